@@ -1,0 +1,4 @@
+// The opening screen of every cycle.
+#pragma once
+
+void ShowIntroduction();

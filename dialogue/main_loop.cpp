@@ -1,0 +1,34 @@
+#include "dialogue/main_loop.hpp"
+
+#include "dialogue/console.hpp"
+#include "dialogue/introduction.hpp"
+#include "functions/entry.hpp"
+#include "functions/function_store.hpp"
+#include "functions/listing.hpp"
+#include "response/interval.hpp"
+#include "response/sampling.hpp"
+
+char ContinueAnswer = 0;
+
+void ResetGlobals() {
+  ResetFunctionStore();
+  ResetSamples();
+  ContinueAnswer = 0;
+}
+
+void RunMainLoop() {
+  ResetGlobals();
+  do {
+    for (int s = 1; s <= MaxFunctions; ++s) {
+      FunctionStore.NumRealPoles[static_cast<std::size_t>(s)] = 0;
+      FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = 0;
+    }
+    ShowIntroduction();
+    EnterFunctions();
+    ListInverseTransforms();
+    RunIntervalDialogue();
+    SetTextColour(7);
+    Write("Vuoi continuare (S/N) ? : ");
+    ContinueAnswer = UpperCase(ReadAnswer());
+  } while (ContinueAnswer == 'S');
+}

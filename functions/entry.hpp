@@ -1,0 +1,4 @@
+// The entry dialogue of the functions and their terms.
+#pragma once
+
+void EnterFunctions();

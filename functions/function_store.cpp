@@ -1,0 +1,5 @@
+#include "functions/function_store.hpp"
+
+FunctionStoreRecord FunctionStore;
+
+void ResetFunctionStore() { FunctionStore = FunctionStoreRecord{}; }

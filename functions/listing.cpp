@@ -1,0 +1,4 @@
+#include "functions/listing.hpp"
+
+// Placeholder until the listing lands.
+void ListInverseTransforms() {}

@@ -1,0 +1,4 @@
+#include "functions/trinomials.hpp"
+
+// Placeholder until the analysis lands.
+void AnalyseTrinomials(int) {}

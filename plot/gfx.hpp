@@ -1,0 +1,22 @@
+// The graphics services of the graph: a 640 x 480 screen with 16 palette
+// colours, (0, 0) at the top left. Graphics mode lasts from GfxOpen to
+// GfxClose; texts are justified left and top.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Enter graphics mode (device kind 9, mode 2: 640 x 480, 16 colours),
+// reading the display driver and the font from resourceFolder ("" = the
+// current directory). When the driver cannot be read, graphics mode is not
+// entered and the first drawing call ends the program with exit code 1.
+void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& resourceFolder);
+void GfxClose();
+void GfxColor(std::int16_t colour);
+void GfxLineStyle(std::int16_t style, std::uint16_t pattern, std::int16_t thickness);
+void GfxFillStyle(std::int16_t pattern, std::int16_t colour);
+void GfxBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+void GfxLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+void GfxTextStyle(std::int16_t font, std::int16_t direction, std::int16_t size);
+std::int16_t GfxTextWidth(const std::string& text);
+void GfxText(std::int16_t x, std::int16_t y, const std::string& text);

@@ -1,0 +1,20 @@
+// The time grid and the sampled responses of both functions.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogue/real.hpp"
+
+extern SampleArray TimeGrid;
+extern SampleArray Response1;
+extern SampleArray Response2;
+
+// All three arrays back to 0, as at program start.
+void ResetSamples();
+
+// Fills TimeGrid[1 … 199] from TimeGrid[0] and TimeGrid[200], and elements
+// 0 … 200 of both responses from the function store.
+void SampleResponses();
+
+void Factorial(std::int16_t n, Real& result);
+void IntPower(Real x, std::int16_t n, Real& result);

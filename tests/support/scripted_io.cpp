@@ -1,0 +1,74 @@
+#include "tests/support/scripted_io.hpp"
+
+#include <memory>
+
+#include "dialogue/main_loop.hpp"
+
+namespace testing_support {
+
+using platform::Key;
+using platform::KeyKind;
+
+void ScriptedIo::TypeLines(std::initializer_list<std::string> lines) {
+  for (const auto& line : lines) TypeLine(line);
+}
+
+void ScriptedIo::TypeLine(const std::string& line) {
+  for (char c : line) keys_.push_back(Key{KeyKind::Character, static_cast<std::uint8_t>(c)});
+  keys_.push_back(Key{KeyKind::Enter, 0});
+}
+
+void ScriptedIo::TypeKey(Key key) { keys_.push_back(key); }
+
+Key ScriptedIo::WaitKey(const platform::Screen& screen) {
+  if (at_line_start_) {
+    prompts.push_back(screen);
+    if (const platform::Framebuffer* graph = platform::ActiveGraphics()) graphs.push_back(*graph);
+  }
+  if (keys_.empty()) {
+    exhausted = true;
+    at_line_start_ = true;
+    return Key{KeyKind::EndOfInput, 0};
+  }
+  const Key key = keys_.front();
+  keys_.pop_front();
+  at_line_start_ = key.kind == KeyKind::Enter;
+  return key;
+}
+
+std::string RowString(const platform::Screen& screen, int row) {
+  std::string text = platform::RowText(screen, row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string ScreenText(const platform::Screen& screen) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= platform::ScreenRows; ++r) rows.push_back(RowString(screen, r));
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string text;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += rows[i];
+  }
+  return text;
+}
+
+std::vector<int> RowAttributes(const platform::Screen& screen, int row) {
+  std::vector<int> attrs;
+  for (int c = 1; c <= platform::ScreenColumns; ++c) attrs.push_back(screen.At(c, row).attr);
+  return attrs;
+}
+
+ScriptedIo& FreshConsole() {
+  static std::unique_ptr<ScriptedIo> io;
+  io = std::make_unique<ScriptedIo>();
+  platform::SetConsoleIo(*io);
+  ResetGlobals();
+  platform::Screen& screen = platform::ConsoleScreen();
+  screen = platform::Screen{};
+  platform::SetActiveGraphics(nullptr);
+  return *io;
+}
+
+}  // namespace testing_support

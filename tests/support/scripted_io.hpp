@@ -1,0 +1,54 @@
+// A keyboard that types a script, and a display that remembers what it was
+// shown: the screen at every prompt (each time a new line is about to be
+// typed) and the framebuffer whenever a graph was on show.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.hpp"
+#include "platform/io.hpp"
+
+namespace testing_support {
+
+class ScriptedIo final : public platform::Io {
+ public:
+  ScriptedIo() = default;
+
+  // Each line is typed key by key (code page 437 bytes) and ended with Enter.
+  void TypeLines(std::initializer_list<std::string> lines);
+  void TypeLine(const std::string& line);
+  void TypeKey(platform::Key key);
+
+  platform::Key WaitKey(const platform::Screen& screen) override;
+  void Finish(const platform::Screen& screen) override { final_screen = screen; }
+
+  // The screen as it stood before the first key of every typed line.
+  std::vector<platform::Screen> prompts;
+  // The framebuffer as it stood before the first key of every line typed
+  // while a graph was shown.
+  std::vector<platform::Framebuffer> graphs;
+  platform::Screen final_screen;
+  // True once the script ran out and the console was told end of input.
+  bool exhausted = false;
+
+ private:
+  std::deque<platform::Key> keys_;
+  bool at_line_start_ = true;
+};
+
+// The 25 rows of a screen, trailing blanks cut, joined with '\n'; trailing
+// empty rows left out.
+std::string ScreenText(const platform::Screen& screen);
+// One row, trailing blanks cut.
+std::string RowString(const platform::Screen& screen, int row);
+// The attribute of every cell of a row, columns 1 … 80.
+std::vector<int> RowAttributes(const platform::Screen& screen, int row);
+
+// Installs a fresh ScriptedIo as the console, resets every global of the run
+// and gives a cleared screen in colour 7 with the cursor at (1, 1).
+ScriptedIo& FreshConsole();
+
+}  // namespace testing_support
