@@ -1,0 +1,40 @@
+// Showing the 640 x 480 framebuffer in a terminal. Every encoder is a pure
+// function from a framebuffer (and what is known of the window) to the bytes
+// that draw it; the terminal layer decides which one to use and writes them.
+#pragma once
+
+#include <string>
+
+#include "platform/framebuffer.hpp"
+
+namespace platform {
+
+enum class GraphicsKind {
+  Kitty,    // kitty graphics protocol: a palette PNG
+  Sixel,    // DEC sixel
+  Symbols,  // coloured Unicode braille/block symbols in the text cells
+};
+
+// What is known of the window the graph goes into.
+struct WindowGeometry {
+  int columns = 80;
+  int rows = 25;
+  int pixel_width = 0;   // 0 when the terminal did not say
+  int pixel_height = 0;
+};
+
+// Each encoder draws the graph from the window's top left corner, scaled to
+// fit the window with its aspect kept, and leaves the cursor where it
+// started (the caller positions it and clears the window first).
+std::string EncodeKitty(const Framebuffer& framebuffer, const WindowGeometry& window);
+std::string EncodeSixel(const Framebuffer& framebuffer, const WindowGeometry& window);
+std::string EncodeSymbols(const Framebuffer& framebuffer, const WindowGeometry& window);
+// The bytes that remove every image the kitty encoder placed.
+std::string KittyRemoveImages();
+
+// The graph for a transcript: 25 lines of 80 uncoloured braille symbols,
+// each line ended by '\n'; a dot is lit where a pixel belongs to a curve or
+// a zero line.
+std::string EncodeTranscriptGraph(const Framebuffer& framebuffer);
+
+}  // namespace platform
