@@ -1,15 +1,118 @@
+// The time-interval dialogue.
+//
+//   row 1  the heading
+//   row 3  the blinking warning, when a term grows without bound
+//   row 3 (5 with the warning)  "Istante iniziale 0 [s]."
+//   row 4 (6)  the final-instant prompt, written again in place until the
+//          answer lies strictly between 0 and the bound
+//   (32, 12)  "Attendi prego ..." while the samples are computed
+// then the graph, and the question whether to change the interval.
 #include "response/interval.hpp"
 
-#include "dialogue/console.hpp"
+#include <cmath>
+#include <string>
 
-// Placeholders until the interval dialogue lands.
-PoleScan ScanPoles() { return {}; }
-void PlotResponses() {}
+#include "dialogue/console.hpp"
+#include "functions/function_store.hpp"
+#include "plot/curves.hpp"
+#include "response/sampling.hpp"
+
+namespace {
+
+constexpr int NormalColour = 7;
+constexpr int BlinkingWhite = 143;
+
+// The Real nearest to 10^-6: a magnitude up to it counts as a zero pole.
+constexpr Real NegligibleMagnitude = 1e-6;
+// The start of the search for the smallest magnitude; it is never beaten by
+// a magnitude of 1e6 or more.
+constexpr Real MagnitudeStart = 1e6;
+
+void ScanValue(Real x, PoleScan& scan) {
+  if (x > 0) scan.divergence = 'S';
+  const Real magnitude = std::fabs(x);
+  if (magnitude > NegligibleMagnitude && magnitude < scan.MinMagnitude)
+    scan.MinMagnitude = magnitude;
+}
+
+Real FinalInstantBound(const PoleScan& scan) { return 10.0 / scan.MinMagnitude; }
+
+// Reads the final instant into TimeGrid[200] on the prompt row, until it lies
+// strictly above 0 and strictly below the bound.
+void ReadFinalInstant(const PoleScan& scan, int promptRow) {
+  Real& finalInstant = TimeGrid[SampleCount - 1];
+  for (;;) {
+    GoTo(1, promptRow);
+    DeleteLine();
+    Write("Istante finale ( > 0 [s] e < ");
+    Write(ScientificText(FinalInstantBound(scan)));
+    Write(" [s] ) : ");
+    const std::string answer = ReadLine();
+    if (!ParseReal(answer, finalInstant)) continue;
+    if (!(finalInstant > TimeGrid[0])) continue;
+    if (!(FinalInstantBound(scan) > finalInstant)) continue;
+    return;
+  }
+}
+
+}  // namespace
+
+PoleScan ScanPoles() {
+  PoleScan scan;
+  scan.divergence = 'N';
+  scan.MinMagnitude = MagnitudeStart;
+  const FunctionStoreRecord& store = FunctionStore;
+  for (int s = 1; s <= store.NumFunctions; ++s) {
+    const auto index = static_cast<std::size_t>(s);
+    for (int j = 1; j <= store.NumRealPoles[index]; ++j) ScanValue(store.Pole(j, s), scan);
+    for (int j = 1; j <= store.NumTrinomials[index]; ++j) ScanValue(store.Alpha(j, s), scan);
+  }
+  if (scan.MinMagnitude == MagnitudeStart) scan.MinMagnitude = 1.0;
+  return scan;
+}
+
+void PlotResponses() {
+  if (FunctionStore.NumFunctions == 1)
+    PlotOneCurve(TimeGrid, Response1, SampleCount, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]",
+                 "valori");
+  if (FunctionStore.NumFunctions == 2)
+    PlotTwoCurves(TimeGrid, Response1, Response2, SampleCount, "GRAFICO DELLE ANTITRASFORMATE",
+                  "tempo [s]", "valori");
+}
+
 void RunIntervalDialogue() {
-  ClearScreen();
-  Write("Vuoi modificare l'intervallo di tempo (S/N) ? : ");
-  while (UpperCase(ReadAnswer()) == 'S') {
+  // First the divergence flag of a pass, then the user's answer; the loop
+  // test only ever sees the answer.
+  char IntervalAnswer = 'S';
+  do {
+    ClearScreen();
+    Write("************ Introduzione dell'intervallo di tempo per i grafici ************");
+    NewLine();
+    const PoleScan scan = ScanPoles();
+    IntervalAnswer = scan.divergence;
+    if (IntervalAnswer == 'S') {
+      NewLine();
+      SetTextColour(BlinkingWhite);
+      Write("Attenzione, la antitrasformata tende ad infinito !");
+      NewLine();
+      SetTextColour(NormalColour);
+    }
+    TimeGrid[0] = 0;
+    NewLine();
+    Write("Istante iniziale 0 [s].");
+    NewLine();
+    const int promptRow = CursorRow();
+    ReadFinalInstant(scan, promptRow);
+
+    SetTextColour(BlinkingWhite);
+    GoTo(32, 12);
+    Write("Attendi prego ...");
+    SetTextColour(NormalColour);
+    SampleResponses();
+    PlotResponses();
+
     ClearScreen();
     Write("Vuoi modificare l'intervallo di tempo (S/N) ? : ");
-  }
+    IntervalAnswer = UpperCase(ReadAnswer());
+  } while (IntervalAnswer == 'S');
 }

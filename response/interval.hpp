@@ -4,11 +4,17 @@
 
 #include "dialogue/real.hpp"
 
+// What the scan of the poles finds: whether some term grows without bound
+// ('S') or none does ('N'), and the smallest magnitude above 1e-6 among the
+// real poles and the Alpha values of all entered functions (1.0 when none
+// qualifies). The final instant stays below 10 / MinMagnitude.
 struct PoleScan {
-  char divergence = 'N';  // 'S' when a term grows without bound
+  char divergence = 'N';
   Real MinMagnitude = 1.0;
 };
 
 PoleScan ScanPoles();
+// The graph of the sampled responses: one curve or two, by NumFunctions.
+// Returns once the user has closed it.
 void PlotResponses();
 void RunIntervalDialogue();
