@@ -1,32 +1,268 @@
-#include <cstdio>
-#include <cstdlib>
+// The number texts and the conversions of typed answers.
+//
+// A Real text shows at most 11 significant digits. They are found on the
+// exact decimal expansion of the value: its first 12 significant digits are
+// kept, the 12th rounds the 11th half away from zero, and the form then
+// rounds that 11-digit decimal once more, half away from zero, to the digits
+// it shows. Digits beyond the 11th before the point are written as 0.
+//
+// Values outside the range of Real are shown as the Real they would become:
+// a magnitude above RealMax (infinities included) as RealMax with its sign,
+// one below RealMin as 0, and NaN as 0. So no text ever holds "inf" or
+// "nan", a ScientificText always has a two-digit exponent, and a FixedText
+// has at most 39 integer digits.
+//
+// Both conversions work on the typed characters: digits are counted, never
+// accumulated into a fixed-size number that could overflow, and a Real is
+// converted once, correctly rounded, from its decimal digits.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "dialogue/console.hpp"
 
-// Placeholders until the number texts land.
-std::string IntegerText(long value) { return std::to_string(value); }
-std::string ScientificText(Real value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "% .3E", value);
-  return buffer;
+namespace {
+
+// The value as the Real it would be.
+Real ClampToReal(Real value) {
+  if (std::isnan(value)) return 0;
+  if (value > RealMax) return RealMax;
+  if (value < -RealMax) return -RealMax;
+  if (std::fabs(value) < RealMin) return 0;  // also turns -0 into 0
+  return value;
 }
-std::string FixedText(Real value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%5.1f", value);
-  return buffer;
-}
-bool ParseInteger(std::string_view text, std::int16_t& value) {
-  std::string s(text);
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || v < -32768 || v > 32767) return false;
-  value = static_cast<std::int16_t>(v);
+
+// A Real rounded to 11 significant digits: digits[0].digits[1…10] x
+// 10^exponent. Zero has every digit '0' and exponent 0.
+struct Decimal {
+  bool negative = false;
+  std::array<char, 11> digits{};
+  int exponent = 0;
+};
+
+// Adds one to the last of the first n digits, carrying left. True when the
+// carry ran out of the first digit (every digit then reads 0).
+template <std::size_t N>
+bool IncrementDigits(std::array<char, N>& digits, std::size_t n) {
+  for (std::size_t i = n; i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
   return true;
 }
+
+Decimal ElevenDigits(Real raw) {
+  Decimal d;
+  d.digits.fill('0');
+  const Real value = ClampToReal(raw);
+  if (value == 0) return d;
+  d.negative = value < 0;
+  // Every double of the Real range has at most about 150 significant digits
+  // in its exact expansion, so 200 decimals print it exactly.
+  constexpr int Precision = 200;
+  std::array<char, Precision + 16> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                    std::chars_format::scientific, Precision);
+  // buffer: d.ddd…e±xx
+  std::array<char, 12> first12{};
+  first12[0] = buffer[0];
+  for (std::size_t i = 1; i < first12.size(); ++i) first12[i] = buffer[i + 1];
+  const char* e = buffer.data() + 2 + Precision;  // the 'e'
+  int exponent = 0;
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, result.ptr, exponent);
+  std::array<char, 11> eleven{};
+  for (std::size_t i = 0; i < eleven.size(); ++i) eleven[i] = first12[i];
+  if (first12[11] >= '5' && IncrementDigits(eleven, eleven.size())) {
+    eleven[0] = '1';
+    ++exponent;
+  }
+  d.digits = eleven;
+  d.exponent = exponent;
+  return d;
+}
+
+}  // namespace
+
+std::string IntegerText(long value) { return std::to_string(value); }
+
+std::string ScientificText(Real value) {
+  const Decimal d = ElevenDigits(value);
+  std::array<char, 11> digits = d.digits;
+  int exponent = d.exponent;
+  if (digits[4] >= '5' && IncrementDigits(digits, 4)) {
+    digits[0] = '1';
+    ++exponent;
+  }
+  std::string text;
+  text += d.negative ? '-' : ' ';
+  text += digits[0];
+  text += '.';
+  text.append(digits.data() + 1, 3);
+  text += 'E';
+  text += exponent < 0 ? '-' : '+';
+  const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 39
+  text += static_cast<char>('0' + magnitude / 10);
+  text += static_cast<char>('0' + magnitude % 10);
+  return text;
+}
+
+std::string FixedText(Real value) {
+  const Decimal d = ElevenDigits(value);
+  // The digit of the power p of ten.
+  const auto digit_at = [&d](int p) {
+    const int index = d.exponent - p;
+    return (index >= 0 && index < static_cast<int>(d.digits.size())) ? d.digits[static_cast<std::size_t>(index)]
+                                                                     : '0';
+  };
+  // The digits from the highest power (at least 10^0) down to 10^-1, one
+  // spare in front for a carry.
+  const int top = d.exponent > 0 ? d.exponent : 0;
+  std::array<char, 48> digits{};
+  std::size_t count = 0;
+  digits[count++] = '0';
+  for (int p = top; p >= -1; --p) digits[count++] = digit_at(p);
+  if (digit_at(-2) >= '5') IncrementDigits(digits, count);
+  // Leading zeros go, but at least one integer digit stays.
+  std::size_t first = 0;
+  while (first + 2 < count && digits[first] == '0') ++first;
+  std::string text;
+  if (d.negative) text += '-';
+  text.append(digits.data() + first, count - 1 - first);
+  text += '.';
+  text += digits[count - 1];
+  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
+  return text;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string_view SkipBlanks(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return text.substr(i);
+}
+
+// The whole of text as an integer: an optional sign and decimal digits, or
+// "$" and hexadecimal digits with no sign. A hexadecimal number is a 16-bit
+// pattern ($0 … $FFFF, so $FFFF is -1); a decimal one must lie in
+// -32768 … 32767.
+bool ScanInteger(std::string_view text, std::int16_t& value) {
+  if (text.empty()) return false;
+  // Digits are gathered into a value capped just above the limit, so that no
+  // number of digits can overflow.
+  if (text.front() == '$') {
+    if (text.size() == 1) return false;
+    long pattern = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      const int h = HexValue(text[i]);
+      if (h < 0) return false;
+      pattern = pattern * 16 + h;
+      if (pattern > 0xFFFF) pattern = 0x10000;
+    }
+    if (pattern > 0xFFFF) return false;
+    value = static_cast<std::int16_t>(pattern >= 0x8000 ? pattern - 0x10000 : pattern);
+    return true;
+  }
+  std::size_t i = 0;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == text.size()) return false;
+  long magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return false;
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > 32768) magnitude = 32769;
+  }
+  const long signed_value = negative ? -magnitude : magnitude;
+  if (signed_value < -32768 || signed_value > 32767) return false;
+  value = static_cast<std::int16_t>(signed_value);
+  return true;
+}
+
+}  // namespace
+
+bool ParseInteger(std::string_view text, std::int16_t& value) { return ScanInteger(SkipBlanks(text), value); }
+
 bool ParseReal(std::string_view text, Real& value) {
-  std::string s(text);
-  char* end = nullptr;
-  value = std::strtod(s.c_str(), &end);
-  return !s.empty() && *end == '\0';
+  const std::string_view s = SkipBlanks(text);
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  // The mantissa: digits with at most one point.
+  const std::size_t mantissa_start = i;
+  bool point = false;
+  std::size_t integer_digits = 0;  // digits before the point
+  for (; i < s.size(); ++i) {
+    if (IsDigit(s[i])) {
+      if (!point) ++integer_digits;
+    } else if (s[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  const std::string_view mantissa = s.substr(mantissa_start, i - mantissa_start);
+  if (mantissa.empty()) return false;
+  std::int16_t exponent = 0;
+  if (i < s.size()) {
+    if (s[i] != 'E' && s[i] != 'e') return false;
+    if (!ScanInteger(s.substr(i + 1), exponent)) return false;
+    if (exponent < -63 || exponent > 63) return false;
+  }
+  // The significant digits, and the power of ten of the first of them.
+  std::string significant;
+  long lead_power = static_cast<long>(integer_digits);
+  for (char c : mantissa) {
+    if (c == '.') continue;
+    if (significant.empty() && c == '0') {
+      --lead_power;
+      continue;
+    }
+    significant += c;
+  }
+  if (significant.empty()) {
+    value = 0;
+    return true;
+  }
+  lead_power += exponent - 1;
+  // Far outside the Real range, decide by the power of ten alone, before the
+  // digits could leave the range of a double.
+  if (lead_power > 38) return false;  // at least 1e39
+  Real magnitude = 0;
+  if (lead_power >= -40) {
+    std::string number;
+    number += significant.front();
+    number += '.';
+    number.append(significant, 1, std::string::npos);
+    number += 'e';
+    number += std::to_string(lead_power);
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), magnitude);
+    if (result.ec != std::errc{} || result.ptr != number.data() + number.size()) return false;
+    if (magnitude > RealMax) return false;
+    if (magnitude < RealMin) magnitude = 0;
+  }
+  value = negative && magnitude != 0 ? -magnitude : magnitude;
+  return true;
 }
