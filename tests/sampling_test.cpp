@@ -1,0 +1,274 @@
+// The time grid, the sampled responses, Factorial and IntPower.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+#include "functions/function_store.hpp"
+#include "response/sampling.hpp"
+#include "tests/support/scripted_io.hpp"
+
+namespace {
+
+using testing_support::FreshConsole;
+
+constexpr int Last = SampleCount - 1;
+
+Real Sample(const SampleArray& a, int i) { return a[static_cast<std::size_t>(i)]; }
+
+void SetCounts(int s, int realPoles, int trinomials) {
+  FunctionStore.NumRealPoles[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(realPoles);
+  FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(trinomials);
+}
+
+void SetRealPole(int j, int s, Real pole, Real residue, int mult) {
+  FunctionStore.Pole(j, s) = pole;
+  FunctionStore.Residue(j, s) = residue;
+  FunctionStore.PoleMult(j, s) = static_cast<std::int16_t>(mult);
+}
+
+void SetTrinomial(int j, int s, Real alpha, Real omega, Real amplitude, Real phase, int mult) {
+  FunctionStore.Alpha(j, s) = alpha;
+  FunctionStore.Omega(j, s) = omega;
+  FunctionStore.Amplitude(j, s) = amplitude;
+  FunctionStore.Phase(j, s) = phase;
+  FunctionStore.TrinMult(j, s) = static_cast<std::int16_t>(mult);
+}
+
+void Sample(Real finalInstant) {
+  TimeGrid[0] = 0;
+  TimeGrid[Last] = finalInstant;
+  SampleResponses();
+}
+
+TEST(Factorial, CountsUpFromOneAndIsOneForZeroAndBelow) {
+  struct Case {
+    std::int16_t n;
+    Real expected;
+  };
+  for (const Case c : {Case{-32768, 1}, Case{-3, 1}, Case{-1, 1}, Case{0, 1}, Case{1, 1},
+                       Case{2, 2}, Case{3, 6}, Case{4, 24}, Case{10, 3628800}}) {
+    Real result = -7;
+    Factorial(c.n, result);
+    EXPECT_EQ(result, c.expected) << "n = " << c.n;
+  }
+}
+
+TEST(IntPower, MultipliesTheRunningResultByXNTimes) {
+  struct Case {
+    Real x;
+    std::int16_t n;
+    Real expected;
+  };
+  for (const Case c : {Case{0, 0, 1}, Case{5, 0, 1}, Case{-3, 0, 1}, Case{0, 1, 0}, Case{0, 4, 0},
+                       Case{2, 3, 8}, Case{-2, 3, -8}, Case{-2, 4, 16}, Case{0.5, 2, 0.25},
+                       Case{7.25, 1, 7.25}}) {
+    Real result = -7;
+    IntPower(c.x, c.n, result);
+    EXPECT_EQ(result, c.expected) << c.x << " ^ " << c.n;
+  }
+  // The running result times x, n times: ((1 x x) x x) x x, not x^2 x x.
+  const Real x = 1.1;
+  Real result = 0;
+  IntPower(x, 3, result);
+  EXPECT_EQ(result, ((1.0 * x) * x) * x);
+}
+
+TEST(TimeGrid, IsEquallySpacedAndEndsAtTheTypedInstant) {
+  FreshConsole();
+  FunctionStore.NumFunctions = 1;
+  for (const Real tf : {2.0, 3.7, 0.001, 19.99, 9999999.0, 1.0 / 3.0}) {
+    Sample(tf);
+    EXPECT_EQ(Sample(TimeGrid, 0), 0);
+    EXPECT_EQ(Sample(TimeGrid, 1), tf / 200) << tf;
+    EXPECT_EQ(Sample(TimeGrid, Last), tf) << tf;
+    for (int i = 1; i < Last; ++i) {
+      const Real expected = ((static_cast<Real>(i) * (tf - 0.0)) / 200.0) + 0.0;
+      ASSERT_EQ(Sample(TimeGrid, i), expected) << "tf " << tf << " i " << i;
+      ASSERT_LT(Sample(TimeGrid, i - 1), Sample(TimeGrid, i));
+    }
+  }
+}
+
+TEST(TimeGrid, LastInstantIsNotRecomputed) {
+  FreshConsole();
+  FunctionStore.NumFunctions = 1;
+  // For these instants (200 x tf) / 200 is not tf: element 200 must stay the
+  // typed value, not what the grid formula would give.
+  for (const Real tf : {0.007, 0.013, 0.029, 0.054}) {
+    ASSERT_NE((200.0 * tf) / 200.0, tf);
+    Sample(tf);
+    EXPECT_EQ(Sample(TimeGrid, Last), tf);
+    EXPECT_EQ(Sample(TimeGrid, 100), (100.0 * tf) / 200.0);
+  }
+}
+
+TEST(SampleResponses, LeavesTheUnusedElementsAlone) {
+  FreshConsole();
+  FunctionStore.NumFunctions = 2;
+  SetCounts(1, 1, 0);
+  SetRealPole(1, 1, -1, 1, 1);
+  TimeGrid[SampleCount] = 42;
+  Response1[SampleCount] = 43;
+  Response2[SampleCapacity - 1] = 44;
+  Sample(2);
+  EXPECT_EQ(Sample(TimeGrid, SampleCount), 42);
+  EXPECT_EQ(Sample(Response1, SampleCount), 43);
+  EXPECT_EQ(Sample(Response2, SampleCapacity - 1), 44);
+}
+
+TEST(SampleResponses, PoleAtMinusOneGivesExpMinusOneAtTheMiddle) {
+  FreshConsole();
+  FunctionStore.NumFunctions = 1;
+  SetCounts(1, 1, 0);
+  SetRealPole(1, 1, -1, 1, 1);
+  Sample(2);
+  EXPECT_EQ(Sample(TimeGrid, 100), 1);
+  EXPECT_EQ(Sample(Response1, 100), std::exp(-1.0));
+  EXPECT_EQ(Sample(Response1, 0), 1);
+  EXPECT_EQ(Sample(Response1, Last), std::exp(-2.0));
+}
+
+TEST(SampleResponses, OneFunctionLeavesResponse2AtZero) {
+  FreshConsole();
+  FunctionStore.NumFunctions = 1;
+  SetCounts(1, 1, 1);
+  SetRealPole(1, 1, -1, 1, 1);
+  SetTrinomial(1, 1, -1, 2, 1, 0.5, 1);
+  // Terms of a function 2 left from an earlier cycle must not count.
+  SetCounts(2, 1, 1);
+  SetRealPole(1, 2, -3, 5, 1);
+  SetTrinomial(1, 2, -1, 2, 3, 0.5, 1);
+  Response2.fill(99);
+  Sample(4);
+  for (int i = 0; i <= Last; ++i) ASSERT_EQ(Sample(Response2, i), 0) << i;
+  EXPECT_NE(Sample(Response1, 0), 0);
+}
+
+TEST(SampleResponses, FunctionWithoutTermsIsZero) {
+  FreshConsole();
+  FunctionStore.NumFunctions = 2;
+  SetCounts(1, 0, 0);
+  SetCounts(2, 1, 0);
+  SetRealPole(1, 2, -1, 2, 1);
+  Response1.fill(99);
+  Sample(3);
+  for (int i = 0; i <= Last; ++i) ASSERT_EQ(Sample(Response1, i), 0) << i;
+  EXPECT_EQ(Sample(Response2, 0), 2);
+}
+
+TEST(SampleResponses, ValuesAtTimeZero) {
+  FreshConsole();
+  FunctionStore.NumFunctions = 2;
+  // Function 1: multiplicity 1 of each kind.
+  SetCounts(1, 1, 1);
+  SetRealPole(1, 1, -2, 3.5, 1);
+  SetTrinomial(1, 1, -1, 2, 1.5, 0.75, 1);
+  // Function 2: every term of multiplicity 2 or more is 0 at t = 0.
+  SetCounts(2, 2, 2);
+  SetRealPole(1, 2, -2, 3.5, 2);
+  SetRealPole(2, 2, -1, 7, 2);
+  SetTrinomial(1, 2, -1, 2, 1.5, 0.75, 2);
+  SetTrinomial(2, 2, 0.5, 1, 4, 1.25, 2);
+  Sample(1);
+  EXPECT_EQ(Sample(Response1, 0), (1.5 * std::sin(0.75)) + 3.5);
+  EXPECT_EQ(Sample(Response2, 0), 0);
+  EXPECT_NE(Sample(Response2, 1), 0);
+}
+
+TEST(SampleResponses, EachTermFollowsItsOrderOfOperations) {
+  FreshConsole();
+  FunctionStore.NumFunctions = 2;
+  SetCounts(1, 1, 0);
+  SetRealPole(1, 1, -0.7, 3.3, 3);
+  SetCounts(2, 0, 1);
+  SetTrinomial(1, 2, -0.3, 2.1, 1.7, 2.9, 4);
+  Sample(7.3);
+  for (int i = 0; i <= Last; ++i) {
+    const Real t = Sample(TimeGrid, i);
+    const Real p2 = (1.0 * t) * t;
+    const Real p3 = ((1.0 * t) * t) * t;
+    const Real real = ((3.3 * p2) * std::exp(-0.7 * t)) / 2.0;
+    const Real pair = (((1.7 * p3) * std::exp(-0.3 * t)) * std::sin((2.1 * t) + 2.9)) / 6.0;
+    ASSERT_EQ(Sample(Response1, i), real + 0.0) << i;
+    ASSERT_EQ(Sample(Response2, i), pair + 0.0) << i;
+  }
+}
+
+TEST(SampleResponses, RealPolesComeFirstEachKindInIncreasingOrder) {
+  // Sums in which the order decides the result: 1e16 + 1 rounds to 1e16.
+  FreshConsole();
+  FunctionStore.NumFunctions = 2;
+  const Real halfPi = std::numbers::pi / 2;  // sin gives exactly 1
+  // Function 1: real poles 1e16, then -1e16 (sum 0), then a pair worth 1.
+  SetCounts(1, 2, 1);
+  SetRealPole(1, 1, 0, 1e16, 1);
+  SetRealPole(2, 1, 0, -1e16, 1);
+  SetTrinomial(1, 1, 0, 0, 1, halfPi, 1);
+  // Function 2: 1, then 1e16 (absorbs the 1), then -1e16.
+  SetCounts(2, 3, 0);
+  SetRealPole(1, 2, 0, 1, 1);
+  SetRealPole(2, 2, 0, 1e16, 1);
+  SetRealPole(3, 2, 0, -1e16, 1);
+  Sample(5);
+  for (int i = 0; i <= Last; ++i) {
+    ASSERT_EQ(Sample(Response1, i), 1) << i;
+    ASSERT_EQ(Sample(Response2, i), 0) << i;
+  }
+}
+
+TEST(SampleResponses, LimitFormOfATrinomialWithoutSineForm) {
+  // (2 S + 1) / (S + 1)^2 has the time function e^(-t) (2 - t).
+  FreshConsole();
+  FunctionStore.NumFunctions = 2;
+  SetCounts(1, 0, 1);
+  SetTrinomial(1, 1, -1, 0, 0, 0, 1);
+  FunctionStore.TrinB(1, 1) = 2;
+  FunctionStore.LimitForm(1, 1) = true;
+  FunctionStore.LimitSlope(1, 1) = -1;
+  // The same with multiplicity 3: t^2 e^(-t) (2 - t) / 2.
+  SetCounts(2, 0, 1);
+  SetTrinomial(1, 2, -1, 0, 0, 0, 3);
+  FunctionStore.TrinB(1, 2) = 2;
+  FunctionStore.LimitForm(1, 2) = true;
+  FunctionStore.LimitSlope(1, 2) = -1;
+  Sample(6);
+  EXPECT_EQ(Sample(Response1, 0), 2);
+  EXPECT_EQ(Sample(Response2, 0), 0);
+  for (int i = 0; i <= Last; ++i) {
+    const Real t = Sample(TimeGrid, i);
+    ASSERT_NEAR(Sample(Response1, i), std::exp(-t) * (2 - t), 1e-15) << i;
+    ASSERT_NEAR(Sample(Response2, i), t * t * std::exp(-t) * (2 - t) / 2, 1e-14) << i;
+  }
+}
+
+TEST(SampleResponses, ExponentsBeyondTheRangeGiveIeeeValues) {
+  FreshConsole();
+  FunctionStore.NumFunctions = 2;
+  // e^(1000 t) overflows once t passes about 0.71; e^(-1000 t) underflows.
+  SetCounts(1, 2, 0);
+  SetRealPole(1, 1, 1000, 1, 1);
+  SetRealPole(2, 1, -0.01, 1, 1);
+  SetCounts(2, 2, 1);
+  SetRealPole(1, 2, -1000, 1, 1);
+  SetRealPole(2, 2, -1, 1, 1);
+  SetTrinomial(1, 2, 800, 1, 1, 0.5, 1);
+  Sample(999);
+  const Real inf = std::numeric_limits<Real>::infinity();
+  EXPECT_EQ(Sample(Response1, Last), inf);
+  EXPECT_TRUE(std::isfinite(Sample(Response1, 0)));
+  // The growing pair swings to +-inf (or NaN when its sine is 0).
+  EXPECT_FALSE(std::isfinite(Sample(Response2, Last)));
+  // Without the pair, the vanishing term is plain 0 and the sum is e^(-t).
+  SetCounts(2, 2, 0);
+  Sample(9);
+  for (int i = 1; i <= Last; ++i) {
+    const Real t = Sample(TimeGrid, i);
+    ASSERT_EQ(Sample(Response2, i), std::exp(-t) + (std::exp(-1000 * t) + 0.0)) << i;
+  }
+  EXPECT_EQ(Sample(Response2, Last), std::exp(-9.0));
+}
+
+}  // namespace
