@@ -23,9 +23,18 @@ struct WindowGeometry {
   int pixel_height = 0;
 };
 
-// Each encoder draws the graph from the window's top left corner, scaled to
-// fit the window with its aspect kept, and leaves the cursor where it
-// started (the caller positions it and clears the window first).
+// Each encoder draws the graph from the window's top left corner (it moves
+// the cursor there itself), scaled to fit the window with its aspect kept,
+// and puts the cursor back where it was (ESC 7 ... ESC 8; the kitty image
+// does not move it at all). The caller clears the window first; cells right
+// of or below the graph are left as they are.
+// - Kitty: a 640 x 480 palette PNG shown over the largest block of cells of
+//   the frame's shape; the terminal scales it.
+// - Sixel: 640 x 480, or shrunk to fit the window less its bottom row;
+//   never enlarged (see display_rules.hpp for the sizes and for which colour
+//   survives when pixels merge).
+// - Symbols: braille symbols over the same block of cells as the kitty
+//   image, coloured with the terminal's own 16 colours; ends with SGR reset.
 std::string EncodeKitty(const Framebuffer& framebuffer, const WindowGeometry& window);
 std::string EncodeSixel(const Framebuffer& framebuffer, const WindowGeometry& window);
 std::string EncodeSymbols(const Framebuffer& framebuffer, const WindowGeometry& window);

@@ -1,0 +1,98 @@
+// The decisions the display encoders share: which colours of the graph
+// matter most when several pixels must become one, how a smaller or larger
+// picture maps onto the 640 x 480 frame, and how many text cells the graph
+// takes in a window. Internal to platform/display_*.cpp and their tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/display.hpp"
+#include "platform/framebuffer.hpp"
+
+namespace platform::display_rules {
+
+// How important a palette index is when several pixels become one dot or
+// one smaller pixel. The most important colour present wins; among colours
+// of the same rank, the one covering more pixels wins, then the higher index.
+//   5  curves: 14 yellow, 9 light blue
+//   4  zero lines (and the "0" beside the origin): 5 magenta
+//   3  frame and grid: 12 light red
+//   2  texts: 15 white
+//   1  any other colour
+//   0  the backgrounds: 0 black (the screen) and 3 cyan (the plot area)
+// So a 1-pixel line never vanishes when the picture shrinks: any colour but a
+// background beats the background around it.
+int ColourRank(std::uint8_t index);
+inline bool IsBackground(std::uint8_t index) { return ColourRank(index) == 0; }
+
+// A half-open run [begin, end) of source pixels along one axis.
+struct Span {
+  int begin = 0;
+  int end = 0;
+};
+
+// The source pixels under destination pixel `index` when `source_count`
+// pixels are shown as `dest_count`. The spans of all destination pixels
+// tile the source exactly when shrinking; when enlarging each destination
+// pixel takes the one source pixel it falls on.
+Span SourceSpan(int index, int dest_count, int source_count);
+
+// How many pixels of each palette index lie in a rectangle of the frame.
+using ColourCounts = std::array<int, 16>;
+ColourCounts CountColours(const Framebuffer& framebuffer, Span xs, Span ys);
+
+// The winner of a count by the ranking above, among the colours that
+// `include` accepts; returns -1 when none of them is present.
+template <typename Predicate>
+int MostImportant(const ColourCounts& counts, Predicate include) {
+  int best = -1;
+  for (int index = 0; index < 16; ++index) {
+    if (counts[static_cast<std::size_t>(index)] == 0 || !include(static_cast<std::uint8_t>(index))) continue;
+    if (best < 0) {
+      best = index;
+      continue;
+    }
+    const int rank = ColourRank(static_cast<std::uint8_t>(index));
+    const int best_rank = ColourRank(static_cast<std::uint8_t>(best));
+    const int count = counts[static_cast<std::size_t>(index)];
+    const int best_count = counts[static_cast<std::size_t>(best)];
+    if (rank > best_rank || (rank == best_rank && count >= best_count)) best = index;
+  }
+  return best;
+}
+
+// The colour one destination pixel takes for a rectangle of the frame.
+std::uint8_t ReduceRectangle(const Framebuffer& framebuffer, Span xs, Span ys);
+
+// The width and height of one text cell relative to each other: from the
+// window's pixel size when the terminal told it, otherwise cells twice as
+// high as wide.
+struct CellShape {
+  double width = 1.0;
+  double height = 2.0;
+};
+CellShape ShapeOfCells(const WindowGeometry& window);
+
+// The largest block of whole cells, from the top left corner of the window,
+// that shows the 4:3 frame with its aspect kept (to within half a cell).
+struct CellBlock {
+  int columns = 1;
+  int rows = 1;
+};
+CellBlock FitCells(const WindowGeometry& window);
+
+// The size in pixels of the sixel picture for a window: the frame at 640 x
+// 480, or shrunk with its aspect kept until it fits the window less its
+// bottom text row (a picture that reached the last row could scroll the
+// screen). Never enlarged. When the terminal did not tell its pixel size,
+// cells of 8 x 16 pixels are assumed, a common size that errs on the small
+// side: a picture that is too small is still whole, one that is too large is
+// cut off at the window's edge.
+struct PixelSize {
+  int width = FrameWidth;
+  int height = FrameHeight;
+};
+PixelSize SixelSize(const WindowGeometry& window);
+
+}  // namespace platform::display_rules

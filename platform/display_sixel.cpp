@@ -1,0 +1,146 @@
+// The graph as DEC sixel graphics.
+//
+// Sequences written (ST is the string terminator ESC backslash):
+//   ESC 7              save the cursor
+//   CSI H              cursor to the top left corner of the window
+//   ESC P 0;1;0 q      start sixel data; P2 = 1: bits that are 0 leave the
+//                      pixel as it is
+//   " 1;1;W;H          raster attributes: square pixels, W x H pixels
+//   # c;2;R;G;B        define colour register c, components in percent
+//   # c                paint with register c from here on
+//   ? … ~              one column of six pixels (bit 0 on top), + 63
+//   ! n x              the column x, n times
+//   $                  back to the left edge of the band
+//   -                  on to the next band of six rows
+//   ST                 end of the sixel data
+//   ESC 8              cursor back where it was
+//
+// Each band of six rows is painted one pass per colour present in it, the
+// most common colour first. A pass may also set the bits of pixels that a
+// later pass paints over, so the first pass is a single run across the band
+// and the later ones have long runs too; only the pixels of earlier colours
+// must stay clear. Every pixel of the picture is painted by some pass.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/display.hpp"
+#include "platform/display_rules.hpp"
+
+namespace platform {
+
+namespace {
+
+using display_rules::PixelSize;
+using display_rules::Span;
+
+// The frame at the picture's size, every pixel the most important colour
+// of the frame pixels under it.
+std::vector<std::uint8_t> ScalePicture(const Framebuffer& framebuffer, PixelSize size) {
+  std::vector<std::uint8_t> picture(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+  if (size.width == FrameWidth && size.height == FrameHeight) {
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = framebuffer.pixels[i] & 15;
+    return picture;
+  }
+  std::vector<Span> columns(static_cast<std::size_t>(size.width));
+  for (int x = 0; x < size.width; ++x) columns[static_cast<std::size_t>(x)] = display_rules::SourceSpan(x, size.width, FrameWidth);
+  for (int y = 0; y < size.height; ++y) {
+    const Span rows = display_rules::SourceSpan(y, size.height, FrameHeight);
+    for (int x = 0; x < size.width; ++x) {
+      picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x)] =
+          display_rules::ReduceRectangle(framebuffer, columns[static_cast<std::size_t>(x)], rows);
+    }
+  }
+  return picture;
+}
+
+void AppendRun(std::string& out, char sixel, int count) {
+  if (count > 3) {
+    out += '!';
+    out += std::to_string(count);
+    out += sixel;
+  } else {
+    out.append(static_cast<std::size_t>(count), sixel);
+  }
+}
+
+// One pass: the columns as sixel characters, run-length coded, without the
+// empty columns at its end.
+void AppendPass(std::string& out, const std::uint8_t* bits, int width) {
+  int end = width;
+  while (end > 0 && bits[end - 1] == 0) --end;
+  int x = 0;
+  while (x < end) {
+    int next = x + 1;
+    while (next < end && bits[next] == bits[x]) ++next;
+    AppendRun(out, static_cast<char>(63 + bits[x]), next - x);
+    x = next;
+  }
+}
+
+int Percent(std::uint8_t component) { return (component * 100 + 127) / 255; }
+
+}  // namespace
+
+std::string EncodeSixel(const Framebuffer& framebuffer, const WindowGeometry& window) {
+  const PixelSize size = display_rules::SixelSize(window);
+  const std::vector<std::uint8_t> picture = ScalePicture(framebuffer, size);
+  const auto width = static_cast<std::size_t>(size.width);
+
+  std::string out = "\x1b" "7\x1b[H\x1bP0;1;0q\"1;1;" + std::to_string(size.width) + ";" + std::to_string(size.height);
+  std::array<bool, 16> used{};
+  for (const std::uint8_t index : picture) used[index] = true;
+  for (std::size_t c = 0; c < 16; ++c) {
+    if (!used[c]) continue;
+    const Rgb& rgb = framebuffer.palette[c];
+    out += "#" + std::to_string(c) + ";2;" + std::to_string(Percent(rgb.r)) + ";" + std::to_string(Percent(rgb.g)) + ";" +
+           std::to_string(Percent(rgb.b));
+  }
+
+  std::vector<std::uint8_t> passes(16 * width);
+  for (int top = 0; top < size.height; top += 6) {
+    const int band_rows = std::min(6, size.height - top);
+    const std::uint8_t* band = &picture[static_cast<std::size_t>(top) * width];
+
+    std::array<int, 16> counts{};
+    for (std::size_t i = 0; i < width * static_cast<std::size_t>(band_rows); ++i) ++counts[band[i]];
+    std::array<int, 16> order{};  // colours present, most common first
+    int colours = 0;
+    for (int c = 0; c < 16; ++c) {
+      if (counts[static_cast<std::size_t>(c)] > 0) order[static_cast<std::size_t>(colours++)] = c;
+    }
+    std::stable_sort(order.begin(), order.begin() + colours, [&counts](int a, int b) {
+      return counts[static_cast<std::size_t>(a)] > counts[static_cast<std::size_t>(b)];
+    });
+    std::array<int, 16> position{};
+    for (int k = 0; k < colours; ++k) position[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = k;
+
+    // passes[k][x]: the bits of the pixels in column x painted by pass k or
+    // a later one.
+    std::fill(passes.begin(), passes.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(colours) * width), 0);
+    for (int r = 0; r < band_rows; ++r) {
+      const std::uint8_t* row = band + static_cast<std::size_t>(r) * width;
+      for (std::size_t x = 0; x < width; ++x) {
+        passes[static_cast<std::size_t>(position[row[x]]) * width + x] |= static_cast<std::uint8_t>(1 << r);
+      }
+    }
+    for (int k = colours - 2; k >= 0; --k) {
+      std::uint8_t* pass = &passes[static_cast<std::size_t>(k) * width];
+      const std::uint8_t* later = pass + width;
+      for (std::size_t x = 0; x < width; ++x) pass[x] |= later[x];
+    }
+
+    if (top > 0) out += '-';
+    for (int k = 0; k < colours; ++k) {
+      if (k > 0) out += '$';
+      out += '#';
+      out += std::to_string(order[static_cast<std::size_t>(k)]);
+      AppendPass(out, &passes[static_cast<std::size_t>(k) * width], size.width);
+    }
+  }
+  out += "\x1b\\\x1b" "8";
+  return out;
+}
+
+}  // namespace platform

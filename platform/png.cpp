@@ -1,0 +1,119 @@
+#include "platform/png.hpp"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+void AppendBigEndian(std::string& out, std::uint32_t value) {
+  out.push_back(static_cast<char>(value >> 24));
+  out.push_back(static_cast<char>(value >> 16));
+  out.push_back(static_cast<char>(value >> 8));
+  out.push_back(static_cast<char>(value));
+}
+
+// Length, type, data, then the CRC-32 of type and data.
+void AppendChunk(std::string& out, const char (&type)[5], const unsigned char* data, std::size_t size) {
+  AppendBigEndian(out, static_cast<std::uint32_t>(size));
+  const std::size_t type_at = out.size();
+  out.append(type, 4);
+  out.append(reinterpret_cast<const char*>(data), size);
+  const auto* crc_from = reinterpret_cast<const Bytef*>(out.data() + type_at);
+  AppendBigEndian(out, static_cast<std::uint32_t>(crc32(0L, crc_from, static_cast<uInt>(size + 4))));
+}
+
+// Each row: filter type 0, then two pixels a byte, the left one in the high
+// nibble.
+std::vector<unsigned char> PackRows(const Framebuffer& framebuffer) {
+  constexpr std::size_t row_bytes = 1 + FrameWidth / 2;
+  std::vector<unsigned char> raw(row_bytes * FrameHeight);
+  for (int y = 0; y < FrameHeight; ++y) {
+    unsigned char* out = &raw[static_cast<std::size_t>(y) * row_bytes];
+    const std::uint8_t* in = &framebuffer.pixels[static_cast<std::size_t>(y) * FrameWidth];
+    out[0] = 0;
+    for (int x = 0; x < FrameWidth; x += 2) {
+      out[1 + x / 2] = static_cast<unsigned char>(((in[x] & 15) << 4) | (in[x + 1] & 15));
+    }
+  }
+  return raw;
+}
+
+std::vector<unsigned char> Deflate(const std::vector<unsigned char>& raw) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::vector<unsigned char> packed(deflateBound(&stream, static_cast<uLong>(raw.size())));
+  stream.next_in = const_cast<Bytef*>(raw.data());
+  stream.avail_in = static_cast<uInt>(raw.size());
+  stream.next_out = packed.data();
+  stream.avail_out = static_cast<uInt>(packed.size());
+  const int result = deflate(&stream, Z_FINISH);
+  const auto written = stream.total_out;
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
+  packed.resize(written);
+  return packed;
+}
+
+}  // namespace
+
+std::string EncodePalettePng(const Framebuffer& framebuffer) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+
+  unsigned char header[13] = {};
+  header[2] = FrameWidth >> 8;
+  header[3] = FrameWidth & 0xFF;
+  header[6] = FrameHeight >> 8;
+  header[7] = FrameHeight & 0xFF;
+  header[8] = 4;  // bits per pixel
+  header[9] = 3;  // palette colour
+  // compression 0 (deflate), filter method 0, no interlace
+  AppendChunk(png, "IHDR", header, sizeof header);
+
+  unsigned char palette[16 * 3];
+  for (std::size_t i = 0; i < 16; ++i) {
+    palette[3 * i] = framebuffer.palette[i].r;
+    palette[3 * i + 1] = framebuffer.palette[i].g;
+    palette[3 * i + 2] = framebuffer.palette[i].b;
+  }
+  AppendChunk(png, "PLTE", palette, sizeof palette);
+
+  const std::vector<unsigned char> packed = Deflate(PackRows(framebuffer));
+  AppendChunk(png, "IDAT", packed.data(), packed.size());
+  AppendChunk(png, "IEND", nullptr, 0);
+  return png;
+}
+
+std::string Base64(const std::string& bytes) {
+  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const std::uint32_t v = (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16) |
+                            (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8) |
+                            static_cast<unsigned char>(bytes[i + 2]);
+    out.push_back(alphabet[(v >> 18) & 63]);
+    out.push_back(alphabet[(v >> 12) & 63]);
+    out.push_back(alphabet[(v >> 6) & 63]);
+    out.push_back(alphabet[v & 63]);
+  }
+  const std::size_t left = bytes.size() - i;
+  if (left > 0) {
+    std::uint32_t v = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (left == 2) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    out.push_back(alphabet[(v >> 18) & 63]);
+    out.push_back(alphabet[(v >> 12) & 63]);
+    out.push_back(left == 2 ? alphabet[(v >> 6) & 63] : '=');
+    out.push_back('=');
+  }
+  return out;
+}
+
+}  // namespace platform

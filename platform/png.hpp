@@ -1,0 +1,20 @@
+// A 4-bit palette PNG of the 640 x 480 frame, and base64, for the kitty
+// graphics protocol. The image data go through zlib's deflate; every chunk
+// carries its CRC-32. No filtering: palette images compress best unfiltered,
+// and the graph's rows mostly repeat the row above, which deflate finds.
+#pragma once
+
+#include <string>
+
+#include "platform/framebuffer.hpp"
+
+namespace platform {
+
+// The PNG file, byte for byte: signature, IHDR (640 x 480, bit depth 4,
+// colour type 3), PLTE (the framebuffer's 16 colours), one IDAT, IEND.
+std::string EncodePalettePng(const Framebuffer& framebuffer);
+
+// Standard base64 (RFC 4648 alphabet, '=' padding, no line breaks).
+std::string Base64(const std::string& bytes);
+
+}  // namespace platform
