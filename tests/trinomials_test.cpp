@@ -1,0 +1,191 @@
+// The complex-pair analysis: the worked table, the phase rules, plain zeros,
+// and the terms that have no sine form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "functions/function_store.hpp"
+#include "functions/trinomials.hpp"
+
+namespace {
+
+struct Term {
+  Real m, n, b, c;
+};
+
+// Enters the terms as function s and analyses it.
+void Analyse(const std::vector<Term>& terms, int s = 1) {
+  ResetFunctionStore();
+  FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const int j = static_cast<int>(i) + 1;
+    FunctionStore.TrinM(j, s) = terms[i].m;
+    FunctionStore.TrinN(j, s) = terms[i].n;
+    FunctionStore.TrinB(j, s) = terms[i].b;
+    FunctionStore.TrinC(j, s) = terms[i].c;
+    FunctionStore.TrinMult(j, s) = 1;
+  }
+  AnalyseTrinomials(s);
+}
+
+constexpr Real HalfPi = 1.5707963267941523;
+
+TEST(AnalyseTrinomials, WorkedTable) {
+  struct Row {
+    Term term;
+    Real alpha, omega, amplitude, phase;
+  };
+  const std::vector<Row> table = {
+      {{2, 5, 1, 3}, -1, 2, 1.41421356, 0.78539816},
+      {{2, 2, 1, 1}, -1, 1, 1, HalfPi},
+      {{1, 1, 1, -1}, -0.5, 0.8660254, 2, 2.6179939},
+      {{-2, -3, -1, -4}, 1, 2, 2.6925824, 3.5220990},
+      {{0, 4, 0, 2}, 0, 2, 1, 0},
+      {{3, 2, 1, 0}, -1.5, 0.5, 3.1622777, 2.8198421},
+      {{0, 1, 0, 0}, 0, 1, 0, 0},
+  };
+  for (int s = 1; s <= 2; ++s) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "row " << i + 1 << ", function " << s);
+      const Row& row = table[i];
+      Analyse({row.term}, s);
+      EXPECT_NEAR(FunctionStore.Alpha(1, s), row.alpha, 5e-8);
+      EXPECT_NEAR(FunctionStore.Omega(1, s), row.omega, 5e-8);
+      EXPECT_NEAR(FunctionStore.Amplitude(1, s), row.amplitude, 5e-8);
+      EXPECT_NEAR(FunctionStore.Phase(1, s), row.phase, 5e-8);
+      EXPECT_FALSE(FunctionStore.LimitForm(1, s));
+      EXPECT_FALSE(std::signbit(FunctionStore.Alpha(1, s)) && FunctionStore.Alpha(1, s) == 0);
+    }
+  }
+}
+
+TEST(AnalyseTrinomials, AllTermsOfTheFunctionInOnePass) {
+  Analyse({{2, 5, 1, 3}, {-2, -3, -1, -4}, {0, 1, 0, 0}}, 2);
+  EXPECT_EQ(FunctionStore.Alpha(1, 2), -1);
+  EXPECT_EQ(FunctionStore.Alpha(2, 2), 1);
+  EXPECT_EQ(FunctionStore.Omega(3, 2), 1);
+  EXPECT_EQ(FunctionStore.Alpha(1, 1), 0);  // function 1 untouched
+}
+
+TEST(AnalyseTrinomials, ExactValuesOfTheOperationOrder) {
+  Analyse({{2, 5, 1, 3}});
+  EXPECT_EQ(FunctionStore.Alpha(1, 1), -1.0);
+  EXPECT_EQ(FunctionStore.Omega(1, 1), 2.0);
+  EXPECT_EQ(FunctionStore.Amplitude(1, 1), std::sqrt(2.0));
+  EXPECT_EQ(FunctionStore.Phase(1, 1), std::atan(1.0));
+  Analyse({{1, 1, 1, -1}});
+  const Real omega = std::sqrt(std::fabs((1.0 * 1.0) - (1.0 * 4.0))) / 2.0;
+  const Real d = (-1.0 - (0.5 * 1.0)) / omega;
+  EXPECT_EQ(FunctionStore.Omega(1, 1), omega);
+  EXPECT_EQ(FunctionStore.Amplitude(1, 1), std::sqrt((d * d) + 1.0));
+  EXPECT_EQ(FunctionStore.Phase(1, 1), std::atan(1.0 / d) + 3.1415926535883045);
+}
+
+TEST(AnalyseTrinomials, PhaseRules) {
+  struct Case {
+    Term term;  // with M = 0, N = 4: Omega = 2 and D = C / 2
+    Real phase;
+  };
+  const std::vector<Case> cases = {
+      {{0, 4, 0, 0}, 0},                                        // a: D = 0, B = 0
+      {{0, 4, 3, 0}, HalfPi},                                   // b: D = 0, B > 0
+      {{0, 4, -3, 0}, -HalfPi},                                 // c: D = 0, B < 0
+      {{0, 4, -1, 2}, std::atan(-1.0)},                         // d: D > 0
+      {{0, 4, -1, -2}, std::atan(1.0) + 3.1415926535883045},    // e: D < 0, B < 0: above pi
+      {{0, 4, 1, -2}, std::atan(-1.0) + 3.1415926535883045},    // e: D < 0, B > 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "B " << c.term.b << ", C " << c.term.c);
+    Analyse({c.term});
+    EXPECT_EQ(FunctionStore.Phase(1, 1), c.phase);
+  }
+  Analyse({{0, 4, -1, -2}});
+  EXPECT_NEAR(FunctionStore.Phase(1, 1), 3.927, 1e-3);  // 5 pi / 4, not -3 pi / 4
+}
+
+TEST(AnalyseTrinomials, AlphaIsAPlainZeroForEitherZero) {
+  for (Real m : {0.0, -0.0}) {
+    Analyse({{m, 4, 1, 2}});
+    EXPECT_EQ(FunctionStore.Alpha(1, 1), 0);
+    EXPECT_FALSE(std::signbit(FunctionStore.Alpha(1, 1)));
+  }
+}
+
+TEST(AnalyseTrinomials, RealRootsAndNegativeNStillGetASineForm) {
+  Analyse({{3, 2, 1, 0}, {1, -2, 1, 1}});
+  EXPECT_EQ(FunctionStore.Omega(1, 1), 0.5);
+  EXPECT_EQ(FunctionStore.Omega(2, 1), std::sqrt(9.0) / 2.0);
+  EXPECT_FALSE(FunctionStore.LimitForm(1, 1));
+  EXPECT_FALSE(FunctionStore.LimitForm(2, 1));
+}
+
+TEST(AnalyseTrinomials, APerfectSquareTakesTheLimitForm) {
+  // S^2 + 2 S + 1 = (S + 1)^2: (S + 3) / (S + 1)^2 -> e^(-t) (1 + 2 t).
+  Analyse({{2, 1, 1, 3}, {2, 5, 1, 3}});
+  EXPECT_TRUE(FunctionStore.LimitForm(1, 1));
+  EXPECT_EQ(FunctionStore.Alpha(1, 1), -1);
+  EXPECT_EQ(FunctionStore.Omega(1, 1), 0);
+  EXPECT_EQ(FunctionStore.LimitSlope(1, 1), 2);
+  EXPECT_TRUE(std::isfinite(FunctionStore.Amplitude(1, 1)));
+  EXPECT_TRUE(std::isfinite(FunctionStore.Phase(1, 1)));
+  // The term after it is analysed as usual.
+  EXPECT_FALSE(FunctionStore.LimitForm(2, 1));
+  EXPECT_EQ(FunctionStore.Omega(2, 1), 2);
+  // A negative slope: (S - 3) / (S + 1)^2 -> e^(-t) (1 - 4 t); M = 0, N = 0.
+  Analyse({{2, 1, 1, -3}, {0, 0, 0, 5}});
+  EXPECT_EQ(FunctionStore.LimitSlope(1, 1), -4);
+  EXPECT_TRUE(FunctionStore.LimitForm(2, 1));
+  EXPECT_EQ(FunctionStore.LimitSlope(2, 1), 5);
+  EXPECT_FALSE(std::signbit(FunctionStore.Alpha(2, 1)));
+}
+
+TEST(AnalyseTrinomials, AHugeDTakesTheLimitForm) {
+  // Omega = 1e-19 beside C = 1e20: D = 1e39 leaves the range of Real.
+  Analyse({{0, 1e-38, 1, 1e20}});
+  EXPECT_TRUE(FunctionStore.LimitForm(1, 1));
+  EXPECT_EQ(FunctionStore.Alpha(1, 1), 0);
+  EXPECT_EQ(FunctionStore.LimitSlope(1, 1), 1e20);
+  EXPECT_TRUE(std::isfinite(FunctionStore.Amplitude(1, 1)));
+  EXPECT_TRUE(std::isfinite(FunctionStore.Phase(1, 1)));
+  EXPECT_TRUE(std::isfinite(FunctionStore.Omega(1, 1)));
+  // Just inside the range the sine form stays.
+  Analyse({{0, 1e-38, 1, 1e18}});
+  EXPECT_FALSE(FunctionStore.LimitForm(1, 1));
+  EXPECT_NEAR(FunctionStore.Amplitude(1, 1), 1e37, 1e25);
+}
+
+TEST(AnalyseTrinomials, ALimitFormIsClearedWhenTheTermIsEnteredAgain) {
+  Analyse({{2, 1, 1, 3}});
+  ASSERT_TRUE(FunctionStore.LimitForm(1, 1));
+  FunctionStore.TrinN(1, 1) = 5;
+  AnalyseTrinomials(1);
+  EXPECT_FALSE(FunctionStore.LimitForm(1, 1));
+  EXPECT_EQ(FunctionStore.Omega(1, 1), 2);
+}
+
+TEST(AnalyseTrinomials, NoTermsChangeNothing) {
+  ResetFunctionStore();
+  FunctionStore.TrinM(1, 1) = 2;
+  FunctionStore.TrinN(1, 1) = 5;
+  FunctionStore.Alpha(1, 1) = 42;
+  FunctionStore.Omega(1, 1) = 43;
+  const FunctionStoreRecord before = FunctionStore;
+  AnalyseTrinomials(1);
+  EXPECT_EQ(FunctionStore.Alpha(1, 1), 42);
+  EXPECT_EQ(FunctionStore.Omega(1, 1), 43);
+  EXPECT_EQ(FunctionStore.Amplitude.entries, before.Amplitude.entries);
+  EXPECT_EQ(FunctionStore.Phase.entries, before.Phase.entries);
+}
+
+TEST(AnalyseTrinomials, TermsBeyondTheCountAreLeftAsTheyWere) {
+  Analyse({{2, 5, 1, 3}, {2, 2, 1, 1}});
+  FunctionStore.NumTrinomials[1] = 1;
+  FunctionStore.TrinM(1, 1) = -2;
+  FunctionStore.TrinM(2, 1) = 100;
+  AnalyseTrinomials(1);
+  EXPECT_EQ(FunctionStore.Alpha(1, 1), 1);
+  EXPECT_EQ(FunctionStore.Alpha(2, 1), -1);
+}
+
+}  // namespace
