@@ -1,0 +1,340 @@
+// The console services on the screen model: line input with its echo and
+// editing, the answers built on it, and the screen operations.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogue/console.hpp"
+#include "platform/io.hpp"
+#include "tests/support/scripted_io.hpp"
+
+namespace {
+
+using platform::ConsoleScreen;
+using platform::Key;
+using platform::KeyKind;
+using testing_support::FreshConsole;
+using testing_support::RowAttributes;
+using testing_support::RowString;
+using testing_support::ScriptedIo;
+
+const Key Backspace{KeyKind::Backspace, 0};
+const Key Escape{KeyKind::Escape, 0};
+const Key Enter{KeyKind::Enter, 0};
+const Key Break{KeyKind::Break, 0};
+
+void TypeText(ScriptedIo& io, const std::string& text) {
+  for (char c : text) io.TypeKey(Key{KeyKind::Character, static_cast<std::uint8_t>(c)});
+}
+
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// The exit code that ReadLine ended the program with, or -1.
+int ExitCodeOfReadLine() {
+  try {
+    static_cast<void>(ReadLine());
+  } catch (const platform::ProgramExit& exit) {
+    return exit.code;
+  }
+  return -1;
+}
+
+TEST(ReadLine, EchoesTheLineAndMovesToTheNextRow) {
+  auto& io = FreshConsole();
+  GoTo(1, 4);
+  Write("Quante funzioni ? : ");
+  io.TypeLine("2");
+  EXPECT_EQ(ReadLine(), "2");
+  EXPECT_EQ(RowString(ConsoleScreen(), 4), "Quante funzioni ? : 2");
+  EXPECT_EQ(ConsoleScreen().column, 1);
+  EXPECT_EQ(ConsoleScreen().row, 5);
+}
+
+TEST(ReadLine, EchoesInTheCurrentColour) {
+  auto& io = FreshConsole();
+  SetTextColour(15);
+  io.TypeLine("ab");
+  ReadLine();
+  const auto attrs = RowAttributes(ConsoleScreen(), 1);
+  EXPECT_EQ(attrs[0], 15);
+  EXPECT_EQ(attrs[1], 15);
+  EXPECT_EQ(attrs[2], 7);
+}
+
+TEST(ReadLine, KeepsAt126CharactersAndStopsTheEcho) {
+  // From column 30 the 126 characters fill row 5 from there and 75 cells of
+  // row 6; keys after them neither echo nor count.
+  auto& io = FreshConsole();
+  GoTo(30, 5);
+  io.TypeLine(std::string(126, 'x') + "yyyy");
+  const std::string line = ReadLine();
+  EXPECT_EQ(line, std::string(126, 'x'));
+  EXPECT_EQ(RowString(ConsoleScreen(), 5), Blanks(29) + std::string(51, 'x'));
+  EXPECT_EQ(RowString(ConsoleScreen(), 6), std::string(75, 'x'));
+  EXPECT_EQ(RowString(ConsoleScreen(), 7), "");
+  EXPECT_EQ(ConsoleScreen().row, 7);
+}
+
+TEST(ReadLine, The127thKeyIsIgnoredNotCounted) {
+  // After the ignored 127th key, one Backspace takes the 126th character.
+  auto& io = FreshConsole();
+  TypeText(io, std::string(126, 'a') + "b");
+  io.TypeKey(Backspace);
+  TypeText(io, "c");
+  io.TypeKey(Enter);
+  EXPECT_EQ(ReadLine(), std::string(125, 'a') + "c");
+  EXPECT_EQ(RowString(ConsoleScreen(), 2), std::string(45, 'a') + "c");
+}
+
+TEST(ReadLine, BackspaceErasesOneCharacter) {
+  auto& io = FreshConsole();
+  Write("? ");
+  TypeText(io, "abc");
+  io.TypeKey(Backspace);
+  TypeText(io, "d");
+  io.TypeKey(Enter);
+  EXPECT_EQ(ReadLine(), "abd");
+  EXPECT_EQ(RowString(ConsoleScreen(), 1), "? abd");
+}
+
+TEST(ReadLine, BackspaceOnAnEmptyLineLeavesThePrompt) {
+  auto& io = FreshConsole();
+  Write("? : ");
+  io.TypeKey(Backspace);
+  io.TypeKey(Backspace);
+  TypeText(io, "7");
+  io.TypeKey(Backspace);
+  io.TypeKey(Backspace);
+  TypeText(io, "8");
+  io.TypeKey(Enter);
+  EXPECT_EQ(ReadLine(), "8");
+  EXPECT_EQ(RowString(ConsoleScreen(), 1), "? : 8");
+}
+
+TEST(ReadLine, BackspaceGoesBackAcrossARowBoundary) {
+  // "? " at column 75 leaves the line columns 77 … 80 of row 3; the echo of
+  // "abcdef" wraps "ef" onto row 4, and three Backspaces take back "f", "e"
+  // and the "d" in column 80 of row 3.
+  auto& io = FreshConsole();
+  GoTo(75, 3);
+  Write("? ");
+  TypeText(io, "abcdef");
+  for (int i = 0; i < 3; ++i) io.TypeKey(Backspace);
+  const auto& screen = ConsoleScreen();
+  io.TypeKey(Enter);
+  EXPECT_EQ(ReadLine(), "abc");
+  EXPECT_EQ(RowString(screen, 3), Blanks(74) + "? abc");
+  EXPECT_EQ(RowString(screen, 4), "");
+  EXPECT_EQ(screen.row, 4);  // Enter went to the row after the cursor's
+}
+
+TEST(ReadLine, BackspaceAfterTheEchoScrolledFromRow25) {
+  auto& io = FreshConsole();
+  GoTo(1, 24);
+  Write("prima");
+  GoTo(70, 25);
+  Write("> ");
+  TypeText(io, "123456789ABC");  // 9 to column 80, then the screen scrolls
+  for (int i = 0; i < 5; ++i) io.TypeKey(Backspace);  // "CBA", then back to row 24
+  TypeText(io, "z");
+  io.TypeKey(Enter);
+  EXPECT_EQ(ReadLine(), "1234567z");
+  const auto& screen = ConsoleScreen();
+  // The screen scrolled once, for the wrap; Enter went on from row 24.
+  EXPECT_EQ(RowString(screen, 23), "prima");
+  EXPECT_EQ(RowString(screen, 24), Blanks(69) + "> 1234567z");
+  EXPECT_EQ(RowString(screen, 25), "");
+  EXPECT_EQ(screen.row, 25);
+  EXPECT_EQ(screen.column, 1);
+}
+
+TEST(ReadLine, EscapeClearsTheWholeLine) {
+  auto& io = FreshConsole();
+  GoTo(1, 10);
+  Write("Risposta : ");
+  TypeText(io, "sbagliato");
+  io.TypeKey(Escape);
+  TypeText(io, "ok");
+  io.TypeKey(Enter);
+  EXPECT_EQ(ReadLine(), "ok");
+  EXPECT_EQ(RowString(ConsoleScreen(), 10), "Risposta : ok");
+}
+
+TEST(ReadLine, EscapeClearsAWrappedEchoBackToThePrompt) {
+  auto& io = FreshConsole();
+  GoTo(20, 2);
+  Write("? ");
+  TypeText(io, std::string(100, 'q'));
+  io.TypeKey(Escape);
+  io.TypeKey(Escape);  // on an empty line: nothing
+  TypeText(io, "z");
+  io.TypeKey(Enter);
+  EXPECT_EQ(ReadLine(), "z");
+  EXPECT_EQ(RowString(ConsoleScreen(), 2), Blanks(19) + "? z");
+  EXPECT_EQ(RowString(ConsoleScreen(), 3), "");
+  EXPECT_EQ(ConsoleScreen().row, 3);
+}
+
+TEST(ReadLine, CtrlBreakWritesCaretCEndsTheLineAndExitsWith255) {
+  auto& io = FreshConsole();
+  GoTo(1, 6);
+  Write("Polo : ");
+  TypeText(io, "12");
+  io.TypeKey(Break);
+  TypeText(io, "never read");
+  EXPECT_EQ(ExitCodeOfReadLine(), 255);
+  EXPECT_EQ(RowString(ConsoleScreen(), 6), "Polo : 12^C");
+  EXPECT_EQ(ConsoleScreen().column, 1);
+  EXPECT_EQ(ConsoleScreen().row, 7);
+  EXPECT_FALSE(io.exhausted);
+}
+
+TEST(ReadLine, EndOfInputExitsWith255) {
+  {
+    auto& io = FreshConsole();
+    EXPECT_EQ(ExitCodeOfReadLine(), 255);
+    EXPECT_TRUE(io.exhausted);
+  }
+  {
+    auto& io = FreshConsole();  // in the middle of a line
+    TypeText(io, "12");
+    EXPECT_EQ(ExitCodeOfReadLine(), 255);
+    EXPECT_TRUE(io.exhausted);
+  }
+}
+
+TEST(ReadLine, CodePage437BytesAreEchoedAndReturned) {
+  auto& io = FreshConsole();
+  io.TypeLine("c\x85 \xF8");  // "cà °"
+  EXPECT_EQ(ReadLine(), "c\x85 \xF8");
+  EXPECT_EQ(ConsoleScreen().At(2, 1).ch, 133);
+  EXPECT_EQ(ConsoleScreen().At(4, 1).ch, 248);
+}
+
+TEST(ReadAnswer, GivesTheFirstCharacterOrCarriageReturn) {
+  const std::vector<std::pair<std::string, char>> cases = {
+      {"s", 's'}, {"S", 'S'}, {"Si grazie", 'S'}, {"no", 'n'}, {" s", ' '}, {"", '\r'}, {"\x85", '\x85'},
+  };
+  for (const auto& [line, answer] : cases) {
+    auto& io = FreshConsole();
+    io.TypeLine(line);
+    EXPECT_EQ(ReadAnswer(), answer) << '"' << line << '"';
+    EXPECT_EQ(ConsoleScreen().row, 2);
+  }
+}
+
+TEST(ReadAnswer, AnEmptyLineAfterEditing) {
+  auto& io = FreshConsole();
+  TypeText(io, "S");
+  io.TypeKey(Backspace);
+  io.TypeKey(Enter);
+  EXPECT_EQ(ReadAnswer(), '\r');
+}
+
+TEST(WaitForEnter, ReadsOneWholeLine) {
+  auto& io = FreshConsole();
+  io.TypeLines({"qualunque cosa", "dopo"});
+  WaitForEnter();
+  EXPECT_EQ(RowString(ConsoleScreen(), 1), "qualunque cosa");
+  EXPECT_EQ(ReadLine(), "dopo");
+  EXPECT_EQ(io.prompts.size(), 2u);
+}
+
+TEST(UpperCase, ChangesOnlyTheLetters) {
+  EXPECT_EQ(UpperCase('s'), 'S');
+  EXPECT_EQ(UpperCase('a'), 'A');
+  EXPECT_EQ(UpperCase('z'), 'Z');
+  for (char c : {'S', 'N', '1', ' ', '\r', '{', '`', '\x85'}) EXPECT_EQ(UpperCase(c), c);
+}
+
+TEST(ConsoleOperations, ClearScreenBlanksInTheCurrentColour) {
+  FreshConsole();
+  GoTo(40, 12);
+  Write("testo");
+  SetTextColour(143);
+  ClearScreen();
+  const auto& screen = ConsoleScreen();
+  for (int r = 1; r <= platform::ScreenRows; ++r) {
+    EXPECT_EQ(RowString(screen, r), "");
+    for (int attr : RowAttributes(screen, r)) ASSERT_EQ(attr, 0x8F) << "row " << r;
+  }
+  EXPECT_EQ(screen.column, 1);
+  EXPECT_EQ(screen.row, 1);
+}
+
+TEST(ConsoleOperations, DeleteLineAtRow25BringsInABlankRow) {
+  FreshConsole();
+  for (int r = 1; r <= 25; ++r) {
+    GoTo(1, r);
+    Write("riga " + std::to_string(r));
+  }
+  GoTo(10, 25);
+  DeleteLine();
+  const auto& screen = ConsoleScreen();
+  EXPECT_EQ(RowString(screen, 24), "riga 24");
+  EXPECT_EQ(RowString(screen, 25), "");
+  EXPECT_EQ(screen.column, 10);
+  EXPECT_EQ(CursorRow(), 25);
+  GoTo(3, 1);
+  DeleteLine();
+  EXPECT_EQ(RowString(screen, 1), "riga 2");
+  EXPECT_EQ(RowString(screen, 23), "riga 24");
+  EXPECT_EQ(RowString(screen, 24), "");
+  EXPECT_EQ(CursorRow(), 1);
+}
+
+TEST(ConsoleOperations, GoToOffTheScreenIsIgnored) {
+  FreshConsole();
+  GoTo(80, 25);
+  EXPECT_EQ(CursorRow(), 25);
+  EXPECT_EQ(ConsoleScreen().column, 80);
+  GoTo(12, 7);
+  for (auto [c, r] : {std::pair{0, 7}, {81, 7}, {12, 0}, {12, 26}, {-5, 30}, {1000, 1000}}) {
+    GoTo(c, r);
+    EXPECT_EQ(ConsoleScreen().column, 12);
+    EXPECT_EQ(CursorRow(), 7);
+  }
+  Write("x");
+  EXPECT_EQ(RowString(ConsoleScreen(), 7), Blanks(11) + "x");
+}
+
+TEST(ConsoleOperations, NewLineAtRow25Scrolls) {
+  FreshConsole();
+  Write("in cima");
+  GoTo(1, 2);
+  Write("seconda");
+  GoTo(5, 25);
+  Write("fondo");
+  NewLine();
+  const auto& screen = ConsoleScreen();
+  EXPECT_EQ(RowString(screen, 1), "seconda");
+  EXPECT_EQ(RowString(screen, 24), "    fondo");
+  EXPECT_EQ(RowString(screen, 25), "");
+  EXPECT_EQ(CursorRow(), 25);
+  EXPECT_EQ(screen.column, 1);
+}
+
+TEST(ConsoleOperations, WriteWrapsAndScrolls) {
+  FreshConsole();
+  GoTo(76, 25);
+  Write("1234567");
+  const auto& screen = ConsoleScreen();
+  EXPECT_EQ(RowString(screen, 24), Blanks(75) + "12345");
+  EXPECT_EQ(RowString(screen, 25), "67");
+  EXPECT_EQ(screen.column, 3);
+  EXPECT_EQ(CursorRow(), 25);
+}
+
+TEST(ConsoleOperations, SetTextColourKeepsTheBackground) {
+  FreshConsole();
+  const std::vector<std::pair<int, int>> cases = {{7, 0x07}, {15, 0x0F}, {143, 0x8F}, {16, 0x80}, {31, 0x8F}};
+  for (const auto& [colour, attr] : cases) {
+    SetTextColour(colour);
+    EXPECT_EQ(ConsoleScreen().attr, attr) << colour;
+  }
+  SetTextColour(7);
+  Write("a");
+  EXPECT_EQ(ConsoleScreen().At(1, 1).attr, 7);
+}
+
+}  // namespace
