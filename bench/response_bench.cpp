@@ -1,0 +1,94 @@
+// From the accepted final instant to the finished graph in the framebuffer:
+// the sampling of two functions with five terms of each kind, the copies that
+// the graph receives, ranges and pixels, and the drawing up to the wait for
+// Enter.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "functions/function_store.hpp"
+#include "functions/trinomials.hpp"
+#include "plot/gfx.hpp"
+#include "plot/graph.hpp"
+#include "plot/ranges.hpp"
+#include "response/sampling.hpp"
+
+namespace {
+
+// Two functions, each with five real-pole terms and five complex-pair terms
+// of multiplicities 1 to 5, analysed as the entry dialogue would.
+void EnterTwoFullFunctions() {
+  ResetFunctionStore();
+  ResetSamples();
+  FunctionStore.NumFunctions = 2;
+  for (int s = 1; s <= 2; ++s) {
+    FunctionStore.NumRealPoles[static_cast<std::size_t>(s)] = MaxTerms;
+    FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = MaxTerms;
+    for (int j = 1; j <= MaxTerms; ++j) {
+      FunctionStore.Pole(j, s) = -0.5 * j * s;
+      FunctionStore.Residue(j, s) = 1.5 - j;
+      FunctionStore.PoleMult(j, s) = static_cast<std::int16_t>(j);
+      FunctionStore.TrinM(j, s) = 0.4 * j;
+      FunctionStore.TrinN(j, s) = 4.0 * j * s + 1;
+      FunctionStore.TrinB(j, s) = j - 2.5;
+      FunctionStore.TrinC(j, s) = 3.0 / j;
+      FunctionStore.TrinMult(j, s) = static_cast<std::int16_t>(j);
+    }
+    AnalyseTrinomials(s);
+  }
+  TimeGrid[0] = 0;
+  TimeGrid[SampleCount - 1] = 19.99;
+}
+
+// Graphics mode is entered from the folder with the driver and the font.
+class InResourceFolder {
+ public:
+  InResourceFolder() {
+    if (getcwd(previous_, sizeof previous_) == nullptr) previous_[0] = '\0';
+    if (chdir(ANTI_RESOURCE_DIR) != 0) previous_[0] = '\0';
+  }
+  ~InResourceFolder() {
+    if (previous_[0] != '\0' && chdir(previous_) != 0) return;
+  }
+  InResourceFolder(const InResourceFolder&) = delete;
+  InResourceFolder& operator=(const InResourceFolder&) = delete;
+
+ private:
+  char previous_[PATH_MAX];
+};
+
+void BM_SampleTwoFullFunctions(benchmark::State& state) {
+  EnterTwoFullFunctions();
+  for (auto _ : state) {
+    SampleResponses();
+    benchmark::DoNotOptimize(Response1.data());
+    benchmark::DoNotOptimize(Response2.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SampleTwoFullFunctions)->Unit(benchmark::kMicrosecond);
+
+// The whole path of one pass, less the wait: sampling, the graph's copies of
+// the arrays and texts, layout, graphics mode on, drawing, graphics mode off.
+void BM_FinalInstantToGraph(benchmark::State& state) {
+  EnterTwoFullFunctions();
+  const InResourceFolder folder;
+  for (auto _ : state) {
+    SampleResponses();
+    const SampleArray times = TimeGrid;
+    const SampleArray values1 = Response1;
+    const SampleArray values2 = Response2;
+    PlotLayout layout;
+    LayOutPlot(times, values1, &values2, SampleCount, layout);
+    GfxOpen(9, 2, "");
+    DrawPlot(layout, "GRAFICO DELLE ANTITRASFORMATE", "tempo [s]", "valori");
+    GfxClose();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FinalInstantToGraph)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
