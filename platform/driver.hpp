@@ -1,0 +1,39 @@
+// The display driver file: which graphics mode the display offers and its
+// palette. A small versioned text file of our own, read at every GfxOpen:
+//
+//   antitrasformate-display 1
+//   mode 2 640 480 16          mode number, width, height, colours
+//   colour 0 0 0 0             16 lines "colour INDEX R G B", index 0 to 15
+//   ...                        in order, components 0 to 255
+//   colour 15 255 255 255
+//   end
+//
+// Lines as in resource_text.hpp (comments, blank lines, CR LF allowed). The
+// only mode this program can show is 640 x 480 with 16 colours.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/framebuffer.hpp"
+
+namespace platform {
+
+inline constexpr const char* DriverFileName = "display.drv";
+inline constexpr std::size_t DriverMaxBytes = 4096;
+
+struct DriverInfo {
+  int mode = 0;
+  int width = 0;
+  int height = 0;
+  int colours = 0;
+  Palette palette{};
+};
+
+// Parse a driver file. False, with `driver` left as it was, for anything
+// malformed: wrong header or version, a mode other than 640 x 480 x 16,
+// colours missing, repeated, out of order or out of range, extra words or
+// lines, a missing "end".
+bool LoadDriver(std::string_view contents, DriverInfo& driver);
+
+}  // namespace platform

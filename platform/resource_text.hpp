@@ -1,0 +1,47 @@
+// What the two resource files of the graphics layer (the display driver and
+// the stroked font) have in common: they are small text files of
+// blank-separated words, read whole and checked strictly.
+//
+// A file is lines ended by LF (a CR before the LF is dropped; the last line
+// may lack its LF). Blank lines and lines whose first word begins with '#'
+// are skipped. Any other byte than printable ASCII, blank and tab makes the
+// whole file malformed.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The contents of folder/name ("" = the current directory), at most maxBytes
+// of it; false when the file cannot be read or is longer.
+bool ReadResourceFile(const std::string& folder, const std::string& name, std::size_t maxBytes,
+                      std::string& contents);
+
+inline constexpr int MaxWordsPerLine = 80;
+
+struct Words {
+  std::array<std::string_view, MaxWordsPerLine> word{};
+  int count = 0;
+};
+
+class ResourceLines {
+ public:
+  explicit ResourceLines(std::string_view text) : rest_(text) {}
+  // The words of the next line that counts; false at the end of the text, or
+  // when a line holds a forbidden byte or more than MaxWordsPerLine words
+  // (then Bad() tells so).
+  bool Next(Words& words);
+  bool Bad() const { return bad_; }
+
+ private:
+  std::string_view rest_;
+  bool bad_ = false;
+};
+
+// A decimal number of one to three digits, no sign, at most max.
+bool SmallNumber(std::string_view word, int max, int& value);
+
+}  // namespace platform
