@@ -9,6 +9,7 @@
 // then the graph, and the question whether to change the interval.
 #include "response/interval.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -38,16 +39,19 @@ void ScanValue(Real x, PoleScan& scan) {
 Real FinalInstantBound(const PoleScan& scan) { return 10.0 / scan.MinMagnitude; }
 
 // Reads the final instant into TimeGrid[200] on the prompt row, until it lies
-// strictly above 0 and strictly below the bound.
+// strictly above 0 and strictly below the bound. A rejected answer vanishes
+// with its prompt, also when it ran on past column 80 into the rows below.
 void ReadFinalInstant(const PoleScan& scan, int promptRow) {
   Real& finalInstant = TimeGrid[SampleCount - 1];
+  int rowsUsed = 1;
   for (;;) {
     GoTo(1, promptRow);
-    DeleteLine();
+    for (int r = 0; r < rowsUsed; ++r) DeleteLine();
     Write("Istante finale ( > 0 [s] e < ");
     Write(ScientificText(FinalInstantBound(scan)));
     Write(" [s] ) : ");
     const std::string answer = ReadLine();
+    rowsUsed = std::max(1, CursorRow() - promptRow);
     if (!ParseReal(answer, finalInstant)) continue;
     if (!(finalInstant > TimeGrid[0])) continue;
     if (!(FinalInstantBound(scan) > finalInstant)) continue;
