@@ -217,6 +217,15 @@ TEST(EntryRejections, ARejectedResidueWipesOnlyFromColumn59) {
   EXPECT_EQ(FunctionStore.Residue(1, 1), 7);
 }
 
+TEST(EntryScreen, ALongAnswerIsOverwrittenByTheNextFieldButKept) {
+  auto& io = Enter({"1", "1", "-1.23456789012345", "1"});
+  ASSERT_EQ(io.prompts.size(), 5u);
+  // The pole value ran from column 24 to 40; the multiplicity prompt wipes
+  // it from column 34 on.
+  EXPECT_EQ(RowString(io.prompts[3], 3), Row({{1, "Valore 1\xF8 polo reale : -1.2345678"}, {34, "Molteplicit\x85 :"}}));
+  EXPECT_EQ(FunctionStore.Pole(1, 1), -1.23456789012345);
+}
+
 TEST(EntryRejections, TheStoredValueIsTheAcceptedAnswer) {
   Enter({"0", "3", "1", "6", "1", "x", "-2", "0", "2", "1", "", "1", "1", "1,5", "7", "4", "1", "", "2"});
   EXPECT_EQ(FunctionStore.NumFunctions, 1);
