@@ -1,0 +1,292 @@
+#include "functions/trinomial_transforms.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+namespace {
+
+// The analysis's constants: its phases use pi/2 and pi as the program's
+// 40-bit Real holds them.
+constexpr Real AnalysisHalfPi = 1.5707963267941523;
+constexpr Real AnalysisPi = 3.1415926535883045;
+
+// Below this value of |Q|·t² (Omega·t ≤ 3) the series in Q is summed, above
+// it the components.
+constexpr Real SeriesLimit = 9.0;
+
+std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
+// 0 − x: −x for every x except the zeros, which both become +0.
+Real Negated(Real x) { return 0.0 - x; }
+// x with a negative zero made a plain zero, so that no text shows "-0.0".
+Real Plain(Real x) { return x + 0.0; }
+
+// The analysis's five tests on the factor d of the sine and b of the cosine.
+Real PhaseOf(Real d, Real b, Real half_pi, Real pi) {
+  if (d == 0 && b == 0) return 0;
+  if (d == 0 && b > 0) return half_pi;
+  if (d == 0 && b < 0) return -half_pi;
+  if (d > 0) return std::atan(b / d);
+  return std::atan(b / d) + pi;  // d < 0
+}
+
+bool OutOfRange(Real x) { return !std::isfinite(x) || std::fabs(x) > RealMax; }
+
+// C(k + n − 1, n) for the small arguments that occur.
+Real Binomial(int k, int n) {
+  Real value = 1;
+  for (int i = 1; i <= n; ++i) value = value * static_cast<Real>(k - 1 + i) / static_cast<Real>(i);
+  return value;
+}
+
+Real Factorial(int n) {
+  Real value = 1;
+  for (int i = 2; i <= n; ++i) value *= static_cast<Real>(i);
+  return value;
+}
+
+Real Power(Real x, int n) {
+  Real value = 1;
+  for (int i = 0; i < n; ++i) value *= x;
+  return value;
+}
+
+// A complex number as two Reals, so that the parts that vanish stay exact
+// zeros (multiplying by a power of i only swaps and negates).
+struct Pair {
+  Real re = 0;
+  Real im = 0;
+};
+
+// The Taylor coefficients at u = 0 of (2ρ + u)^(−k), n = 0 … k−1:
+// (−1)^n·C(k+n−1, n)·(2ρ)^(−k−n). For complex roots ρ = i·Omega, for real
+// roots ρ = ±Omega.
+std::array<Pair, MaxTrinomialMult> InverseCoefficients(int k, Real rho, bool imaginary) {
+  std::array<Pair, MaxTrinomialMult> a{};
+  const Real inverse = 1.0 / (2.0 * rho);
+  for (int n = 0; n < k; ++n) {
+    const int j = k + n;
+    Real value = Binomial(k, n) * Power(inverse, j);
+    if (n % 2 == 1) value = -value;
+    Pair& p = a[Index(n)];
+    if (!imaginary) {
+      p.re = value;
+    } else {
+      // i^(−j) = 1, −i, −1, i for j mod 4 = 0, 1, 2, 3.
+      switch (j % 4) {
+        case 0: p.re = value; break;
+        case 1: p.im = -value; break;
+        case 2: p.re = -value; break;
+        default: p.im = value; break;
+      }
+    }
+  }
+  return a;
+}
+
+// The residue factors c_m, m = 0 … k−1, of (B·p + E)/((p − ρ)^k·(p + ρ)^k) at
+// p = ρ: the term's part from that pole is Σ t^m/m!·c_m·e^(ρ·t). c_m is the
+// coefficient of u^(k−1−m) in (B·(ρ + u) + E)·(2ρ + u)^(−k).
+std::array<Pair, MaxTrinomialMult> ResidueFactors(int k, Real b, Real e, Real rho, bool imaginary) {
+  const std::array<Pair, MaxTrinomialMult> a = InverseCoefficients(k, rho, imaginary);
+  // B·ρ + E: B·i·Omega + E for complex roots.
+  const Pair lead = imaginary ? Pair{e, b * rho} : Pair{b * rho + e, 0};
+  std::array<Pair, MaxTrinomialMult> c{};
+  for (int m = 0; m < k; ++m) {
+    const Pair& x = a[Index(k - 1 - m)];
+    Pair value{lead.re * x.re - lead.im * x.im, lead.re * x.im + lead.im * x.re};
+    if (k - 2 - m >= 0) {
+      const Pair& y = a[Index(k - 2 - m)];
+      value.re += b * y.re;
+      value.im += b * y.im;
+    }
+    c[Index(m)] = value;
+  }
+  return c;
+}
+
+void AddComponent(TrinomialTerm& term, int power, Real coefficient, Real exponent, Real omega,
+                  Real phase) {
+  TrinomialComponent& c = term.Components[Index(term.ComponentCount)];
+  c.Power = power;
+  c.Coefficient = Plain(coefficient);
+  c.Exponent = Plain(exponent);
+  c.Omega = Plain(omega);
+  c.Phase = Plain(phase);
+  ++term.ComponentCount;
+}
+
+void MakeComplexComponents(TrinomialTerm& term) {
+  const int k = term.Mult;
+  const std::array<Pair, MaxTrinomialMult> c =
+      ResidueFactors(k, term.B, term.Slope, term.Omega, true);
+  for (int m = 0; m < k; ++m) {
+    // 2·Re[c·e^(i·Omega·t)] = 2·Re c·cos(Omega·t) − 2·Im c·sin(Omega·t).
+    const Real sine = Plain(-2.0 * c[Index(m)].im);
+    const Real cosine = Plain(2.0 * c[Index(m)].re);
+    term.SineFactor[Index(m)] = sine;
+    term.CosineFactor[Index(m)] = cosine;
+    AddComponent(term, m, std::hypot(sine, cosine), term.Alpha, term.Omega,
+                 PhaseOf(sine, cosine, std::numbers::pi / 2, std::numbers::pi));
+  }
+  if (k == 1) {
+    // The analysis's own sine form, to the last bit.
+    const Real d = term.Slope / term.Omega;
+    const Real amplitude = std::sqrt((d * d) + (term.B * term.B));
+    if (!OutOfRange(d) && std::isfinite(amplitude)) {
+      term.Components[0].Coefficient = amplitude;
+      term.Components[0].Phase = PhaseOf(d, term.B, AnalysisHalfPi, AnalysisPi);
+    }
+  }
+}
+
+void MakeRealComponents(TrinomialTerm& term) {
+  const int k = term.Mult;
+  // The root of larger magnitude without cancellation, the other from the
+  // product of the roots, N.
+  Real r1 = 0;
+  Real r2 = 0;
+  if (term.Alpha >= 0) {
+    r1 = term.Alpha + term.Omega;
+    r2 = term.N / r1;
+  } else {
+    r2 = term.Alpha - term.Omega;
+    r1 = term.N / r2;
+  }
+  term.Root1 = Plain(r1);
+  term.Root2 = Plain(r2);
+  const std::array<Pair, MaxTrinomialMult> a = ResidueFactors(k, term.B, term.Slope, term.Omega, false);
+  const std::array<Pair, MaxTrinomialMult> b = ResidueFactors(k, term.B, term.Slope, -term.Omega, false);
+  for (int m = 0; m < k; ++m) {
+    term.Root1Factor[Index(m)] = Plain(a[Index(m)].re);
+    term.Root2Factor[Index(m)] = Plain(b[Index(m)].re);
+    AddComponent(term, m, a[Index(m)].re, term.Root1, 0, 0);
+    AddComponent(term, m, b[Index(m)].re, term.Root2, 0, 0);
+  }
+}
+
+void MakeDoubleRootComponents(TrinomialTerm& term) {
+  const int k = term.Mult;
+  AddComponent(term, 2 * k - 2, term.B, term.Alpha, 0, 0);
+  AddComponent(term, 2 * k - 1, term.Slope, term.Alpha, 0, 0);
+}
+
+// Σ_n (−z)^n·C(n+k−1, n)/(d + 2n)! with d = 2k−1 (the part of 1/(p²+Q)^k) or
+// d = 2k−2 (the part of p/(p²+Q)^k), for |z| ≤ SeriesLimit.
+Real ShiftedSeries(int k, int d, Real z) {
+  Real term = 1.0 / Factorial(d);
+  Real sum = term;
+  Real size = std::fabs(term);
+  for (int n = 0; n < 60; ++n) {
+    const int e = d + 2 * n;
+    term *= (-z) * static_cast<Real>(n + k) /
+            (static_cast<Real>(n + 1) * static_cast<Real>(e + 1) * static_cast<Real>(e + 2));
+    sum += term;
+    size += std::fabs(term);
+    if (std::fabs(term) <= 1e-18 * size) break;
+  }
+  return sum;
+}
+
+Real EvaluateBySeries(const TrinomialTerm& term, Real t) {
+  const int k = term.Mult;
+  const Real z = term.Q * t * t;
+  const Real p_part = term.B == 0 ? 0.0 : term.B * Power(t, 2 * k - 2) * ShiftedSeries(k, 2 * k - 2, z);
+  const Real one_part = term.Slope == 0 ? 0.0 : term.Slope * Power(t, 2 * k - 1) * ShiftedSeries(k, 2 * k - 1, z);
+  const Real h = p_part + one_part;
+  if (h == 0) return 0;
+  return std::exp(term.Alpha * t) * h;
+}
+
+Real EvaluateComplexComponents(const TrinomialTerm& term, Real t) {
+  Real sine = 0;
+  Real cosine = 0;
+  Real factor = 1;  // t^m/m!
+  for (int m = 0; m < term.Mult; ++m) {
+    if (m > 0) factor = factor * t / static_cast<Real>(m);
+    sine += term.SineFactor[Index(m)] * factor;
+    cosine += term.CosineFactor[Index(m)] * factor;
+  }
+  const Real angle = term.Omega * t;
+  const Real h = sine * std::sin(angle) + cosine * std::cos(angle);
+  if (h == 0) return 0;
+  return std::exp(term.Alpha * t) * h;
+}
+
+Real EvaluateRealComponents(const TrinomialTerm& term, Real t) {
+  Real first = 0;
+  Real second = 0;
+  Real factor = 1;
+  for (int m = 0; m < term.Mult; ++m) {
+    if (m > 0) factor = factor * t / static_cast<Real>(m);
+    first += term.Root1Factor[Index(m)] * factor;
+    second += term.Root2Factor[Index(m)] * factor;
+  }
+  // Each exponential on its own: a vanishing factor never meets an
+  // infinite exponential.
+  Real value = 0;
+  if (first != 0) value += first * std::exp(term.Root1 * t);
+  if (second != 0) value += second * std::exp(term.Root2 * t);
+  return value;
+}
+
+}  // namespace
+
+TrinomialKind ClassifyTrinomial(Real M, Real N) {
+  const Real discriminant = (M * M) - (N * 4.0);
+  if (discriminant < 0) return TrinomialKind::ComplexRoots;
+  if (discriminant > 0) return TrinomialKind::RealRoots;
+  return TrinomialKind::DoubleRoot;
+}
+
+bool IsExactSineForm(Real M, Real N, Real B, Real C, int k) {
+  if (k != 1 || ClassifyTrinomial(M, N) != TrinomialKind::ComplexRoots) return false;
+  const Real alpha = Negated(M) / 2.0;
+  const Real omega = std::sqrt(std::fabs((M * M) - (N * 4.0))) / 2.0;
+  if (omega == 0) return false;
+  const Real d = (C - (Negated(alpha) * B)) / omega;
+  const Real amplitude = std::sqrt((d * d) + (B * B));
+  return !OutOfRange(d) && std::isfinite(amplitude);
+}
+
+TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
+  TrinomialTerm term;
+  term.M = M;
+  term.N = N;
+  term.B = B;
+  term.C = C;
+  term.Mult = k < 1 ? 1 : (k > MaxTrinomialMult ? MaxTrinomialMult : k);
+  term.Kind = ClassifyTrinomial(M, N);
+  const Real discriminant = (M * M) - (N * 4.0);
+  term.Alpha = Negated(M) / 2.0;
+  term.Omega = std::sqrt(std::fabs(discriminant)) / 2.0;
+  term.Slope = Plain(C - (Negated(term.Alpha) * B));
+  term.Q = Plain(Negated(discriminant) / 4.0);
+  switch (term.Kind) {
+    case TrinomialKind::ComplexRoots: MakeComplexComponents(term); break;
+    case TrinomialKind::RealRoots: MakeRealComponents(term); break;
+    case TrinomialKind::DoubleRoot: MakeDoubleRootComponents(term); break;
+  }
+  return term;
+}
+
+Real EvaluateTrinomialTerm(const TrinomialTerm& term, Real t) {
+  if (term.Kind == TrinomialKind::DoubleRoot || std::fabs(term.Q) * t * t <= SeriesLimit) {
+    return EvaluateBySeries(term, t);
+  }
+  if (term.Kind == TrinomialKind::ComplexRoots) return EvaluateComplexComponents(term, t);
+  return EvaluateRealComponents(term, t);
+}
+
+TrinomialExponents ScanExponents(const TrinomialTerm& term) {
+  TrinomialExponents exponents;
+  if (term.Kind == TrinomialKind::RealRoots) {
+    exponents.Count = 2;
+    exponents.Values = {term.Root1, term.Root2};
+  } else {
+    exponents.Count = 1;
+    exponents.Values = {term.Alpha, 0};
+  }
+  return exponents;
+}

@@ -1,0 +1,112 @@
+// The exact inverse Laplace transform of a trinomial term
+//
+//   (B·S + C) / (S² + M·S + N)^k,   k = 1 … 5,
+//
+// as a sum of components that the listing prints, a value at any instant for
+// the sampling, and the exponents that the pole scan examines.
+//
+// Kinds. With Alpha = (−M)/2 and Omega = sqrt(|M·M − N·4|)/2, computed as the
+// complex-pair analysis computes them, the sign of M·M − N·4 (rounded as the
+// analysis rounds it) decides:
+//   ComplexRoots  M·M − N·4 < 0, poles Alpha ± i·Omega:
+//                   e^(Alpha·t)·Σ_{m=0}^{k−1} t^m/m!·A_m·sin(Omega·t + φ_m)
+//   RealRoots     M·M − N·4 > 0, poles r1 = Alpha + Omega, r2 = Alpha − Omega:
+//                   Σ_{m=0}^{k−1} t^m/m!·(a_m·e^(r1·t) + b_m·e^(r2·t))
+//   DoubleRoot    M·M − N·4 = 0 (Omega = 0), one pole Alpha of order 2k:
+//                   e^(Alpha·t)·(B·t^(2k−2)/(2k−2)! + E·t^(2k−1)/(2k−1)!)
+// with E = C + Alpha·B. A ComplexRoots term with k = 1 is the analysis's own
+// sine form, Amplitude·e^(Alpha·t)·sin(Omega·t + Phase): its one component
+// carries exactly the Amplitude and Phase that the analysis stores, and
+// IsExactSineForm tells the callers that keep their own formula for it.
+//
+// Components. Every component reads t^m/m!·Coefficient·e^(Exponent·t), times
+// sin(Omega·t + Phase) for complex roots. A_m ≥ 0 and φ_m follow from the
+// residue c_m of the pole Alpha + i·Omega (the term's value is
+// 2·Re[Σ t^m/m!·c_m·e^((Alpha+i·Omega)·t)]): A_m·cos φ_m = −2·Im c_m (the
+// factor of the sine), A_m·sin φ_m = 2·Re c_m (the factor of the cosine), and
+// φ_m is chosen by the analysis's five tests on these two values, so it lies
+// in (−π/2, 3π/2). The roots of a RealRoots term are computed without
+// cancellation: the root of larger magnitude as Alpha ± Omega, the other as
+// N divided by it (the product of the roots is N).
+//
+// Evaluation. The shift S = p + Alpha turns the term into
+// (B·p + E)/(p² + Q)^k with Q = −(M·M − N·4)/4, that is Omega², −Omega² or 0.
+// Its inverse transform h(t) is an entire function of Q:
+//   L⁻¹[1/(p²+Q)^k] = t^(2k−1)·Σ_n (−Q·t²)^n·C(n+k−1, n)/(2k+2n−1)!
+//   L⁻¹[p/(p²+Q)^k] = t^(2k−2)·Σ_n (−Q·t²)^n·C(n+k−1, n)/(2k+2n−2)!
+// and the term's value is e^(Alpha·t)·h(t). While |Q|·t² ≤ 9 (Omega·t ≤ 3)
+// EvaluateTrinomialTerm sums these series, whose terms shrink at once and
+// never cancel by more than a factor cosh 3; this covers the double root, and
+// roots as close together as one likes, where the component form cancels
+// catastrophically (its coefficients grow as Omega^−(2k−1)). Beyond, where
+// the components no longer cancel much, it sums the components: for complex
+// roots e^(Alpha·t)·(sin(Omega·t)·Σ D_m·t^m/m! + cos(Omega·t)·Σ B_m·t^m/m!),
+// for real roots each exponential e^(r·t) on its own, so that a fast root
+// that underflows cannot turn a slow one into NaN. Values that leave the
+// range of double come out as IEEE infinities or zeros (NaN only where an
+// infinite exponential meets a vanishing factor); nothing traps.
+#pragma once
+
+#include <array>
+
+#include "dialogue/real.hpp"
+
+enum class TrinomialKind { ComplexRoots, RealRoots, DoubleRoot };
+
+inline constexpr int MaxTrinomialMult = 5;
+// Real roots give two components for every power of t.
+inline constexpr int MaxTrinomialComponents = 2 * MaxTrinomialMult;
+
+// t^Power/Power!·Coefficient·e^(Exponent·t) [·sin(Omega·t + Phase)].
+struct TrinomialComponent {
+  int Power = 0;          // m
+  Real Coefficient = 0;   // A_m (≥ 0), a_m or b_m, B or E
+  Real Exponent = 0;      // Alpha, or the root r1 or r2
+  Real Omega = 0;         // complex roots only, else 0
+  Real Phase = 0;         // complex roots only, else 0
+};
+
+struct TrinomialTerm {
+  // As typed.
+  Real M = 0, N = 0, B = 0, C = 0;
+  int Mult = 1;
+  // Derived as the complex-pair analysis derives them.
+  TrinomialKind Kind = TrinomialKind::DoubleRoot;
+  Real Alpha = 0;          // (−M)/2, never a negative zero
+  Real Omega = 0;          // sqrt(|M·M − N·4|)/2
+  Real Slope = 0;          // E = C + Alpha·B
+  Real Q = 0;              // −(M·M − N·4)/4: Omega², −Omega² or 0
+  Real Root1 = 0, Root2 = 0;  // RealRoots only: r1 = Alpha + Omega, r2 = Alpha − Omega
+  // Component form, in the order the listing prints it: by increasing
+  // power, and for real roots the r1 component before the r2 component.
+  int ComponentCount = 0;
+  std::array<TrinomialComponent, MaxTrinomialComponents> Components{};
+  // The same, as the evaluation uses it, index m = 0 … k−1: for complex roots
+  // the factors of t^m/m!·e^(Alpha·t)·sin(Omega·t) and ·cos(Omega·t); for
+  // real roots a_m and b_m.
+  std::array<Real, MaxTrinomialMult> SineFactor{}, CosineFactor{};
+  std::array<Real, MaxTrinomialMult> Root1Factor{}, Root2Factor{};
+};
+
+// The kind of S² + M·S + N, by the sign of M·M − N·4.
+TrinomialKind ClassifyTrinomial(Real M, Real N);
+
+// True when the term (B·S + C)/(S² + M·S + N)^k is the analysis's own sine
+// form and is exact: k = 1, complex roots, and a sine form in the range of
+// Real (the analysis gives a term whose D = (C + Alpha·B)/Omega overflows the
+// limit form instead). Callers keep their own texts and formula for it.
+bool IsExactSineForm(Real M, Real N, Real B, Real C, int k);
+
+// Every derived value and component of a term; k is 1 … MaxTrinomialMult.
+TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k);
+
+// The term's inverse transform at instant t ≥ 0.
+Real EvaluateTrinomialTerm(const TrinomialTerm& term, Real t);
+
+// The exponents that tell whether a term diverges and how fast it settles:
+// Alpha for complex roots and for the double root, r1 and r2 for real roots.
+struct TrinomialExponents {
+  int Count = 0;
+  std::array<Real, 2> Values{};
+};
+TrinomialExponents ScanExponents(const TrinomialTerm& term);

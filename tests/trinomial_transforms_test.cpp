@@ -1,0 +1,284 @@
+// Exact inverse transforms of trinomial terms: the kinds, the components,
+// the values against high-precision references, and the scan exponents.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "functions/trinomial_transforms.hpp"
+
+namespace {
+
+constexpr Real Pi = std::numbers::pi;
+
+// The instants of the time grid of a final instant tf.
+Real GridInstant(int i, Real tf) { return ((static_cast<Real>(i) * (tf - 0.0)) / 200.0) + 0.0; }
+
+struct ReferenceCase {
+  std::string name;
+  Real M = 0, N = 0, B = 0, C = 0, tf = 0, tolerance = 0;
+  int k = 0;
+  std::vector<Real> values;
+};
+
+// Reads tests/data/trinomial_reference.txt, written by
+// tests/reference/trinomial_reference.py with mpmath.
+std::vector<ReferenceCase> ReadReference() {
+  std::ifstream in(std::string(ANTI_SOURCE_DIR) + "/tests/data/trinomial_reference.txt");
+  std::vector<ReferenceCase> cases;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("case ", 0) == 0) {
+      const std::size_t bar = line.find('|');
+      ReferenceCase c;
+      c.name = line.substr(5, bar - 6);
+      std::istringstream fields(line.substr(bar + 1));
+      fields >> c.M >> c.N >> c.B >> c.C >> c.k >> c.tf >> c.tolerance;
+      cases.push_back(c);
+    } else {
+      cases.back().values.push_back(std::stod(line));
+    }
+  }
+  return cases;
+}
+
+TEST(TrinomialTransforms, AgreeWithTheHighPrecisionReference) {
+  const std::vector<ReferenceCase> cases = ReadReference();
+  ASSERT_EQ(cases.size(), 115u);
+  std::map<std::pair<TrinomialKind, int>, int> covered;
+  Real worst_separate = 0;
+  Real worst_close = 0;
+  for (const ReferenceCase& c : cases) {
+    ASSERT_EQ(c.values.size(), 201u) << c.name;
+    const TrinomialTerm term = MakeTrinomialTerm(c.M, c.N, c.B, c.C, c.k);
+    ++covered[{term.Kind, c.k}];
+    Real largest = 0;
+    for (Real v : c.values) largest = std::max(largest, std::fabs(v));
+    Real error = 0;
+    for (int i = 0; i <= 200; ++i) {
+      const Real value = EvaluateTrinomialTerm(term, GridInstant(i, c.tf));
+      ASSERT_TRUE(std::isfinite(value)) << c.name << " i=" << i;
+      error = std::max(error, std::fabs(value - c.values[static_cast<std::size_t>(i)]));
+    }
+    const Real relative = error / largest;
+    EXPECT_LE(relative, c.tolerance) << c.name;
+    Real& worst = c.tolerance == 1e-9 ? worst_separate : worst_close;
+    worst = std::max(worst, relative);
+  }
+  for (TrinomialKind kind : {TrinomialKind::ComplexRoots, TrinomialKind::RealRoots, TrinomialKind::DoubleRoot}) {
+    for (int k = 1; k <= 5; ++k) {
+      EXPECT_GE((covered[std::pair{kind, k}]), 3) << static_cast<int>(kind) << " k=" << k;
+    }
+  }
+  RecordProperty("worst_relative_error", std::to_string(worst_separate));
+  RecordProperty("worst_relative_error_close_roots", std::to_string(worst_close));
+  std::printf("worst error / largest |value|: %.3g (roots apart), %.3g (roots within 1e-6)\n",
+              worst_separate, worst_close);
+}
+
+TEST(TrinomialTransforms, RepeatedPairAndRealRootsGiveTheTableTransforms) {
+  // 1/(S²+1)² is (sin t − t·cos t)/2.
+  const TrinomialTerm squared = MakeTrinomialTerm(0, 1, 0, 1, 2);
+  // (S + 1)/(S² + 3S + 2) = 1/(S + 2) is e^(−2t).
+  const TrinomialTerm cancelled = MakeTrinomialTerm(3, 2, 1, 1, 1);
+  for (int i = 0; i <= 200; ++i) {
+    const Real t = GridInstant(i, 20.0);
+    EXPECT_NEAR(EvaluateTrinomialTerm(squared, t), (std::sin(t) - t * std::cos(t)) / 2, 1e-13) << t;
+    EXPECT_NEAR(EvaluateTrinomialTerm(cancelled, t), std::exp(-2 * t), 1e-15) << t;
+  }
+  ASSERT_EQ(squared.Kind, TrinomialKind::ComplexRoots);
+  ASSERT_EQ(squared.ComponentCount, 2);
+  EXPECT_DOUBLE_EQ(squared.Components[0].Coefficient, 0.5);  // sin t / 2
+  EXPECT_EQ(squared.Components[0].Phase, 0.0);
+  EXPECT_DOUBLE_EQ(squared.Components[1].Coefficient, 0.5);  // −t·cos t / 2 = t·sin(t − π/2) / 2
+  EXPECT_DOUBLE_EQ(squared.Components[1].Phase, -Pi / 2);
+
+  ASSERT_EQ(cancelled.Kind, TrinomialKind::RealRoots);
+  ASSERT_EQ(cancelled.ComponentCount, 2);
+  EXPECT_EQ(cancelled.Root1, -1.0);
+  EXPECT_EQ(cancelled.Root2, -2.0);
+  EXPECT_EQ(cancelled.Components[0].Coefficient, 0.0);
+  EXPECT_EQ(cancelled.Components[0].Exponent, -1.0);
+  EXPECT_EQ(cancelled.Components[1].Coefficient, 1.0);
+  EXPECT_EQ(cancelled.Components[1].Exponent, -2.0);
+}
+
+TEST(TrinomialTransforms, KindsFollowTheSignOfTheDiscriminant) {
+  struct Case {
+    Real M, N;
+    TrinomialKind kind;
+  };
+  const Case cases[] = {
+      {2, 5, TrinomialKind::ComplexRoots}, {0, 1e-300, TrinomialKind::ComplexRoots},
+      {3, 2, TrinomialKind::RealRoots},    {1, -2, TrinomialKind::RealRoots},
+      {0, -1, TrinomialKind::RealRoots},   {2, 1, TrinomialKind::DoubleRoot},
+      {0, 0, TrinomialKind::DoubleRoot},   {-3, 2.25, TrinomialKind::DoubleRoot},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassifyTrinomial(c.M, c.N), c.kind) << c.M << " " << c.N;
+    EXPECT_EQ(MakeTrinomialTerm(c.M, c.N, 1, 1, 2).Kind, c.kind);
+  }
+  EXPECT_TRUE(IsExactSineForm(2, 5, 1, 3, 1));
+  EXPECT_FALSE(IsExactSineForm(2, 5, 1, 3, 2));
+  EXPECT_FALSE(IsExactSineForm(3, 2, 1, 0, 1));
+  EXPECT_FALSE(IsExactSineForm(2, 1, 1, 0, 1));
+  // An Omega so small that D leaves the range of Real has no sine form.
+  EXPECT_FALSE(IsExactSineForm(0, 1e-300, 0, 1e30, 1));
+}
+
+TEST(TrinomialTransforms, SimplePairKeepsTheAnalysisSineForm) {
+  struct Case {
+    Real M, N, B, C, alpha, omega, amplitude, phase;
+  };
+  // The analysis's worked values.
+  const Case cases[] = {
+      {2, 5, 1, 3, -1, 2, 1.41421356, 0.78539816},
+      {2, 2, 1, 1, -1, 1, 1, 1.5707963267941523},
+      {1, 1, 1, -1, -0.5, 0.8660254, 2, 2.6179939},
+      {-2, -3, -1, -4, 1, 2, 2.6925824, 3.5220990},  // real roots, k = 1: not the sine form
+      {0, 4, 0, 2, 0, 2, 1, 0},
+      {0, 1, 0, 0, 0, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const TrinomialTerm term = MakeTrinomialTerm(c.M, c.N, c.B, c.C, 1);
+    EXPECT_EQ(term.Alpha, c.alpha);
+    if (c.M == 0) {
+      EXPECT_FALSE(std::signbit(term.Alpha));
+    }
+    EXPECT_NEAR(term.Omega, c.omega, 1e-7);
+    if (term.Kind != TrinomialKind::ComplexRoots) continue;
+    ASSERT_EQ(term.ComponentCount, 1);
+    EXPECT_NEAR(term.Components[0].Coefficient, c.amplitude, 1e-7) << c.M << " " << c.N;
+    EXPECT_NEAR(term.Components[0].Phase, c.phase, 1e-7);
+    EXPECT_EQ(term.Components[0].Exponent, term.Alpha);
+    EXPECT_EQ(term.Components[0].Omega, term.Omega);
+    // The same phase to the bit as the analysis, with its 40-bit pi/2.
+    if (c.M == 2 && c.N == 2) {
+      EXPECT_EQ(term.Components[0].Phase, 1.5707963267941523);
+    }
+    for (Real t : {0.0, 0.3, 1.7, 4.0}) {
+      const Real sine_form = c.amplitude == 0 ? 0.0
+                                              : term.Components[0].Coefficient * std::exp(term.Alpha * t) *
+                                                    std::sin(term.Omega * t + term.Components[0].Phase);
+      EXPECT_NEAR(EvaluateTrinomialTerm(term, t), sine_form, 1e-11);
+    }
+  }
+}
+
+TEST(TrinomialTransforms, ComponentsOfEveryKind) {
+  // 2/(S²+4)² = (sin 2t − 2t·cos 2t)/8.
+  const TrinomialTerm pair = MakeTrinomialTerm(0, 4, 0, 2, 2);
+  ASSERT_EQ(pair.ComponentCount, 2);
+  EXPECT_EQ(pair.Components[0].Power, 0);
+  EXPECT_EQ(pair.Components[0].Coefficient, 0.125);
+  EXPECT_EQ(pair.Components[0].Phase, 0.0);
+  EXPECT_FALSE(std::signbit(pair.Components[0].Phase));
+  EXPECT_EQ(pair.Components[1].Power, 1);
+  EXPECT_EQ(pair.Components[1].Coefficient, 0.25);
+  EXPECT_EQ(pair.Components[1].Phase, -Pi / 2);
+  for (const TrinomialComponent& c : pair.Components) {
+    EXPECT_GE(c.Coefficient, 0);
+    EXPECT_GT(c.Phase, -Pi / 2 - 1e-15);
+    EXPECT_LT(c.Phase, 3 * Pi / 2);
+  }
+
+  // (S − 1)/(S² + S − 2)^2 with roots 1 and −2: 2k components, by power.
+  const TrinomialTerm real = MakeTrinomialTerm(1, -2, 1, -1, 2);
+  ASSERT_EQ(real.ComponentCount, 4);
+  EXPECT_EQ(real.Root1, 1.0);
+  EXPECT_EQ(real.Root2, -2.0);
+  const int powers[] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(real.Components[static_cast<std::size_t>(i)].Power, powers[i]);
+    EXPECT_EQ(real.Components[static_cast<std::size_t>(i)].Exponent, i % 2 == 0 ? 1.0 : -2.0);
+  }
+  // (S − 1)/((S − 1)²(S + 2)²) = 1/((S − 1)(S + 2)²):
+  // e^t/9 − e^(−2t)/9 − t·e^(−2t)/3.
+  EXPECT_NEAR(real.Components[0].Coefficient, 1.0 / 9, 1e-16);
+  EXPECT_NEAR(real.Components[1].Coefficient, -1.0 / 9, 1e-16);
+  EXPECT_NEAR(real.Components[2].Coefficient, 0.0, 1e-16);
+  EXPECT_NEAR(real.Components[3].Coefficient, -1.0 / 3, 1e-16);
+
+  // (2S + 1)/(S² + 2S + 1)^3: e^(−t)·(2·t^4/4! − t^5/5!).
+  const TrinomialTerm square = MakeTrinomialTerm(2, 1, 2, 1, 3);
+  ASSERT_EQ(square.ComponentCount, 2);
+  EXPECT_EQ(square.Components[0].Power, 4);
+  EXPECT_EQ(square.Components[0].Coefficient, 2.0);
+  EXPECT_EQ(square.Components[1].Power, 5);
+  EXPECT_EQ(square.Components[1].Coefficient, -1.0);
+  EXPECT_EQ(square.Components[1].Exponent, -1.0);
+  const Real t = 1.5;
+  EXPECT_NEAR(EvaluateTrinomialTerm(square, t),
+              std::exp(-t) * (2 * std::pow(t, 4) / 24 - std::pow(t, 5) / 120), 1e-15);
+}
+
+TEST(TrinomialTransforms, ScanTakesBothRealRoots) {
+  // S² + S − 2 has the root +1, while Alpha is −0.5.
+  const TrinomialExponents real = ScanExponents(MakeTrinomialTerm(1, -2, 1, 0, 1));
+  ASSERT_EQ(real.Count, 2);
+  EXPECT_EQ(real.Values[0], 1.0);
+  EXPECT_EQ(real.Values[1], -2.0);
+
+  const TrinomialExponents pair = ScanExponents(MakeTrinomialTerm(-2, 5, 1, 0, 2));
+  ASSERT_EQ(pair.Count, 1);
+  EXPECT_EQ(pair.Values[0], 1.0);
+  const TrinomialExponents square = ScanExponents(MakeTrinomialTerm(4, 4, 1, 0, 1));
+  ASSERT_EQ(square.Count, 1);
+  EXPECT_EQ(square.Values[0], -2.0);
+
+  // The root near zero comes without cancellation: roots of S² + 3S + 1e-8
+  // are −3 and −3.3333333370370e-9.
+  const TrinomialExponents slow = ScanExponents(MakeTrinomialTerm(3, 1e-8, 1, 0, 1));
+  ASSERT_EQ(slow.Count, 2);
+  const Real small = -1e-8 / (1.5 + std::sqrt(2.25 - 1e-8));
+  EXPECT_NEAR(slow.Values[0], small, 1e-15 * std::fabs(small));
+  EXPECT_NEAR(slow.Values[1], -(1.5 + std::sqrt(2.25 - 1e-8)), 1e-15);
+  // With N = 0 one root is a plain zero.
+  const TrinomialExponents zero = ScanExponents(MakeTrinomialTerm(3, 0, 1, 0, 1));
+  EXPECT_EQ(zero.Values[0], 0.0);
+  EXPECT_FALSE(std::signbit(zero.Values[0]));
+}
+
+TEST(TrinomialTransforms, ExponentialsOutOfRangeGiveIeeeValues) {
+  // Roots −1000 and −0.1: the fast exponential underflows, the slow one
+  // still counts.
+  const TrinomialTerm fast_and_slow = MakeTrinomialTerm(1000.1, 100, 0, 1, 2);
+  for (Real t : {50.0, 99.0}) {
+    const Real value = EvaluateTrinomialTerm(fast_and_slow, t);
+    EXPECT_TRUE(std::isfinite(value));
+    EXPECT_GT(value, 0);
+  }
+  // A growing term overflows to infinity.
+  EXPECT_EQ(EvaluateTrinomialTerm(MakeTrinomialTerm(-2000, 1, 0, 1, 3), 1.0),
+            std::numeric_limits<Real>::infinity());
+  EXPECT_TRUE(std::isinf(EvaluateTrinomialTerm(MakeTrinomialTerm(-2000, 2e6, 1, 1, 2), 1.0)));
+  EXPECT_TRUE(std::isinf(EvaluateTrinomialTerm(MakeTrinomialTerm(-2000, 1e6, 1, 1, 5), 1.0)));
+  // A fast decaying term underflows to zero.
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(EvaluateTrinomialTerm(MakeTrinomialTerm(2000, 2e6, 1, 1, k), 10.0), 0.0);
+    EXPECT_EQ(EvaluateTrinomialTerm(MakeTrinomialTerm(2000, 1e6, 1, 1, k), 10.0), 0.0);
+    EXPECT_EQ(EvaluateTrinomialTerm(MakeTrinomialTerm(2000, 9e5, 1, 1, k), 10.0), 0.0);
+  }
+  // A term that is zero stays zero however its exponential grows.
+  EXPECT_EQ(EvaluateTrinomialTerm(MakeTrinomialTerm(-2000, 1e6, 0, 0, 2), 1.0), 0.0);
+}
+
+TEST(TrinomialTransforms, TermsAreZeroAtTheStartFromMultiplicityTwo) {
+  for (int k = 1; k <= 5; ++k) {
+    for (const auto& [M, N] : {std::pair{2.0, 5.0}, {3.0, 2.0}, {2.0, 1.0}, {2.0, 1.0 + 1e-9}}) {
+      const TrinomialTerm term = MakeTrinomialTerm(M, N, 1.5, -0.5, k);
+      EXPECT_EQ(EvaluateTrinomialTerm(term, 0.0), k == 1 ? 1.5 : 0.0) << M << " " << N << " k=" << k;
+    }
+  }
+}
+
+}  // namespace
