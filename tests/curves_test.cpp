@@ -1,0 +1,467 @@
+// Pixel tests of the one- and two-curve graphs: the framebuffer as it stood
+// while the graph waited for Enter.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plot/curves.hpp"
+#include "plot/gfx.hpp"
+#include "plot/graph.hpp"
+#include "plot/grid.hpp"
+#include "plot/ranges.hpp"
+#include "tests/support/scripted_io.hpp"
+
+namespace {
+
+using platform::Framebuffer;
+
+constexpr int Black = 0, Cyan = 3, Magenta = 5, LightBlue = 9, LightRed = 12, Yellow = 14, White = 15;
+constexpr Real Inf = std::numeric_limits<Real>::infinity();
+constexpr Real NaN = std::numeric_limits<Real>::quiet_NaN();
+
+const std::string OneTitle = "GRAFICO DELLA ANTITRASFORMATA";
+const std::string TwoTitle = "GRAFICO DELLE ANTITRASFORMATE";
+const std::string XCaption = "tempo [s]";
+const std::string YCaption = "valori";
+
+// Runs a block in the folder that holds the display driver and the font.
+class InResourceFolder {
+ public:
+  InResourceFolder() {
+    if (getcwd(previous_, sizeof previous_) == nullptr) previous_[0] = '\0';
+    EXPECT_EQ(chdir(ANTI_RESOURCE_DIR), 0);
+  }
+  ~InResourceFolder() {
+    if (previous_[0] != '\0') {
+      EXPECT_EQ(chdir(previous_), 0);
+    }
+  }
+  InResourceFolder(const InResourceFolder&) = delete;
+  InResourceFolder& operator=(const InResourceFolder&) = delete;
+
+ private:
+  char previous_[PATH_MAX];
+};
+
+SampleArray Filled(Real v) {
+  SampleArray a;
+  a.fill(v);
+  return a;
+}
+
+// Entries 0 … n - 1 from first to last (both exact), the rest 0.
+SampleArray Ramp(Real first, Real last, int n = SampleCount) {
+  SampleArray a = Filled(0);
+  for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i)] = first + (last - first) * i / (n - 1);
+  a[static_cast<std::size_t>(n - 1)] = last;
+  return a;
+}
+
+const SampleArray& Times() {
+  static const SampleArray times = Ramp(0, 2.55);
+  return times;
+}
+
+// The graph as shown. Valid until the next graph is drawn.
+const Framebuffer& CheckShown(testing_support::ScriptedIo& io) {
+  static const Framebuffer none{};
+  EXPECT_EQ(io.graphs.size(), 1u) << "one graph, shown while the wait read one line";
+  EXPECT_EQ(platform::ActiveGraphics(), nullptr) << "back in text mode";
+  EXPECT_FALSE(io.exhausted) << "the wait took exactly the typed line";
+  return io.graphs.empty() ? none : io.graphs[0];
+}
+
+const Framebuffer& ShowOne(const SampleArray& times, const SampleArray& values, std::int16_t n = SampleCount,
+                           const std::string& title = OneTitle, const std::string& typed = "") {
+  auto& io = testing_support::FreshConsole();
+  io.TypeLine(typed);
+  {
+    InResourceFolder folder;
+    PlotOneCurve(times, values, n, title, XCaption, YCaption);
+  }
+  return CheckShown(io);
+}
+
+const Framebuffer& ShowTwo(const SampleArray& times, const SampleArray& values1, const SampleArray& values2,
+                           std::int16_t n = SampleCount) {
+  auto& io = testing_support::FreshConsole();
+  io.TypeLine("");
+  {
+    InResourceFolder folder;
+    PlotTwoCurves(times, values1, values2, n, TwoTitle, XCaption, YCaption);
+  }
+  return CheckShown(io);
+}
+
+// Columns of row y, from x1 to x2, in the colour.
+std::vector<int> ColumnsIn(const Framebuffer& f, int y, int x1, int x2, int colour) {
+  std::vector<int> columns;
+  for (int x = x1; x <= x2; ++x)
+    if (f.At(x, y) == colour) columns.push_back(x);
+  return columns;
+}
+
+// Rows of column x, from y1 to y2, in the colour.
+std::vector<int> RowsIn(const Framebuffer& f, int x, int y1, int y2, int colour) {
+  std::vector<int> rows;
+  for (int y = y1; y <= y2; ++y)
+    if (f.At(x, y) == colour) rows.push_back(y);
+  return rows;
+}
+
+int CountIn(const Framebuffer& f, int x1, int y1, int x2, int y2, int colour) {
+  int count = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) count += f.At(x, y) == colour;
+  return count;
+}
+
+std::vector<int> Sorted(std::vector<int> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The inside of the frame, clear of its 3-pixel lines.
+constexpr int InLeft = 82, InTop = 22, InRight = 633, InBottom = 458;
+
+// A text as the graphics layer draws it on an empty screen: the pixels it
+// inks. Its box is its width (GfxTextWidth) along the writing direction.
+struct TextInk {
+  std::vector<std::pair<int, int>> pixels;
+  int width = 0;
+};
+
+TextInk InkOf(std::int16_t direction, std::int16_t x, std::int16_t y, const std::string& text) {
+  TextInk ink;
+  InResourceFolder folder;
+  GfxOpen(9, 2, "");
+  GfxColor(White);
+  GfxTextStyle(2, direction, 0);
+  ink.width = GfxTextWidth(text);
+  GfxText(x, y, text);
+  const Framebuffer* frame = platform::ActiveGraphics();
+  EXPECT_NE(frame, nullptr);
+  if (frame != nullptr) {
+    for (int py = 0; py < platform::FrameHeight; ++py)
+      for (int px = 0; px < platform::FrameWidth; ++px)
+        if (frame->At(px, py) != Black) ink.pixels.emplace_back(px, py);
+  }
+  GfxClose();
+  return ink;
+}
+
+int TextWidth(std::int16_t direction, const std::string& text) { return InkOf(direction, 0, 0, text).width; }
+
+// The text stands at (x, y) in the colour, every pixel of it shown, and
+// inside the box [x1, x2] x [y1, y2].
+void ExpectText(const Framebuffer& f, std::int16_t direction, std::int16_t x, std::int16_t y,
+                const std::string& text, int colour, int x1, int y1, int x2, int y2) {
+  const TextInk ink = InkOf(direction, x, y, text);
+  ASSERT_FALSE(ink.pixels.empty()) << text;
+  int wrong = 0, outside = 0;
+  for (const auto& [px, py] : ink.pixels) {
+    wrong += f.At(px, py) != colour;
+    outside += px < x1 || px > x2 || py < y1 || py > y2;
+  }
+  EXPECT_EQ(wrong, 0) << '"' << text << "\" at (" << x << ", " << y << ")";
+  EXPECT_EQ(outside, 0) << '"' << text << "\" outside [" << x1 << ", " << x2 << "] x [" << y1 << ", " << y2 << "]";
+}
+
+std::int16_t Centred(Real centre, int w) { return static_cast<std::int16_t>(std::round(centre - w / 2.0)); }
+
+// Tall enough for the font; the title has rows 10 … 18 above the frame.
+constexpr int TextRows = 9;
+
+// ---------------------------------------------------------------------------
+
+TEST(PlotOneCurve, TimeGridTo2_55AndSamplesTo4_25) {
+  const SampleArray values = Ramp(0, 4.25);
+  const Framebuffer& f = ShowOne(Times(), values);
+
+  // Time grid 0 … 2.55 s: XStep 0.1, lines at 0.1 … 2.5 and -0.1, -0.2,
+  // 1 pixel wide, in a row free of horizontal lines.
+  const std::vector<int> vertical = {91,  111, 150, 170, 190, 210, 229, 249, 269, 289, 309, 328, 348, 368,
+                                     388, 407, 427, 447, 467, 487, 506, 526, 546, 566, 586, 605, 625};
+  EXPECT_EQ(vertical.size(), 25u + 2u);
+  EXPECT_EQ(ColumnsIn(f, 300, InLeft, InRight, LightRed), vertical);
+
+  // Samples 0 … 4.25: YStep 0.1, 42 lines above zero, 4 below.
+  const std::vector<int> horizontal = Sorted(
+      {411, 401, 392, 382, 373, 364, 354, 345, 335, 326, 316, 307, 298, 288, 279, 269,
+       260, 251, 241, 232, 222, 213, 204, 194, 185, 175, 166, 156, 147, 138, 128, 119,
+       109, 100, 91,  81,  72,  62,  53,  44,  34,  25,  429, 439, 448, 458});
+  EXPECT_EQ(horizontal.size(), 42u + 4u);
+  EXPECT_EQ(RowsIn(f, 400, InTop, InBottom, LightRed), horizontal);
+
+  // Zero lines, 3 pixels: column 130, row 420.
+  EXPECT_EQ(ColumnsIn(f, 300, 126, 134, Magenta), (std::vector<int>{129, 130, 131}));
+  EXPECT_EQ(RowsIn(f, 400, 416, 424, Magenta), (std::vector<int>{419, 420, 421}));
+  EXPECT_EQ(f.At(128, 300), Cyan);
+  EXPECT_EQ(f.At(132, 300), Cyan);
+
+  // The frame, 3 pixels, with black outside and cyan inside.
+  for (int x : {300, 600}) {
+    EXPECT_EQ(RowsIn(f, x, 17, 23, LightRed), (std::vector<int>{19, 20, 21})) << x;
+    EXPECT_EQ(RowsIn(f, x, 459, 463, LightRed), (std::vector<int>{459, 460, 461})) << x;
+    EXPECT_EQ(f.At(x, 18), Black);
+    EXPECT_EQ(f.At(x, 462), Black);
+  }
+  EXPECT_EQ(ColumnsIn(f, 300, 631, 639, LightRed), (std::vector<int>{634, 635, 636}));
+  EXPECT_EQ(ColumnsIn(f, 300, 79, 84, LightRed), (std::vector<int>{79, 80, 81}));
+  EXPECT_EQ(f.At(637, 300), Black);
+  EXPECT_EQ(f.At(82, 300), Cyan);
+  EXPECT_EQ(f.At(633, 300), Cyan);
+
+  // The curve starts on the zero lines and ends at the top right corner;
+  // every sample's pixel is yellow.
+  EXPECT_EQ(f.At(130, 420), Yellow);
+  EXPECT_EQ(f.At(635, 20), Yellow);
+  PlotLayout layout;
+  LayOutPlot(Times(), values, nullptr, SampleCount, layout);
+  for (std::size_t i = 0; i < SampleCount; ++i)
+    EXPECT_EQ(f.At(layout.PixelX[i], layout.PixelY1[i]), Yellow) << "sample " << i;
+
+  // Inside the frame only the background, zero lines, grid and curve; and
+  // mostly background. Nothing white (no out-of-scale note).
+  const int inside = (InRight - InLeft + 1) * (InBottom - InTop + 1);
+  const int cyan = CountIn(f, InLeft, InTop, InRight, InBottom, Cyan);
+  const int others = CountIn(f, InLeft, InTop, InRight, InBottom, Magenta) +
+                     CountIn(f, InLeft, InTop, InRight, InBottom, LightRed) +
+                     CountIn(f, InLeft, InTop, InRight, InBottom, Yellow);
+  EXPECT_GT(cyan, inside * 8 / 10);
+  EXPECT_EQ(cyan + others, inside);
+  // The 0 beside the origin is the only text inside the frame.
+  EXPECT_EQ(CountIn(f, InLeft, InTop, InRight, InBottom, White), 0);
+}
+
+TEST(PlotOneCurve, TextsStandInsideTheirBoxes) {
+  const Framebuffer& f = ShowOne(Times(), Ramp(0, 4.25));
+
+  const int wTitle = TextWidth(0, OneTitle);
+  const std::int16_t xTitle = Centred(357.5, wTitle);
+  ExpectText(f, 0, xTitle, 10, OneTitle, White, xTitle, 10, xTitle + wTitle - 1, 18);
+  EXPECT_LT(xTitle, 357);
+  EXPECT_GT(xTitle + wTitle, 358);
+
+  const std::string xText = "tempo [s], (scala 1: 1.000E-01)";
+  const int wX = TextWidth(0, xText);
+  const std::int16_t xX = Centred(357.5, wX);
+  ExpectText(f, 0, xX, 470, xText, White, xX, 470, xX + wX - 1, 479);
+
+  const std::string yText = "valori, (scala 1: 1.000E-01)";
+  const int wY = TextWidth(1, yText);
+  const std::int16_t yY = Centred(240, wY);
+  ExpectText(f, 1, 70, yY, yText, White, 70, yY, 78, yY + wY - 1);
+
+  // The range ends: XMin left on the left frame, XMax right on the right
+  // frame, YMin and YMax right on the left frame.
+  const std::string xMin = "-2.550E-01", xMax = " 2.550E+00", yMin = "-4.250E-01", yMax = " 4.250E+00";
+  ExpectText(f, 0, 80, 470, xMin, LightRed, 80, 470, 80 + TextWidth(0, xMin) - 1, 479);
+  const int wXMax = TextWidth(0, xMax);
+  ExpectText(f, 0, static_cast<std::int16_t>(635 - wXMax), 470, xMax, LightRed, 635 - wXMax, 470, 634, 479);
+  const int wYMin = TextWidth(0, yMin);
+  ExpectText(f, 0, static_cast<std::int16_t>(80 - wYMin), 455, yMin, LightRed, 80 - wYMin, 455, 78, 455 + TextRows - 1);
+  const int wYMax = TextWidth(0, yMax);
+  ExpectText(f, 0, static_cast<std::int16_t>(80 - wYMax), 20, yMax, LightRed, 80 - wYMax, 20, 78, 20 + TextRows - 1);
+  EXPECT_LE(TextWidth(0, xMin), 80) << "a range end fits beside the plot area";
+
+  // "0" at (ZeroColumn - 10, ZeroRow + 5) in magenta.
+  ExpectText(f, 0, 120, 425, "0", Magenta, 120, 425, 120 + TextWidth(0, "0") - 1, 425 + TextRows - 1);
+
+  // Outside the frame nothing but texts: the captions in white, range ends
+  // in light red.
+  for (int y = 0; y < platform::FrameHeight; ++y)
+    for (int x = 0; x < platform::FrameWidth; ++x) {
+      if (x >= 79 && x <= 636 && y >= 19 && y <= 461) continue;
+      const int c = f.At(x, y);
+      EXPECT_TRUE(c == Black || c == White || c == LightRed) << x << ", " << y << ": " << c;
+    }
+}
+
+TEST(PlotOneCurve, KeepsFiftyCharactersOfALongTitle) {
+  const std::string title(60, 'W');
+  const Framebuffer& f = ShowOne(Times(), Ramp(0, 4.25), SampleCount, title);
+  const std::string shown(50, 'W');
+  const int w = TextWidth(0, shown);
+  const std::int16_t x = Centred(357.5, w);
+  ExpectText(f, 0, x, 10, shown, White, x, 10, x + w - 1, 18);
+}
+
+TEST(PlotOneCurve, NegativeSamples) {
+  // Samples -4.05 … -1.5: range -4.05 … 0.255, zero row 46; YStep 0.1 with
+  // 2 lines above zero and 40 below.
+  const Framebuffer& f = ShowOne(Times(), Ramp(-4.05, -1.5));
+  const std::vector<int> horizontal = Sorted(
+      {36,  26,  56,  67,  77,  87,  97,  107, 118, 128, 138, 148, 158, 169,
+       179, 189, 199, 210, 220, 230, 240, 250, 261, 271, 281, 291, 302, 312,
+       322, 332, 342, 353, 363, 373, 383, 394, 404, 414, 424, 434, 445, 455});
+  EXPECT_EQ(horizontal.size(), 2u + 40u);
+  EXPECT_EQ(RowsIn(f, 400, InTop, InBottom, LightRed), horizontal);
+  EXPECT_EQ(RowsIn(f, 400, 42, 50, Magenta), (std::vector<int>{45, 46, 47}));
+  EXPECT_EQ(f.At(130, 460), Yellow);  // -4.05 at time 0, on the bottom row
+  EXPECT_EQ(f.At(635, 199), Yellow);  // -1.5: 460 - 2.55 * 440 / 4.305 = 199.4
+}
+
+TEST(PlotOneCurve, ConstantSamples) {
+  struct Case {
+    Real value;
+    int zeroRow, curveRow;
+    std::vector<int> gridRows;  // column 400, inside the frame; empty: not checked
+  };
+  const std::vector<int> steps = {35,  49,  64,  79,  93,  108, 123, 137, 152, 167, 181, 196, 211, 225, 240,
+                                  255, 269, 284, 299, 313, 328, 343, 357, 372, 387, 401, 416, 431, 445};
+  const Case cases[] = {
+      {0, 240, 240, {}},       // -1 … 1
+      {3, 460, 20, steps},     // 0 … 3: the zero line on the bottom of the frame
+      {-3, 20, 460, steps},    // -3 … 0: the zero line on the top of the frame
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const Framebuffer& f = ShowOne(Times(), Filled(c.value));
+    std::vector<int> zeroRows;
+    for (int row = c.zeroRow - 1; row <= c.zeroRow + 1; ++row)
+      if (row != c.curveRow) zeroRows.push_back(row);
+    EXPECT_EQ(RowsIn(f, 400, c.zeroRow - 1, c.zeroRow + 1, Magenta), zeroRows);
+    EXPECT_EQ(ColumnsIn(f, c.curveRow, 130, 635, Yellow).size(), 635u - 130u + 1u);
+    EXPECT_EQ(CountIn(f, 0, 0, 639, 479, Yellow), 635 - 130 + 1) << "the curve is one row";
+    if (!c.gridRows.empty()) {
+      EXPECT_EQ(c.gridRows.size(), 29u);
+      EXPECT_EQ(RowsIn(f, 400, InTop, InBottom, LightRed), c.gridRows);
+    }
+  }
+  // All zero: the curve covers the middle of the zero row from column 130 on.
+  const Framebuffer& f = ShowOne(Times(), Filled(0));
+  EXPECT_EQ(f.At(129, 240), Magenta);
+  EXPECT_EQ(f.At(130, 240), Yellow);
+  EXPECT_EQ(f.At(400, 239), Magenta);
+  EXPECT_EQ(f.At(400, 241), Magenta);
+}
+
+TEST(PlotOneCurve, OneSampleDrawsNoCurve) {
+  // n = 1 with times[0] = 0: both axes -1 … 1, zero lines at (358, 240).
+  const Framebuffer& f = ShowOne(Times(), Filled(0), 1);
+  EXPECT_EQ(CountIn(f, 0, 0, 639, 479, Yellow), 0);
+  EXPECT_EQ(ColumnsIn(f, 300, 354, 362, Magenta), (std::vector<int>{357, 358, 359}));
+  EXPECT_EQ(RowsIn(f, 300, 236, 244, Magenta), (std::vector<int>{239, 240, 241}));
+  EXPECT_EQ(RowsIn(f, 600, 17, 23, LightRed), (std::vector<int>{19, 20, 21}));
+  EXPECT_GT(CountIn(f, InLeft, InTop, InRight, InBottom, LightRed), 1000) << "grid";
+  EXPECT_GT(CountIn(f, 0, 0, 639, 18, White), 50) << "title";
+  EXPECT_GT(CountIn(f, 0, 462, 639, 479, LightRed), 50) << "range ends";
+}
+
+TEST(PlotOneCurve, EnterAfterOtherKeysClosesTheGraph) {
+  const Framebuffer& f = ShowOne(Times(), Ramp(0, 4.25), SampleCount, OneTitle, "abc 123");
+  EXPECT_EQ(f.At(130, 420), Yellow);
+}
+
+TEST(PlotTwoCurves, LaterSegmentsCoverEarlierOnes) {
+  // Instants 0, 1, 1, 1, 2: segments 2 and 3 stand upright in column
+  // MapX(1) = 382.7 -> 383. Rows: 2 -> 20, 1 -> 220, 0 -> 420 (range
+  // -0.2 … 2).
+  SampleArray times = Filled(0), v1 = Filled(0), v2 = Filled(0);
+  const Real t[] = {0, 1, 1, 1, 2}, a[] = {0, 0, 0, 1, 1}, b[] = {0, 0, 2, 2, 2};
+  for (std::size_t i = 0; i < 5; ++i) {
+    times[i] = t[i];
+    v1[i] = a[i];
+    v2[i] = b[i];
+  }
+  const Framebuffer& f = ShowTwo(times, v1, v2, 5);
+  // Segment 1: yellow then blue along the zero row; blue shows.
+  EXPECT_EQ(ColumnsIn(f, 420, 130, 382, LightBlue).size(), 382u - 130u + 1u);
+  // Blue segment 2 runs from row 420 up to row 20; yellow segment 3, drawn
+  // after it, from row 420 up to row 220 and covers it there.
+  EXPECT_EQ(RowsIn(f, 383, 21, 219, LightBlue).size(), 219u - 21u + 1u);
+  EXPECT_EQ(RowsIn(f, 383, 220, 420, Yellow).size(), 420u - 220u + 1u);
+  EXPECT_EQ(f.At(383, 20), LightBlue);
+  // Segment 4: yellow at row 220, blue at row 20, to the right frame.
+  EXPECT_EQ(ColumnsIn(f, 220, 384, 635, Yellow).size(), 635u - 384u + 1u);
+  EXPECT_EQ(ColumnsIn(f, 20, 384, 635, LightBlue).size(), 635u - 384u + 1u);
+}
+
+TEST(PlotTwoCurves, CrossingCurvesAndTheLegend) {
+  const SampleArray rising = Ramp(0, 1), falling = Ramp(1, 0);
+  const Framebuffer& f = ShowTwo(Times(), rising, falling);
+  PlotLayout layout;
+  LayOutPlot(Times(), rising, &falling, SampleCount, layout);
+  // Range -0.1 … 1: the curves meet at sample 100, where blue was drawn last.
+  EXPECT_EQ(layout.PixelY1[100], layout.PixelY2[100]);
+  EXPECT_EQ(f.At(layout.PixelX[100], layout.PixelY1[100]), LightBlue);
+  for (std::size_t i : {0u, 50u, 150u, 200u}) {
+    EXPECT_EQ(f.At(layout.PixelX[i], layout.PixelY1[i]), Yellow) << i;
+    EXPECT_EQ(f.At(layout.PixelX[i], layout.PixelY2[i]), LightBlue) << i;
+  }
+  const std::string title = TwoTitle + " (1:yellow,2:blue)";
+  const int w = TextWidth(0, title);
+  const std::int16_t x = Centred(357.5, w);
+  ExpectText(f, 0, x, 10, title, White, x, 10, x + w - 1, 18);
+  EXPECT_GE(x, 80);
+  EXPECT_LE(x + w, 636) << "the title with its legend fits over the plot area";
+}
+
+TEST(PlotTwoCurves, IdenticalCurvesShowOnlyTheSecond) {
+  const SampleArray values = Ramp(0, 4.25);
+  const Framebuffer& f = ShowTwo(Times(), values, values);
+  EXPECT_EQ(CountIn(f, 0, 0, 639, 479, Yellow), 0);
+  EXPECT_EQ(f.At(130, 420), LightBlue);
+  EXPECT_EQ(f.At(635, 20), LightBlue);
+}
+
+TEST(PlotTwoCurves, SecondCurveAtZeroLiesOnTheZeroLine) {
+  const Framebuffer& f = ShowTwo(Times(), Ramp(0, 4.25), Filled(0));
+  // Range -0.425 … 4.25 as for the first curve alone: zero row 420.
+  EXPECT_EQ(ColumnsIn(f, 420, 135, 635, LightBlue).size(), 635u - 135u + 1u);
+  EXPECT_EQ(f.At(130, 420), LightBlue);
+  EXPECT_EQ(f.At(400, 419), Magenta);
+  EXPECT_EQ(f.At(635, 20), Yellow);
+}
+
+TEST(OutOfScale, SamplesAreClippedToTheFrameAndTheGraphSaysSo) {
+  struct Case {
+    Real bad;
+    int row;  // where sample 100 is drawn; -1: left out
+  };
+  const Case cases[] = {{Inf, 20}, {1e39, 20}, {-Inf, 460}, {-2e38, 460}, {NaN, -1}};
+  PlotLayout layout;
+  LayOutPlot(Times(), Ramp(0, 4.25), nullptr, SampleCount, layout);
+  const int x99 = layout.PixelX[99], x100 = layout.PixelX[100], x101 = layout.PixelX[101];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bad);
+    SampleArray values = Ramp(0, 4.25);
+    values[100] = c.bad;
+    const Framebuffer& f = ShowOne(Times(), values);
+    // The range is that of the other samples.
+    EXPECT_EQ(RowsIn(f, 400, 416, 424, Magenta), (std::vector<int>{419, 420, 421}));
+    EXPECT_EQ(f.At(635, 20), Yellow);
+    if (c.row >= 0) {
+      EXPECT_EQ(f.At(x100, c.row), Yellow);
+    } else {
+      for (int x = x99 + 1; x < x101; ++x) EXPECT_TRUE(RowsIn(f, x, 0, 479, Yellow).empty()) << x;
+      EXPECT_EQ(f.At(x99, layout.PixelY1[99]), Yellow);
+      EXPECT_EQ(f.At(x101, layout.PixelY1[101]), Yellow);
+    }
+    ExpectText(f, 0, OutOfScaleX, OutOfScaleY, OutOfScaleNote, White, InLeft, InTop,
+               InLeft + 200, InTop + 20);
+  }
+}
+
+TEST(OutOfScale, NoSampleInRange) {
+  const Framebuffer& f = ShowOne(Times(), Filled(NaN));
+  EXPECT_EQ(CountIn(f, 0, 0, 639, 479, Yellow), 0);
+  EXPECT_EQ(RowsIn(f, 400, 236, 244, Magenta), (std::vector<int>{239, 240, 241}));  // -1 … 1
+  ExpectText(f, 0, OutOfScaleX, OutOfScaleY, OutOfScaleNote, White, InLeft, InTop, InLeft + 200,
+             InTop + 20);
+
+  const Framebuffer& g = ShowTwo(Times(), Filled(Inf), Filled(-Inf));
+  EXPECT_EQ(ColumnsIn(g, 20, 130, 635, Yellow).size(), 635u - 130u + 1u);
+  EXPECT_EQ(ColumnsIn(g, 460, 130, 635, LightBlue).size(), 635u - 130u + 1u);
+  EXPECT_GT(CountIn(g, InLeft, InTop, InRight, InBottom, White), 20);
+}
+
+}  // namespace
