@@ -12,9 +12,13 @@
 // "nan", a ScientificText always has a two-digit exponent, and a FixedText
 // has at most 39 integer digits.
 //
-// Both conversions work on the typed characters: digits are counted, never
-// accumulated into a fixed-size number that could overflow, and a Real is
-// converted once, correctly rounded, from its decimal digits.
+// Both conversions skip leading blanks (the space character only) and take
+// nothing after the number. They work on the typed characters: digits are
+// counted, never accumulated into a fixed-size number that could overflow,
+// and a Real is converted once, correctly rounded, from its decimal digits.
+// An integer is an optional sign and decimal digits, -32768 … 32767, or "$"
+// and hexadecimal digits without a sign, read as a 16-bit pattern ($FFFF is
+// -1; above $FFFF fails).
 #include <array>
 #include <charconv>
 #include <cmath>
