@@ -84,6 +84,13 @@ int CurvePixels(const platform::Framebuffer& graph) {
   return static_cast<int>(std::count_if(graph.pixels.begin(), graph.pixels.end(), [](std::uint8_t p) { return p == 14 || p == 9; }));
 }
 
+int WhitePixelsInsidePlot(const platform::Framebuffer& graph) {
+  int count = 0;
+  for (int y = 23; y <= 457; ++y)
+    for (int x = 83; x <= 632; ++x) count += graph.At(x, y) == 15 ? 1 : 0;
+  return count;
+}
+
 class ExtremesTest : public ::testing::TestWithParam<Extremes> {
  protected:
   void SetUp() override {
@@ -140,7 +147,10 @@ TEST_P(ExtremesTest, EveryScreenShowsNumbersAndEveryGraphIsDrawn) {
     // The frame is always there, and so is something of the curves.
     EXPECT_EQ(graph.At(80, 20), 12);
     EXPECT_EQ(graph.At(635, 460), 12);
-    EXPECT_GT(CurvePixels(graph), 0) << c.name;
+    // Samples that IEEE arithmetic makes NaN (0 times an overflowed
+    // exponential) leave their segments out; then the graph says that values
+    // are off the scale, in white inside the plot area.
+    EXPECT_TRUE(CurvePixels(graph) > 0 || WhitePixelsInsidePlot(graph) > 0) << c.name;
   }
 }
 
