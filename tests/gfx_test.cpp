@@ -1,0 +1,375 @@
+// The graphics services: entering and leaving graphics mode with the two
+// resource files, the defaults, the drawing calls on the framebuffer, and
+// what happens without a driver or without a font.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/driver.hpp"
+#include "platform/fonts.hpp"
+#include "platform/framebuffer.hpp"
+#include "platform/io.hpp"
+#include "platform/raster.hpp"
+#include "plot/gfx.hpp"
+#include "tests/support/scripted_io.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Resources = ANTI_RESOURCE_DIR;
+const std::string FailureLine = "Errore grafico: grafica non inizializzata";
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string ShippedDriver() { return FileText(Resources + "/" + platform::DriverFileName); }
+std::string ShippedFont() { return FileText(Resources + "/" + platform::FontFileName); }
+
+// A fresh temporary folder, removed again at the end of the test.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "anti-gfx-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    EXPECT_FALSE(path_.empty());
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+  void Write(const std::string& name, const std::string& contents) const {
+    std::ofstream(path_ + "/" + name, std::ios::binary) << contents;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Runs `draw` and expects the program to end with exit code 1 after the one
+// console line.
+void ExpectGraphicsFailure(const std::function<void()>& draw) {
+  testing_support::FreshConsole();
+  int code = -1;
+  try {
+    draw();
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 1);
+  const platform::Screen& screen = platform::ConsoleScreen();
+  EXPECT_EQ(testing_support::ScreenText(screen), FailureLine);
+  EXPECT_EQ(screen.row, 2);
+  EXPECT_EQ(screen.column, 1);
+  EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+}
+
+int CountColour(const platform::Framebuffer& frame, int colour) {
+  int n = 0;
+  for (std::uint8_t p : frame.pixels) n += p == colour;
+  return n;
+}
+
+TEST(Gfx, OpenEntersGraphicsModeOnACleanScreenAndCloseLeavesIt) {
+  testing_support::FreshConsole();
+  GfxOpen(9, 2, Resources);
+  const platform::Framebuffer* frame = platform::ActiveGraphics();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(CountColour(*frame, 0), platform::FrameWidth * platform::FrameHeight);
+  EXPECT_EQ(frame->palette, platform::StandardPalette);
+  GfxClose();
+  EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+  GfxClose();  // a second close changes nothing
+  EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+}
+
+TEST(Gfx, TheEmptyFolderMeansTheCurrentDirectory) {
+  testing_support::FreshConsole();
+  const fs::path before = fs::current_path();
+  fs::current_path(Resources);
+  GfxOpen(9, 2, "");
+  const bool entered = platform::ActiveGraphics() != nullptr;
+  const int width = entered ? GfxTextWidth("0") : 0;
+  GfxClose();
+  fs::current_path(before);
+  EXPECT_TRUE(entered);
+  EXPECT_EQ(width, 6);  // the stroked font, not the bitmap one
+}
+
+TEST(Gfx, DefaultsAndDrawingCalls) {
+  testing_support::FreshConsole();
+  GfxOpen(9, 2, Resources + "/");
+  ASSERT_NE(platform::ActiveGraphics(), nullptr);
+  const platform::Framebuffer& frame = *platform::ActiveGraphics();
+
+  GfxLine(10, 10, 20, 10);  // colour 15, one pixel thick
+  EXPECT_EQ(frame.At(10, 10), 15);
+  EXPECT_EQ(frame.At(20, 10), 15);
+  EXPECT_EQ(frame.At(15, 9), 0);
+  EXPECT_EQ(frame.At(15, 11), 0);
+  GfxBar(30, 30, 31, 31);  // solid fill in colour 15
+  EXPECT_EQ(CountColour(frame, 15), 11 + 4);
+
+  GfxFillStyle(1, 3);
+  GfxBar(80, 20, 635, 460);
+  EXPECT_EQ(frame.At(80, 20), 3);
+  EXPECT_EQ(frame.At(635, 460), 3);
+  EXPECT_EQ(frame.At(79, 20), 0);
+  EXPECT_EQ(frame.At(636, 460), 0);
+
+  GfxColor(12);
+  GfxLineStyle(0, 0, 3);
+  GfxLine(80, 20, 635, 20);
+  for (int y : {19, 20, 21}) EXPECT_EQ(frame.At(357, y), 12) << y;
+  EXPECT_EQ(frame.At(357, 18), 0);
+  EXPECT_EQ(frame.At(357, 22), 3);
+  GfxLine(80, 460, 80, 20);
+  for (int x : {79, 80, 81}) EXPECT_EQ(frame.At(x, 240), 12) << x;
+  EXPECT_EQ(frame.At(82, 240), 3);
+
+  GfxLineStyle(0, 0, 1);
+  GfxColor(14);
+  GfxLine(300, 100, 310, 300);
+  EXPECT_EQ(frame.At(300, 100), 14);
+  EXPECT_EQ(frame.At(310, 300), 14);
+  EXPECT_EQ(frame.At(299, 200), 3);
+  EXPECT_EQ(frame.At(306, 200), 3);
+
+  GfxColor(9 + 16);  // colours are taken modulo 16
+  GfxLine(400, 400, 400, 400);
+  EXPECT_EQ(frame.At(400, 400), 9);
+
+  GfxClose();
+}
+
+TEST(Gfx, TextsStandInsideTheBoxTheirWidthAndHeightGive) {
+  testing_support::FreshConsole();
+  GfxOpen(9, 2, Resources);
+  ASSERT_NE(platform::ActiveGraphics(), nullptr);
+  const platform::Framebuffer& frame = *platform::ActiveGraphics();
+  const std::string title = "GRAFICO DELLE ANTITRASFORMATE (1:yellow,2:blue)";
+
+  GfxColor(15);
+  GfxTextStyle(2, 0, 0);
+  const int w = GfxTextWidth(title);
+  EXPECT_LE(w, 555);
+  const int x = static_cast<int>(357.5 - w / 2.0 + 0.5);
+  GfxText(static_cast<std::int16_t>(x), 10, title);
+  int lit = 0;
+  for (int py = 0; py < platform::FrameHeight; ++py) {
+    for (int px = 0; px < platform::FrameWidth; ++px) {
+      if (frame.At(px, py) == 0) continue;
+      ++lit;
+      EXPECT_TRUE(px >= x && px < x + w && py >= 10 && py < 10 + 9) << px << "," << py;
+    }
+  }
+  EXPECT_GT(lit, 200);
+
+  // The vertical caption at (70, 240 - w / 2): upward, centred on row 240, left of the frame.
+  platform::ClearFrame(*const_cast<platform::Framebuffer*>(&frame), 0);
+  const std::string caption = "valori, (scala 1: 1.000E-01)";
+  GfxTextStyle(2, 1, 0);
+  const int vw = GfxTextWidth(caption);
+  const int top = static_cast<int>(240 - vw / 2.0 + 0.5);
+  GfxText(70, static_cast<std::int16_t>(top), caption);
+  for (int py = 0; py < platform::FrameHeight; ++py) {
+    for (int px = 0; px < platform::FrameWidth; ++px) {
+      if (frame.At(px, py) == 0) continue;
+      EXPECT_TRUE(px >= 70 && px <= 78 && py >= top && py < top + vw) << px << "," << py;
+    }
+  }
+  GfxClose();
+}
+
+TEST(Gfx, WithoutADriverTheFirstDrawingCallEndsTheProgram) {
+  Folder empty;
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"GfxFillStyle", [] { GfxFillStyle(1, 3); }},
+      {"GfxBar", [] { GfxBar(80, 20, 635, 460); }},
+      {"GfxColor", [] { GfxColor(12); }},
+      {"GfxLineStyle", [] { GfxLineStyle(0, 0, 3); }},
+      {"GfxLine", [] { GfxLine(80, 20, 635, 20); }},
+      {"GfxTextStyle", [] { GfxTextStyle(2, 0, 0); }},
+      {"GfxTextWidth", [] { GfxTextWidth("0"); }},
+      {"GfxText", [] { GfxText(80, 470, "0"); }},
+  };
+  for (const auto& [name, call] : calls) {
+    SCOPED_TRACE(name);
+    ExpectGraphicsFailure([&] {
+      GfxOpen(9, 2, empty.path());
+      EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+      call();
+    });
+  }
+  // Other device kinds and modes are not offered either.
+  ExpectGraphicsFailure([] {
+    GfxOpen(3, 2, Resources);
+    GfxFillStyle(1, 3);
+  });
+  ExpectGraphicsFailure([] {
+    GfxOpen(9, 1, Resources);
+    GfxFillStyle(1, 3);
+  });
+  // The message goes on a line of its own when the cursor stands mid-row.
+  testing_support::FreshConsole();
+  platform::PutText(platform::ConsoleScreen(), "Attendi prego ...");
+  GfxOpen(9, 2, empty.path());
+  EXPECT_THROW(GfxBar(0, 0, 1, 1), platform::ProgramExit);
+  EXPECT_EQ(testing_support::RowString(platform::ConsoleScreen(), 1), "Attendi prego ...");
+  EXPECT_EQ(testing_support::RowString(platform::ConsoleScreen(), 2), FailureLine);
+}
+
+TEST(Gfx, EveryOpenReadsTheFilesAgain) {
+  Folder folder;
+  folder.Write(platform::DriverFileName, ShippedDriver());
+  folder.Write(platform::FontFileName, ShippedFont());
+  testing_support::FreshConsole();
+  GfxOpen(9, 2, folder.path());
+  ASSERT_NE(platform::ActiveGraphics(), nullptr);
+  EXPECT_EQ(GfxTextWidth("00"), 12);
+  GfxClose();
+
+  fs::remove(folder.path() + "/" + platform::FontFileName);
+  GfxOpen(9, 2, folder.path());
+  ASSERT_NE(platform::ActiveGraphics(), nullptr);
+  EXPECT_EQ(GfxTextWidth("00"), 16);  // now the bitmap font
+  GfxClose();
+
+  fs::remove(folder.path() + "/" + platform::DriverFileName);
+  ExpectGraphicsFailure([&] {
+    GfxOpen(9, 2, folder.path());
+    GfxFillStyle(1, 3);
+  });
+}
+
+TEST(Gfx, WithoutAUsableFontTextsUseTheBitmapFontAtSizeOne) {
+  const std::vector<std::pair<const char*, std::string>> fonts = {
+      {"missing", ""},
+      {"truncated", ShippedFont().substr(0, 1000)},
+      {"wrong version", "antitrasformate-font 9\n" + ShippedFont().substr(ShippedFont().find('\n') + 1)},
+      {"garbage", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
+  };
+  const std::string text = "-2.550E-01";
+  for (const auto& [what, contents] : fonts) {
+    SCOPED_TRACE(what);
+    Folder folder;
+    folder.Write(platform::DriverFileName, ShippedDriver());
+    if (*what != 'm') folder.Write(platform::FontFileName, contents);
+    testing_support::FreshConsole();
+    GfxOpen(9, 2, folder.path());
+    ASSERT_NE(platform::ActiveGraphics(), nullptr);
+    const platform::Framebuffer& frame = *platform::ActiveGraphics();
+    for (int direction : {0, 1}) {
+      for (int size : {0, 4}) {
+        GfxTextStyle(2, static_cast<std::int16_t>(direction), static_cast<std::int16_t>(size));
+        EXPECT_EQ(GfxTextWidth(text), 80);  // 8 pixels a character, whatever the size asked
+        platform::ClearFrame(*const_cast<platform::Framebuffer*>(&frame), 0);
+        GfxColor(12);
+        GfxText(100, 50, text);
+        auto expected = std::make_unique<platform::Framebuffer>();
+        platform::DrawText(*expected, platform::TextStyle{nullptr, direction, 1}, 100, 50, text, 12);
+        EXPECT_EQ(frame.pixels, expected->pixels) << direction << " " << size;
+      }
+    }
+    GfxClose();
+  }
+}
+
+std::string DriverEdited(const std::string& from, const std::string& to) {
+  std::string text = ShippedDriver();
+  if (from.empty()) return text + to;
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(DriverFile, ShippedFileDescribesTheStandardMode) {
+  platform::DriverInfo driver;
+  ASSERT_TRUE(platform::LoadDriver(ShippedDriver(), driver));
+  EXPECT_EQ(driver.mode, 2);
+  EXPECT_EQ(driver.width, 640);
+  EXPECT_EQ(driver.height, 480);
+  EXPECT_EQ(driver.colours, 16);
+  EXPECT_EQ(driver.palette, platform::StandardPalette);
+
+  std::string crlf;
+  for (char c : ShippedDriver()) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  EXPECT_TRUE(platform::LoadDriver(crlf, driver));
+  EXPECT_TRUE(platform::LoadDriver(DriverEdited("end\n", "end"), driver));
+  EXPECT_TRUE(platform::LoadDriver(DriverEdited("colour 9 85 85 255", "colour\t9  85 85\t255 "), driver));
+}
+
+TEST(DriverFile, MalformedFilesAreRejected) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"wrong header", DriverEdited("antitrasformate-display 1", "antitrasformate-font 1")},
+      {"wrong version", DriverEdited("antitrasformate-display 1", "antitrasformate-display 2")},
+      {"mode missing", DriverEdited("mode 2 640 480 16\n", "")},
+      {"other size", DriverEdited("mode 2 640 480 16", "mode 2 640 350 16")},
+      {"other colour count", DriverEdited("mode 2 640 480 16", "mode 2 640 480 256")},
+      {"mode truncated", DriverEdited("mode 2 640 480 16", "mode 2 640 480")},
+      {"mode number huge", DriverEdited("mode 2 640 480 16", "mode 99999999999999999999 640 480 16")},
+      {"colour missing", DriverEdited("colour 7 170 170 170\n", "")},
+      {"colour repeated", DriverEdited("colour 7 170 170 170", "colour 6 170 170 170")},
+      {"colours out of order", DriverEdited("colour 1 0 0 170\ncolour 2 0 170 0", "colour 2 0 170 0\ncolour 1 0 0 170")},
+      {"colour index 16", DriverEdited("end\n", "colour 16 1 1 1\nend\n")},
+      {"component 256", DriverEdited("colour 7 170 170 170", "colour 7 170 256 170")},
+      {"negative component", DriverEdited("colour 7 170 170 170", "colour 7 170 -1 170")},
+      {"component not a number", DriverEdited("colour 7 170 170 170", "colour 7 170 0x10 170")},
+      {"colour line truncated", DriverEdited("colour 7 170 170 170", "colour 7 170 170")},
+      {"colour line with an extra word", DriverEdited("colour 7 170 170 170", "colour 7 170 170 170 0")},
+      {"end missing", DriverEdited("end\n", "")},
+      {"line after end", DriverEdited("", "colour 0 0 0 0\n")},
+      {"control byte", DriverEdited("colour 3 0 170 170", "colour 3 0 170\x1B 170")},
+      {"byte above 126", DriverEdited("colour 3 0 170 170", "colour 3 0 170 170 \xE0")},
+      {"NUL byte", DriverEdited("colour 3 0 170 170", std::string("colour 3 0\0 170 170", 19))},
+      {"over the size limit", DriverEdited("", "#" + std::string(platform::DriverMaxBytes, 'x') + "\n")},
+  };
+  platform::DriverInfo driver;
+  driver.mode = 77;  // a marker: a rejected file leaves the result alone
+  for (const auto& c : cases) EXPECT_FALSE(platform::LoadDriver(c.text, driver)) << c.what;
+  EXPECT_EQ(driver.mode, 77);
+
+  const std::string text = ShippedDriver();
+  for (std::size_t length = 0; length + 1 < text.size(); ++length) {
+    ASSERT_FALSE(platform::LoadDriver(std::string_view(text).substr(0, length), driver)) << length;
+  }
+}
+
+TEST(DriverFile, AMalformedDriverKeepsGraphicsModeShut) {
+  const std::vector<std::string> broken = {
+      "", "antitrasformate-display 1\n", DriverEdited("colour 15 255 255 255", "colour 15 255 255"),
+      std::string(platform::DriverMaxBytes + 1, '#'),
+  };
+  for (const std::string& contents : broken) {
+    Folder folder;
+    folder.Write(platform::DriverFileName, contents);
+    folder.Write(platform::FontFileName, ShippedFont());
+    ExpectGraphicsFailure([&] {
+      GfxOpen(9, 2, folder.path());
+      EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+      GfxFillStyle(1, 3);
+    });
+  }
+}
+
+}  // namespace
