@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""Signals and faults: SIGTERM, SIGHUP and SIGINT while a prompt waits and
+while a graph is shown; a missing or damaged display driver or font; a
+terminal that answers no query; standard input closed while a graph is
+shown. In every case the terminal must come back as it was (the settings of
+`stty -g`, the cursor shown) with the right exit code."""
+
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import (BINARY, DEFAULT_TIMEOUT, GRAPH, MINIMAL_CYCLE, RESOURCES,  # noqa: E402
+                     Tmux, run_script)
+
+# The cycle up to the graph (the graph step itself is left out).
+UP_TO_GRAPH = MINIMAL_CYCLE[:MINIMAL_CYCLE.index(next(s for s in MINIMAL_CYCLE if s[0] is GRAPH))]
+UP_TO_FUNCTIONS = MINIMAL_CYCLE[:1]
+
+EXPECTED_CODE = {signal.SIGINT: 255, signal.SIGTERM: 128 + signal.SIGTERM, signal.SIGHUP: 128 + signal.SIGHUP}
+
+
+def resources_copy(driver=True, font=True, driver_text=None, font_text=None):
+    """A folder with the program's resource files, some left out or broken."""
+    folder = tempfile.mkdtemp(prefix="anti-res-")
+    for name in os.listdir(RESOURCES):
+        path = os.path.join(RESOURCES, name)
+        is_driver = name.endswith(".drv")
+        if is_driver and not driver:
+            continue
+        if not is_driver and not font:
+            continue
+        text = driver_text if is_driver else font_text
+        if text is None:
+            shutil.copy(path, folder)
+        else:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(text)
+    return folder
+
+
+class Restored:
+    """Asserts on the terminal after the run."""
+
+    def assert_restored(self, term, code):
+        self.assertEqual(term.wait_exit(), code, term.text())
+        self.assertEqual(term.stty_before(), term.stty_after())
+        self.assertTrue(term.cursor_visible(), "the cursor stays hidden")
+
+
+class SignalsTest(unittest.TestCase, Restored):
+    def run_signal(self, sig, at_graph):
+        with Tmux() as term:
+            run_script(term, UP_TO_GRAPH if at_graph else UP_TO_FUNCTIONS + [
+                ("Quante funzioni vuoi graficizzare ? (1 o 2) : ", "1")])
+            if at_graph:
+                term.wait_for(lambda t: t.graph_shown(), label="the graph")
+            else:
+                term.wait_for("Quanti poli reali")
+            term.signal(sig)
+            self.assert_restored(term, EXPECTED_CODE[sig])
+            if sig == signal.SIGINT:
+                # Ctrl-Break ends the line being typed with "^C": the text
+                # screen comes back with it.
+                self.assertIn("^C", term.text())
+                self.assertFalse(term.graph_shown())
+
+    def test_signals_at_a_prompt(self):
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(sig=sig.name):
+                self.run_signal(sig, at_graph=False)
+
+    def test_signals_while_a_graph_is_shown(self):
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(sig=sig.name):
+                self.run_signal(sig, at_graph=True)
+
+
+class ResourceFaultsTest(unittest.TestCase, Restored):
+    def run_without_graphics(self, folder):
+        try:
+            with Tmux(cwd=folder) as term:
+                run_script(term, UP_TO_GRAPH)
+                self.assert_restored(term, 1)
+                self.assertIn("grafica", term.text().lower())
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_missing_driver_ends_with_code_1(self):
+        self.run_without_graphics(resources_copy(driver=False))
+
+    def test_damaged_driver_ends_with_code_1(self):
+        for text in (b"", b"antitrasformate-display 1\nmode 2 640 480\n", b"\x00\xff" * 100,
+                     b"antitrasformate-display 999\n"):
+            with self.subTest(text=text[:20]):
+                self.run_without_graphics(resources_copy(driver_text=text))
+
+    def test_missing_or_damaged_font_still_draws_the_graph(self):
+        for folder in (resources_copy(font=False), resources_copy(font_text=b"antitrasformate-font 1\nglyph 65\n")):
+            try:
+                with Tmux(cwd=folder) as term:
+                    run_script(term, MINIMAL_CYCLE + [("Vuoi continuare (S/N) ? : ", "n")])
+                    self.assert_restored(term, 0)
+            finally:
+                shutil.rmtree(folder, ignore_errors=True)
+
+
+class InputFaultsTest(unittest.TestCase, Restored):
+    def test_input_closed_while_a_graph_is_shown(self):
+        with Tmux(stdin_pipe=True) as term:
+            for _, answer in UP_TO_GRAPH:
+                term.send_line(answer)
+            term.wait_for(lambda t: t.graph_shown(), label="the graph")
+            term.close_stdin()
+            self.assert_restored(term, 255)
+
+    def test_a_terminal_that_answers_no_query(self):
+        import pexpect
+        import pyte
+        screen = pyte.Screen(80, 25)
+        stream = pyte.ByteStream(screen)
+        child = pexpect.spawn(BINARY, cwd=RESOURCES, dimensions=(25, 80),
+                              env=dict(os.environ, TERM="xterm-256color"))
+        try:
+            def wait_for(predicate, label):
+                deadline = time.monotonic() + DEFAULT_TIMEOUT
+                while not predicate():
+                    if time.monotonic() > deadline:
+                        self.fail("timed out waiting for %s:\n%s" % (label, "\n".join(screen.display)))
+                    try:
+                        stream.feed(child.read_nonblocking(65536, timeout=0.05))
+                    except pexpect.TIMEOUT:
+                        pass
+            for prompt, answer in UP_TO_GRAPH:
+                wait_for(lambda p=prompt: p.rstrip() in screen.display[screen.cursor.y], repr(prompt))
+                child.send(answer.encode() + b"\r")
+            # Nothing answers the queries: the graph comes all the same, in
+            # symbols, once the short wait for replies has passed.
+            wait_for(lambda: sum(1 for row in screen.display for ch in row if "\u2800" <= ch <= "\u28ff") >= 50,
+                     "the graph")
+            child.send(b"\r")
+            wait_for(lambda: "Vuoi modificare" in "\n".join(screen.display), "the interval question")
+            child.send(b"n\r")
+            wait_for(lambda: "Vuoi continuare" in "\n".join(screen.display), "the closing question")
+            child.send(b"n\r")
+            child.expect(pexpect.EOF, timeout=DEFAULT_TIMEOUT)
+        finally:
+            child.close()
+        self.assertEqual(child.exitstatus, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
