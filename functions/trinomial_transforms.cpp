@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <numbers>
 
+#include "functions/function_store.hpp"
+
 namespace {
 
 // The analysis's constants: its phases use pi/2 and pi as the program's
@@ -225,10 +227,11 @@ Real EvaluateRealComponents(const TrinomialTerm& term, Real t) {
   }
   // Each exponential on its own: a vanishing factor never meets an
   // infinite exponential.
-  Real value = 0;
-  if (first != 0) value += first * std::exp(term.Root1 * t);
-  if (second != 0) value += second * std::exp(term.Root2 * t);
-  return value;
+  const Real part1 = first == 0 ? 0.0 : first * std::exp(term.Root1 * t);
+  const Real part2 = second == 0 ? 0.0 : second * std::exp(term.Root2 * t);
+  // Both beyond the range with opposite signs: the larger root r1 wins.
+  if (std::isinf(part1) && std::isinf(part2)) return part1;
+  return part1 + part2;
 }
 
 }  // namespace
@@ -258,6 +261,7 @@ TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
   term.C = C;
   term.Mult = k < 1 ? 1 : (k > MaxTrinomialMult ? MaxTrinomialMult : k);
   term.Kind = ClassifyTrinomial(M, N);
+  term.ExactSineForm = IsExactSineForm(M, N, B, C, term.Mult) && k == 1;
   const Real discriminant = (M * M) - (N * 4.0);
   term.Alpha = Negated(M) / 2.0;
   term.Omega = std::sqrt(std::fabs(discriminant)) / 2.0;
@@ -269,6 +273,12 @@ TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
     case TrinomialKind::DoubleRoot: MakeDoubleRootComponents(term); break;
   }
   return term;
+}
+
+TrinomialTerm StoredTrinomialTerm(int j, int s) {
+  const FunctionStoreRecord& store = FunctionStore;
+  return MakeTrinomialTerm(store.TrinM(j, s), store.TrinN(j, s), store.TrinB(j, s), store.TrinC(j, s),
+                           store.TrinMult(j, s));
 }
 
 Real EvaluateTrinomialTerm(const TrinomialTerm& term, Real t) {

@@ -35,16 +35,18 @@
 //   L⁻¹[1/(p²+Q)^k] = t^(2k−1)·Σ_n (−Q·t²)^n·C(n+k−1, n)/(2k+2n−1)!
 //   L⁻¹[p/(p²+Q)^k] = t^(2k−2)·Σ_n (−Q·t²)^n·C(n+k−1, n)/(2k+2n−2)!
 // and the term's value is e^(Alpha·t)·h(t). While |Q|·t² ≤ 9 (Omega·t ≤ 3)
-// EvaluateTrinomialTerm sums these series, whose terms shrink at once and
-// never cancel by more than a factor cosh 3; this covers the double root, and
+// EvaluateTrinomialTerm sums these series, whose terms fall off at once and
+// cancel little (their sum of magnitudes is at most cosh 3 times the first
+// term's); this covers the double root, and
 // roots as close together as one likes, where the component form cancels
 // catastrophically (its coefficients grow as Omega^−(2k−1)). Beyond, where
 // the components no longer cancel much, it sums the components: for complex
 // roots e^(Alpha·t)·(sin(Omega·t)·Σ D_m·t^m/m! + cos(Omega·t)·Σ B_m·t^m/m!),
 // for real roots each exponential e^(r·t) on its own, so that a fast root
 // that underflows cannot turn a slow one into NaN. Values that leave the
-// range of double come out as IEEE infinities or zeros (NaN only where an
-// infinite exponential meets a vanishing factor); nothing traps.
+// range of double come out as IEEE infinities or zeros; a factor that is
+// exactly zero gives zero whatever its exponential, so NaN is left only for
+// coefficients that themselves leave the range. Nothing traps.
 #pragma once
 
 #include <array>
@@ -72,6 +74,7 @@ struct TrinomialTerm {
   int Mult = 1;
   // Derived as the complex-pair analysis derives them.
   TrinomialKind Kind = TrinomialKind::DoubleRoot;
+  bool ExactSineForm = false;  // IsExactSineForm of the term
   Real Alpha = 0;          // (−M)/2, never a negative zero
   Real Omega = 0;          // sqrt(|M·M − N·4|)/2
   Real Slope = 0;          // E = C + Alpha·B
@@ -97,10 +100,16 @@ TrinomialKind ClassifyTrinomial(Real M, Real N);
 // limit form instead). Callers keep their own texts and formula for it.
 bool IsExactSineForm(Real M, Real N, Real B, Real C, int k);
 
-// Every derived value and component of a term; k is 1 … MaxTrinomialMult.
+// Every derived value and component of a term; k is 1 … MaxTrinomialMult
+// (values outside are taken as the nearest of these).
 TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k);
 
-// The term's inverse transform at instant t ≥ 0.
+// The same for complex-pair term j of function s of the function store, from
+// its TrinM, TrinN, TrinB, TrinC and TrinMult.
+TrinomialTerm StoredTrinomialTerm(int j, int s);
+
+// The term's inverse transform at instant t ≥ 0. Make the term once and
+// evaluate it at every instant: the evaluation only reads it.
 Real EvaluateTrinomialTerm(const TrinomialTerm& term, Real t);
 
 // The exponents that tell whether a term diverges and how fast it settles:

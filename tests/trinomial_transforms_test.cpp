@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "functions/function_store.hpp"
 #include "functions/trinomial_transforms.hpp"
+#include "functions/trinomials.hpp"
 
 namespace {
 
@@ -262,6 +264,10 @@ TEST(TrinomialTransforms, ExponentialsOutOfRangeGiveIeeeValues) {
             std::numeric_limits<Real>::infinity());
   EXPECT_TRUE(std::isinf(EvaluateTrinomialTerm(MakeTrinomialTerm(-2000, 2e6, 1, 1, 2), 1.0)));
   EXPECT_TRUE(std::isinf(EvaluateTrinomialTerm(MakeTrinomialTerm(-2000, 1e6, 1, 1, 5), 1.0)));
+  // Two growing real roots, 1000 and 2000, both beyond the range.
+  EXPECT_EQ(EvaluateTrinomialTerm(MakeTrinomialTerm(-3000, 2e6, 0, 1, 1), 1.0),
+            std::numeric_limits<Real>::infinity());
+  EXPECT_TRUE(std::isinf(EvaluateTrinomialTerm(MakeTrinomialTerm(-3000, 2e6, 1, 1, 4), 1.0)));
   // A fast decaying term underflows to zero.
   for (int k = 1; k <= 5; ++k) {
     EXPECT_EQ(EvaluateTrinomialTerm(MakeTrinomialTerm(2000, 2e6, 1, 1, k), 10.0), 0.0);
@@ -279,6 +285,49 @@ TEST(TrinomialTransforms, TermsAreZeroAtTheStartFromMultiplicityTwo) {
       EXPECT_EQ(EvaluateTrinomialTerm(term, 0.0), k == 1 ? 1.5 : 0.0) << M << " " << N << " k=" << k;
     }
   }
+}
+
+TEST(TrinomialTransforms, StoredTermsMatchTheAnalysis) {
+  ResetFunctionStore();
+  struct Case {
+    Real M, N, B, C;
+    std::int16_t k;
+    bool exact;
+  };
+  const Case cases[] = {
+      {2, 5, 1, 3, 1, true}, {0, 4, 0, 2, 2, false}, {3, 2, 1, 0, 1, false},
+      {2, 1, 1, 1, 1, false}, {0, 1e-300, 0, 1e30, 1, false},
+  };
+  FunctionStore.NumFunctions = 1;
+  FunctionStore.NumTrinomials[1] = 5;
+  for (int j = 1; j <= 5; ++j) {
+    const Case& c = cases[j - 1];
+    FunctionStore.TrinM(j, 1) = c.M;
+    FunctionStore.TrinN(j, 1) = c.N;
+    FunctionStore.TrinB(j, 1) = c.B;
+    FunctionStore.TrinC(j, 1) = c.C;
+    FunctionStore.TrinMult(j, 1) = c.k;
+  }
+  AnalyseTrinomials(1);
+  for (int j = 1; j <= 5; ++j) {
+    const Case& c = cases[j - 1];
+    const TrinomialTerm term = StoredTrinomialTerm(j, 1);
+    EXPECT_EQ(term.Mult, c.k);
+    EXPECT_EQ(term.ExactSineForm, c.exact) << j;
+    EXPECT_EQ(term.ExactSineForm, IsExactSineForm(c.M, c.N, c.B, c.C, c.k));
+    // The analysis's Alpha and Omega to the bit.
+    EXPECT_EQ(term.Alpha, FunctionStore.Alpha(j, 1));
+    EXPECT_EQ(std::signbit(term.Alpha), std::signbit(FunctionStore.Alpha(j, 1)));
+    EXPECT_EQ(term.Omega, FunctionStore.Omega(j, 1));
+    if (term.Kind != TrinomialKind::RealRoots) {
+      EXPECT_EQ(ScanExponents(term).Values[0], FunctionStore.Alpha(j, 1));
+    }
+    if (c.exact) {
+      EXPECT_EQ(term.Components[0].Coefficient, FunctionStore.Amplitude(j, 1));
+      EXPECT_EQ(term.Components[0].Phase, FunctionStore.Phase(j, 1));
+    }
+  }
+  ResetFunctionStore();
 }
 
 }  // namespace
