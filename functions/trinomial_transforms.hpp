@@ -25,7 +25,8 @@
 // 2·Re[Σ t^m/m!·c_m·e^((Alpha+i·Omega)·t)]): A_m·cos φ_m = −2·Im c_m (the
 // factor of the sine), A_m·sin φ_m = 2·Re c_m (the factor of the cosine), and
 // φ_m is chosen by the analysis's five tests on these two values, so it lies
-// in (−π/2, 3π/2). The roots of a RealRoots term are computed without
+// in (−π/2, 3π/2) (with π and π/2 to double precision; for k = 1 with the
+// analysis's own 40-bit constants). The roots of a RealRoots term are computed without
 // cancellation: the root of larger magnitude as Alpha ± Omega, the other as
 // N divided by it (the product of the roots is N).
 //
@@ -41,7 +42,8 @@
 // roots as close together as one likes, where the component form cancels
 // catastrophically (its coefficients grow as Omega^−(2k−1)). Beyond, where
 // the components no longer cancel much, it sums the components: for complex
-// roots e^(Alpha·t)·(sin(Omega·t)·Σ D_m·t^m/m! + cos(Omega·t)·Σ B_m·t^m/m!),
+// roots e^(Alpha·t)·(sin(Omega·t)·Σ SineFactor[m]·t^m/m! + cos(Omega·t)·
+// Σ CosineFactor[m]·t^m/m!),
 // for real roots each exponential e^(r·t) on its own, so that a fast root
 // that underflows cannot turn a slow one into NaN. Values that leave the
 // range of double come out as IEEE infinities or zeros; a factor that is
