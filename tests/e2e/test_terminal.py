@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""The program in real terminals: the whole dialogue, Ctrl-C, signals, a
+closed input, transcript mode, small and resized windows, keys and terminal
+replies, colours and the graph's display modes."""
+
+import os
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import (  # noqa: E402
+    CLOSING_QUESTION, GRAPH, INTRO_PROMPT, MINIMAL_CYCLE, MINIMAL_CYCLE_LINES, Pyte, Tmux,
+    graph_cells, prompt_waiting, run_piped, run_script, transcript_pages)
+
+QUANTE = "Quante funzioni vuoi graficizzare ? (1 o 2) : "
+POLI = "Quanti poli reali sono presenti ? ( < 6 ) : "
+MODIFICARE = "Vuoi modificare l'intervallo di tempo (S/N) ? : "
+
+
+def last_filled_row(rows):
+    filled = [i for i, row in enumerate(rows) if row.strip()]
+    return filled[-1] if filled else -1
+
+
+class Restored:
+    """Checks on the terminal after the program has ended."""
+
+    def assert_restored(self, term):
+        self.assertEqual(term.stty_before(), term.stty_after(), "terminal settings changed")
+        self.assertTrue(term.cursor_visible(), "cursor left hidden")
+        rows = term.rows()
+        x, y = term.cursor()
+        self.assertEqual(x, 0)
+        self.assertEqual(y, last_filled_row(rows) + 1, "cursor not below the last row written")
+        self.assertNotIn("\x1b[5m", "\n".join(term.rows_with_attributes()[y:]), "blink left on")
+
+
+class DialogueTest(unittest.TestCase, Restored):
+
+    def test_two_cycles_then_no(self):
+        with Tmux(80, 25) as term:
+            run_script(term, MINIMAL_CYCLE + [(CLOSING_QUESTION, "s")])
+            # the second cycle starts with the introduction again
+            run_script(term, MINIMAL_CYCLE + [(CLOSING_QUESTION, "N")])
+            self.assertEqual(term.wait_exit(), 0)
+            self.assertIn(CLOSING_QUESTION + "N", term.text())
+            self.assert_restored(term)
+
+    def test_ctrl_c_at_a_prompt(self):
+        with Tmux(80, 25) as term:
+            run_script(term, MINIMAL_CYCLE[:1])
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the count")
+            term.send_text("2")
+            term.send_keys("C-c")
+            self.assertEqual(term.wait_exit(), 255)
+            self.assertEqual(term.rows()[0], QUANTE + "2^C")
+            self.assert_restored(term)
+
+    def test_signals_from_outside(self):
+        # SIGINT is Ctrl-Break; the others restore the terminal and end the
+        # program by the signal itself (the shell sees 128 + n).
+        cases = [(signal.SIGINT, 255), (signal.SIGTERM, 128 + signal.SIGTERM),
+                 (signal.SIGHUP, 128 + signal.SIGHUP), (signal.SIGSEGV, 128 + signal.SIGSEGV),
+                 (signal.SIGABRT, 128 + signal.SIGABRT)]
+        for sig, code in cases:
+            with self.subTest(signal=sig.name), Tmux(80, 25) as term:
+                run_script(term, MINIMAL_CYCLE[:2])
+                term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), POLI), label="the pole count")
+                term.signal(sig)
+                self.assertEqual(term.wait_exit(), code)
+                rows = term.rows()
+                self.assertEqual(rows[1], POLI + "^C" if sig == signal.SIGINT else POLI.rstrip())
+                self.assert_restored(term)
+
+    def test_input_closed_in_mid_dialogue(self):
+        with Tmux(80, 25, stdin_pipe=True) as term:
+            run_script(term, MINIMAL_CYCLE[:2])
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), POLI), label="the pole count")
+            term.close_stdin()
+            self.assertEqual(term.wait_exit(), 255)
+            self.assertEqual(term.rows()[1], POLI.rstrip())
+            self.assert_restored(term)
+
+
+class WindowTest(unittest.TestCase, Restored):
+
+    def test_80x24_shows_the_prompt_row(self):
+        with Tmux(80, 24) as term:
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT), label="the intro")
+            rows = term.rows()
+            self.assertEqual(term.cursor(), (len(INTRO_PROMPT), 23))
+            self.assertTrue(rows[0].startswith(' RIVU "T. Varsoni",Pennafrio'))
+            run_script(term, MINIMAL_CYCLE + [(CLOSING_QUESTION, "n")])
+            self.assertEqual(term.wait_exit(), 0)
+            self.assert_restored(term)
+
+    def test_small_window_follows_the_cursor(self):
+        with Tmux(60, 20) as term:
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT), label="the intro")
+            rows = term.rows()
+            # panel rows 5 … 24, columns 1 … 60
+            self.assertEqual(rows[0], " Le frazioni parziali che compongono la funzione in  S  da a")
+            self.assertEqual(rows[19], INTRO_PROMPT)
+
+    def test_resize_redraws(self):
+        with Tmux(80, 25) as term:
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT), label="the intro")
+            term.resize(80, 18)
+            term.wait_for(lambda t: t.rows()[17] == INTRO_PROMPT and prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT),
+                          label="the prompt on the last row")
+            term.resize(100, 30)
+            term.wait_for(lambda t: t.rows()[0].startswith(' RIVU') and t.rows()[23] == INTRO_PROMPT,
+                          label="the panel at the top left")
+            self.assertEqual(term.rows()[24:], [""] * 6)
+
+    def test_resize_during_the_graph(self):
+        with Tmux(80, 25) as term:
+            run_script(term, MINIMAL_CYCLE[:9])
+            term.wait_for(lambda t: t.graph_shown(), label="the graph")
+            term.resize(60, 20)
+            term.wait_for(lambda t: graph_cells(t.rows()) > 0 and all(len(r) <= 60 for r in t.rows()),
+                          label="the graph redrawn")
+            run_script(term, MINIMAL_CYCLE[9:] + [(CLOSING_QUESTION, "n")])
+            self.assertEqual(term.wait_exit(), 0)
+
+
+class KeysTest(unittest.TestCase):
+
+    def test_keys_and_replies_in_a_line(self):
+        with Tmux(80, 25) as term:
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT), label="the intro")
+            term.send_text("abc")
+            term.wait_for(lambda t: t.rows()[23] == INTRO_PROMPT + "abc")
+            term.send_keys("Escape")  # a lone Esc clears the line
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT), label="the line cleared")
+            term.send_bytes(
+                b"\x1b[A\x1b[1;5C\x1b[15~\x1bOP\x1b[[A\x1bx"        # arrows, F-keys, Alt-x
+                b"\x1b[?62;4c\x1b[8;25;80t\x1b_Gi=31;OK\x1b\\"      # replies
+                b"\x1b]11;rgb:0000/0000/0000\x07\x1bP1$r0m\x1b\\"
+                + "à".encode() + b"\xff\xc3(" + "€".encode()         # à, invalid UTF-8 (the "(" stays), no CP437
+                + b"z\x7fq\x01\x09" + "☺".encode())
+            term.wait_for(lambda t: t.rows()[23] == INTRO_PROMPT + "à(q☺", label="only à ( q ☺ typed")
+            term.send_keys("Enter")
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the count")
+
+
+class TranscriptTest(unittest.TestCase):
+
+    def test_two_cycles(self):
+        lines = MINIMAL_CYCLE_LINES + ["s"] + MINIMAL_CYCLE_LINES + ["N\u00e0"]
+        code, out, err = run_piped(lines)
+        self.assertEqual(code, 0, err)
+        self.assertNotIn("\x1b", out)
+        pages = transcript_pages(out)
+        self.assertEqual(len(pages), len(lines) + 1)  # one before each line, one at the end
+        self.assertEqual(len(pages[0]), 24)
+        self.assertEqual(pages[0][23], INTRO_PROMPT)
+        self.assertEqual(pages[1], [QUANTE.rstrip()])
+        graph = pages[MINIMAL_CYCLE.index((GRAPH, ""))]
+        self.assertEqual(len(graph), 25)
+        self.assertTrue(all(len(row) == 80 for row in graph))
+        self.assertTrue(all("\u2800" <= ch <= "\u28ff" for row in graph for ch in row))
+        self.assertEqual(pages[-1][-1], CLOSING_QUESTION + "N\u00e0")
+        for page in pages:
+            for row in page:
+                self.assertEqual(row, row.rstrip(" "))
+            self.assertTrue(not page or page[-1] != "")
+
+    def test_end_of_input(self):
+        code, out, _ = run_piped(MINIMAL_CYCLE_LINES[:3])
+        self.assertEqual(code, 255)
+        pages = transcript_pages(out)
+        self.assertEqual(len(pages), 5)  # before each of three lines, at the fourth read, at the end
+        self.assertEqual(pages[-1][:2], ["*********************** Introduzione della funzione 1 ************************",
+                                         "Quanti poli reali sono presenti ? ( < 6 ) : 1"])
+        self.assertEqual(pages[-1][2], "Valore 1\u00b0 polo reale :")
+
+    def test_empty_input_and_last_line_without_its_end(self):
+        code, out, _ = run_piped(data=b"")
+        self.assertEqual(code, 255)
+        self.assertEqual(transcript_pages(out)[-1][-1], INTRO_PROMPT)
+        data = ("\n".join(MINIMAL_CYCLE_LINES) + "\nN").encode()
+        code, out, _ = run_piped(data=data)
+        self.assertEqual(code, 0)
+        self.assertEqual(transcript_pages(out)[-1][-1], CLOSING_QUESTION + "N")
+
+
+class PyteTest(unittest.TestCase):
+    """A terminal emulator that answers the program's queries."""
+
+    def test_colours_and_blink(self):
+        with Pyte(80, 25) as term:
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT), label="the intro")
+            ch, fg, bg, blink = term.cell(1, 0)  # the banner: white
+            self.assertEqual((ch, bg, blink), ("R", "black", False))
+            self.assertIn(b"\x1b[0;97;40m", bytes(term.raw))
+            ch, fg, bg, blink = term.cell(1, 4)  # ordinary text: light grey
+            self.assertEqual((ch, fg, bg, blink), ("L", "white", "black", False))
+            ch, fg, bg, blink = term.cell(1, 23)  # the prompt: blinking white
+            self.assertEqual((ch, bg, blink), ("P", "black", True))
+            self.assertEqual(term.cell(30, 10)[2], "black")  # blanks too have a black background
+            self.assertFalse(any(b < 0x20 and b not in (0x1b, 0x0d, 0x0a) for b in bytes(term.raw)))
+
+    def graph_with(self, expect, **answers):
+        with Pyte(80, 25, **answers) as term:
+            for prompt, answer in MINIMAL_CYCLE[:9]:
+                term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
+                term.send_line(answer)
+            term.wait_for(lambda t: expect(t), label="the graph")
+            return term.raw
+
+    def test_display_modes(self):
+        raw = self.graph_with(lambda t: t.raw.count(b"\x1b_G") >= 2, kitty=True,
+                              pixels=(800, 500))
+        self.assertNotIn(b"\x1bP", raw[raw.find(b"\x1b[c"):])
+        raw = self.graph_with(lambda t: b"\x1bP" in t.raw[t.raw.find(b"\x1b[c"):], da1="62;4;22",
+                              pixels=(800, 500))
+        self.graph_with(lambda t: graph_cells(t.rows()) >= 50)
+
+    def test_type_ahead_during_detection(self):
+        # Enter typed before the terminal's replies are all in still closes
+        # the graph; the replies never reach the line.
+        with Pyte(80, 25, extra=b"\r") as term:
+            for prompt, answer in MINIMAL_CYCLE[:9]:
+                term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
+                term.send_line(answer)
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), MODIFICARE), label="the graph closed")
+            term.send(b"\x1b[?62;22c")  # a late reply: dropped
+            term.send_line("n")
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), CLOSING_QUESTION), label="the question")
+            self.assertEqual(term.rows()[0], MODIFICARE + "n")
+            term.send_line("n")
+            self.assertEqual(term.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
