@@ -464,4 +464,53 @@ TEST(OutOfScale, NoSampleInRange) {
   EXPECT_GT(CountIn(g, InLeft, InTop, InRight, InBottom, White), 20);
 }
 
+TEST(PlotOneCurve, CtrlBreakAtTheWaitLeavesGraphicsMode) {
+  auto& io = testing_support::FreshConsole();
+  io.TypeKey(platform::Key{platform::KeyKind::Break, 0});
+  InResourceFolder folder;
+  try {
+    PlotOneCurve(Times(), Ramp(0, 1), SampleCount, OneTitle, XCaption, YCaption);
+    ADD_FAILURE() << "the program goes on after Ctrl-Break";
+  } catch (const platform::ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 255);
+  }
+  EXPECT_EQ(io.graphs.size(), 1u);
+  EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+}
+
+TEST(OutOfScale, HostileSamplesAndInstantsStillGiveAGraph) {
+  constexpr Real Max = std::numeric_limits<Real>::max();
+  constexpr Real Tiny = std::numeric_limits<Real>::denorm_min();
+  const Real specials[] = {NaN, Inf, -Inf, Max, -Max, RealMax, -RealMax, Tiny, -Tiny, 0, 1e-300, 7};
+  struct Case {
+    const char* name;
+    SampleArray times, values1, values2;
+  };
+  std::vector<Case> cases;
+  for (std::size_t k = 0; k < std::size(specials); ++k) {
+    SampleArray mixed = Filled(0);
+    for (std::size_t i = 0; i < SampleCapacity; ++i) mixed[i] = specials[(i * 7 + k) % std::size(specials)];
+    cases.push_back({"mixed samples", Times(), mixed, Filled(specials[k])});
+    cases.push_back({"constant samples", Times(), Filled(specials[k]), Filled(specials[k])});
+    SampleArray times = Times();
+    times[0] = specials[k];
+    cases.push_back({"odd first instant", times, Ramp(0, 1), mixed});
+    times = Times();
+    times[SampleCount - 1] = specials[k];
+    times[7] = specials[k];
+    cases.push_back({"odd instants", times, Ramp(0, 1), Ramp(1, 0)});
+  }
+  cases.push_back({"instants running backwards", Ramp(11, 1), Ramp(0, 1), Ramp(1, 0)});
+  cases.push_back({"tiny samples", Times(), Filled(Tiny), Ramp(0, Tiny)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Framebuffer& f = ShowTwo(c.times, c.values1, c.values2);
+    // Background, frame and grid are there whatever the curves do.
+    const int inside = (InRight - InLeft + 1) * (InBottom - InTop + 1);
+    EXPECT_GT(CountIn(f, InLeft, InTop, InRight, InBottom, Cyan), inside * 3 / 10);
+    EXPECT_EQ(f.At(300, 18), Black);
+    EXPECT_EQ(f.At(637, 300), Black);
+  }
+}
+
 }  // namespace
