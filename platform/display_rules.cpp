@@ -5,25 +5,6 @@
 
 namespace platform::display_rules {
 
-int ColourRank(std::uint8_t index) {
-  switch (index) {
-    case 14:
-    case 9:
-      return 5;
-    case 5:
-      return 4;
-    case 12:
-      return 3;
-    case 15:
-      return 2;
-    case 0:
-    case 3:
-      return 0;
-    default:
-      return 1;
-  }
-}
-
 Span SourceSpan(int index, int dest_count, int source_count) {
   const long long source = source_count;
   const int begin = static_cast<int>(index * source / dest_count);
@@ -41,10 +22,8 @@ ColourCounts CountColours(const Framebuffer& framebuffer, Span xs, Span ys) {
   return counts;
 }
 
-std::uint8_t ReduceRectangle(const Framebuffer& framebuffer, Span xs, Span ys) {
-  if (xs.end - xs.begin == 1 && ys.end - ys.begin == 1) return framebuffer.At(xs.begin, ys.begin) & 15;
-  const int best = MostImportant(CountColours(framebuffer, xs, ys), [](std::uint8_t) { return true; });
-  return static_cast<std::uint8_t>(best < 0 ? 0 : best);
+std::uint8_t ReduceMixedRectangle(const Framebuffer& framebuffer, Span xs, Span ys) {
+  return static_cast<std::uint8_t>(MostImportant(CountColours(framebuffer, xs, ys), [](std::uint8_t) { return true; }));
 }
 
 CellShape ShapeOfCells(const WindowGeometry& window) {

@@ -4,6 +4,7 @@
 // takes in a window. Internal to platform/display_*.cpp and their tests.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -23,7 +24,8 @@ namespace platform::display_rules {
 //   0  the backgrounds: 0 black (the screen) and 3 cyan (the plot area)
 // So a 1-pixel line never vanishes when the picture shrinks: any colour but a
 // background beats the background around it.
-int ColourRank(std::uint8_t index);
+inline constexpr std::array<int, 16> ColourRanks = {0, 1, 1, 0, 1, 4, 1, 1, 1, 5, 1, 1, 3, 1, 5, 2};
+inline int ColourRank(std::uint8_t index) { return ColourRanks[index & 15]; }
 inline bool IsBackground(std::uint8_t index) { return ColourRank(index) == 0; }
 
 // A half-open run [begin, end) of source pixels along one axis.
@@ -46,24 +48,31 @@ ColourCounts CountColours(const Framebuffer& framebuffer, Span xs, Span ys);
 // `include` accepts; returns -1 when none of them is present.
 template <typename Predicate>
 int MostImportant(const ColourCounts& counts, Predicate include) {
-  int best = -1;
+  // One key orders rank, then count (below 2^19 in a 640 x 480 frame), then
+  // index.
+  long long best_key = -1;
   for (int index = 0; index < 16; ++index) {
-    if (counts[static_cast<std::size_t>(index)] == 0 || !include(static_cast<std::uint8_t>(index))) continue;
-    if (best < 0) {
-      best = index;
-      continue;
-    }
-    const int rank = ColourRank(static_cast<std::uint8_t>(index));
-    const int best_rank = ColourRank(static_cast<std::uint8_t>(best));
     const int count = counts[static_cast<std::size_t>(index)];
-    const int best_count = counts[static_cast<std::size_t>(best)];
-    if (rank > best_rank || (rank == best_rank && count >= best_count)) best = index;
+    if (count == 0 || !include(static_cast<std::uint8_t>(index))) continue;
+    const long long key = (static_cast<long long>(ColourRanks[static_cast<std::size_t>(index)]) << 40) |
+                          (static_cast<long long>(count) << 4) | index;
+    best_key = std::max(best_key, key);
   }
-  return best;
+  return best_key < 0 ? -1 : static_cast<int>(best_key & 15);
 }
 
-// The colour one destination pixel takes for a rectangle of the frame.
-std::uint8_t ReduceRectangle(const Framebuffer& framebuffer, Span xs, Span ys);
+// The colour one destination pixel takes for a (non-empty) rectangle of the
+// frame. Most rectangles are of one colour: look before counting.
+std::uint8_t ReduceMixedRectangle(const Framebuffer& framebuffer, Span xs, Span ys);
+inline std::uint8_t ReduceRectangle(const Framebuffer& framebuffer, Span xs, Span ys) {
+  const std::uint8_t first = framebuffer.At(xs.begin, ys.begin) & 15;
+  bool mixed = false;
+  for (int y = ys.begin; y < ys.end; ++y) {
+    const std::uint8_t* row = &framebuffer.pixels[static_cast<std::size_t>(y) * FrameWidth];
+    for (int x = xs.begin; x < xs.end; ++x) mixed = mixed || (row[x] & 15) != first;
+  }
+  return mixed ? ReduceMixedRectangle(framebuffer, xs, ys) : first;
+}
 
 // The width and height of one text cell relative to each other: from the
 // window's pixel size when the terminal told it, otherwise cells twice as

@@ -22,6 +22,8 @@
 // must stay clear. Every pixel of the picture is painted by some pass.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,10 +41,6 @@ using display_rules::Span;
 // of the frame pixels under it.
 std::vector<std::uint8_t> ScalePicture(const Framebuffer& framebuffer, PixelSize size) {
   std::vector<std::uint8_t> picture(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-  if (size.width == FrameWidth && size.height == FrameHeight) {
-    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = framebuffer.pixels[i] & 15;
-    return picture;
-  }
   std::vector<Span> columns(static_cast<std::size_t>(size.width));
   for (int x = 0; x < size.width; ++x) columns[static_cast<std::size_t>(x)] = display_rules::SourceSpan(x, size.width, FrameWidth);
   for (int y = 0; y < size.height; ++y) {
@@ -79,66 +77,105 @@ void AppendPass(std::string& out, const std::uint8_t* bits, int width) {
   }
 }
 
+// Word-wide helpers for the per-column bit masks.
+void OrColumns(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    x |= y;
+    std::memcpy(out + i, &x, 8);
+  }
+  for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(a[i] | b[i]);
+}
+
+int CountBits(const std::uint8_t* a, std::size_t n) {
+  int count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, a + i, 8);
+    // Bits per byte, then the bytes summed (a portable popcount).
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    count += static_cast<int>((x * 0x0101010101010101u) >> 56);
+  }
+  for (; i < n; ++i) count += std::popcount(static_cast<unsigned>(a[i]));
+  return count;
+}
+
 int Percent(std::uint8_t component) { return (component * 100 + 127) / 255; }
 
 }  // namespace
 
 std::string EncodeSixel(const Framebuffer& framebuffer, const WindowGeometry& window) {
   const PixelSize size = display_rules::SixelSize(window);
-  const std::vector<std::uint8_t> picture = ScalePicture(framebuffer, size);
+  const bool full_size = size.width == FrameWidth && size.height == FrameHeight;
+  std::vector<std::uint8_t> scaled;
+  if (!full_size) scaled = ScalePicture(framebuffer, size);
+  const std::uint8_t* picture = full_size ? framebuffer.pixels.data() : scaled.data();
   const auto width = static_cast<std::size_t>(size.width);
 
-  std::string out = "\x1b" "7\x1b[H\x1bP0;1;0q\"1;1;" + std::to_string(size.width) + ";" + std::to_string(size.height);
+  std::string bands;
+  bands.reserve(48 * 1024);
   std::array<bool, 16> used{};
-  for (const std::uint8_t index : picture) used[index] = true;
+  // masks[c][x]: the bits of the pixels of colour c in column x of the band.
+  std::vector<std::uint8_t> masks(16 * width);
+  // passes[k][x]: the bits of the pixels in column x painted by pass k or a
+  // later one.
+  std::vector<std::uint8_t> passes(16 * width);
+  for (int top = 0; top < size.height; top += 6) {
+    const int band_rows = std::min(6, size.height - top);
+    const std::uint8_t* band = picture + static_cast<std::size_t>(top) * width;
+
+    std::fill(masks.begin(), masks.end(), 0);
+    for (int r = 0; r < band_rows; ++r) {
+      const std::uint8_t* row = band + static_cast<std::size_t>(r) * width;
+      const auto bit = static_cast<std::uint8_t>(1 << r);
+      for (std::size_t x = 0; x < width; ++x) masks[(row[x] & 15u) * width + x] |= bit;
+    }
+    std::array<int, 16> counts{};
+    std::array<int, 16> order{};  // colours present, most common first
+    int colours = 0;
+    for (unsigned c = 0; c < 16; ++c) {
+      counts[c] = CountBits(&masks[c * width], width);
+      if (counts[c] == 0) continue;
+      used[c] = true;
+      order[static_cast<std::size_t>(colours++)] = static_cast<int>(c);
+    }
+    std::stable_sort(order.begin(), order.begin() + colours, [&counts](int a, int b) {
+      return counts[static_cast<std::size_t>(a)] > counts[static_cast<std::size_t>(b)];
+    });
+    for (int k = colours - 1; k >= 0; --k) {
+      std::uint8_t* pass = &passes[static_cast<std::size_t>(k) * width];
+      const std::uint8_t* mask = &masks[static_cast<std::size_t>(order[static_cast<std::size_t>(k)]) * width];
+      if (k == colours - 1) {
+        std::copy(mask, mask + width, pass);
+      } else {
+        OrColumns(pass, mask, pass + width, width);
+      }
+    }
+
+    if (top > 0) bands += '-';
+    for (int k = 0; k < colours; ++k) {
+      if (k > 0) bands += '$';
+      bands += '#';
+      bands += std::to_string(order[static_cast<std::size_t>(k)]);
+      AppendPass(bands, &passes[static_cast<std::size_t>(k) * width], size.width);
+    }
+  }
+
+  std::string out = "\x1b" "7\x1b[H\x1bP0;1;0q\"1;1;" + std::to_string(size.width) + ";" + std::to_string(size.height);
+  out.reserve(bands.size() + 512);
   for (std::size_t c = 0; c < 16; ++c) {
     if (!used[c]) continue;
     const Rgb& rgb = framebuffer.palette[c];
     out += "#" + std::to_string(c) + ";2;" + std::to_string(Percent(rgb.r)) + ";" + std::to_string(Percent(rgb.g)) + ";" +
            std::to_string(Percent(rgb.b));
   }
-
-  std::vector<std::uint8_t> passes(16 * width);
-  for (int top = 0; top < size.height; top += 6) {
-    const int band_rows = std::min(6, size.height - top);
-    const std::uint8_t* band = &picture[static_cast<std::size_t>(top) * width];
-
-    std::array<int, 16> counts{};
-    for (std::size_t i = 0; i < width * static_cast<std::size_t>(band_rows); ++i) ++counts[band[i]];
-    std::array<int, 16> order{};  // colours present, most common first
-    int colours = 0;
-    for (int c = 0; c < 16; ++c) {
-      if (counts[static_cast<std::size_t>(c)] > 0) order[static_cast<std::size_t>(colours++)] = c;
-    }
-    std::stable_sort(order.begin(), order.begin() + colours, [&counts](int a, int b) {
-      return counts[static_cast<std::size_t>(a)] > counts[static_cast<std::size_t>(b)];
-    });
-    std::array<int, 16> position{};
-    for (int k = 0; k < colours; ++k) position[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = k;
-
-    // passes[k][x]: the bits of the pixels in column x painted by pass k or
-    // a later one.
-    std::fill(passes.begin(), passes.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(colours) * width), 0);
-    for (int r = 0; r < band_rows; ++r) {
-      const std::uint8_t* row = band + static_cast<std::size_t>(r) * width;
-      for (std::size_t x = 0; x < width; ++x) {
-        passes[static_cast<std::size_t>(position[row[x]]) * width + x] |= static_cast<std::uint8_t>(1 << r);
-      }
-    }
-    for (int k = colours - 2; k >= 0; --k) {
-      std::uint8_t* pass = &passes[static_cast<std::size_t>(k) * width];
-      const std::uint8_t* later = pass + width;
-      for (std::size_t x = 0; x < width; ++x) pass[x] |= later[x];
-    }
-
-    if (top > 0) out += '-';
-    for (int k = 0; k < colours; ++k) {
-      if (k > 0) out += '$';
-      out += '#';
-      out += std::to_string(order[static_cast<std::size_t>(k)]);
-      AppendPass(out, &passes[static_cast<std::size_t>(k) * width], size.width);
-    }
-  }
+  out += bands;
   out += "\x1b\\\x1b" "8";
   return out;
 }

@@ -75,13 +75,18 @@ std::string EncodeSymbols(const Framebuffer& framebuffer, const WindowGeometry& 
       ColourCounts cell{};
       std::uint8_t bits = 0;
       for (int dy = 0; dy < 4; ++dy) {
+        const Span dot_rows = ys[static_cast<std::size_t>(row * 4 + dy)];
         for (int dx = 0; dx < 2; ++dx) {
-          const ColourCounts dot = display_rules::CountColours(
-              framebuffer, xs[static_cast<std::size_t>(column * 2 + dx)], ys[static_cast<std::size_t>(row * 4 + dy)]);
-          for (std::size_t c = 0; c < 16; ++c) {
-            cell[c] += dot[c];
-            if (dot[c] > 0 && !display_rules::IsBackground(static_cast<std::uint8_t>(c))) bits |= DotBit[dy][dx];
+          const Span dot_columns = xs[static_cast<std::size_t>(column * 2 + dx)];
+          bool lit = false;
+          for (int y = dot_rows.begin; y < dot_rows.end; ++y) {
+            for (int x = dot_columns.begin; x < dot_columns.end; ++x) {
+              const std::uint8_t index = framebuffer.At(x, y) & 15;
+              ++cell[index];
+              lit = lit || !display_rules::IsBackground(index);
+            }
           }
+          if (lit) bits |= DotBit[dy][dx];
         }
       }
       int cell_background = display_rules::MostImportant(cell, display_rules::IsBackground);
@@ -121,12 +126,14 @@ std::string EncodeTranscriptGraph(const Framebuffer& framebuffer) {
     for (int column = 0; column < Columns; ++column) {
       std::uint8_t bits = 0;
       for (int dy = 0; dy < 4; ++dy) {
+        const Span dot_rows = ys[static_cast<std::size_t>(row * 4 + dy)];
         for (int dx = 0; dx < 2; ++dx) {
-          const ColourCounts dot = display_rules::CountColours(
-              framebuffer, xs[static_cast<std::size_t>(column * 2 + dx)], ys[static_cast<std::size_t>(row * 4 + dy)]);
-          for (std::size_t c = 0; c < 16; ++c) {
-            if (dot[c] > 0 && IsCurveOrZeroLine(static_cast<std::uint8_t>(c))) bits |= DotBit[dy][dx];
+          const Span dot_columns = xs[static_cast<std::size_t>(column * 2 + dx)];
+          bool lit = false;
+          for (int y = dot_rows.begin; y < dot_rows.end && !lit; ++y) {
+            for (int x = dot_columns.begin; x < dot_columns.end; ++x) lit = lit || IsCurveOrZeroLine(framebuffer.At(x, y) & 15);
           }
+          if (lit) bits |= DotBit[dy][dx];
         }
       }
       AppendBraille(out, bits);

@@ -153,7 +153,7 @@ TEST(PalettePng, HeaderPaletteAndPixelsDecode) {
 TEST(PalettePng, PlainGraphIsSmall) {
   auto frame = Filled(0);
   FillRect(*frame, 80, 20, 635, 460, 3);
-  EXPECT_LT(platform::EncodePalettePng(*frame).size(), 2000u);
+  EXPECT_LT(platform::EncodePalettePng(*frame).size(), 3000u);
 }
 
 TEST(Base64, StandardVectors) {
