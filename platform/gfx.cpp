@@ -13,6 +13,7 @@
 // the fill colour; font 0 is the bitmap font at size max(1, size), every
 // other font the stroked font (size 0 and 1 are scale 1, size n scale n, at
 // most 10), or, without a usable font file, the bitmap font at size 1.
+// Texts are always drawn with one-pixel strokes, whatever the line thickness.
 #include <algorithm>
 
 #include "platform/driver.hpp"

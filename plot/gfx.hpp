@@ -19,4 +19,8 @@ void GfxBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void GfxLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 void GfxTextStyle(std::int16_t font, std::int16_t direction, std::int16_t size);
 std::int16_t GfxTextWidth(const std::string& text);
+// Direction 0: (x, y) is the top left corner of the text. Direction 1 (bottom
+// to top, the letters' tops to the left): (x, y) is the top left corner of the
+// turned box, so the text starts at row y + GfxTextWidth(text) - 1 and reads
+// upward to row y, its letters in columns x to x + height - 1.
 void GfxText(std::int16_t x, std::int16_t y, const std::string& text);
