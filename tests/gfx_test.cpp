@@ -206,8 +206,9 @@ TEST(Gfx, WithoutADriverTheFirstDrawingCallEndsTheProgram) {
       {"GfxTextWidth", [] { GfxTextWidth("0"); }},
       {"GfxText", [] { GfxText(80, 470, "0"); }},
   };
-  for (const auto& [name, call] : calls) {
-    SCOPED_TRACE(name);
+  for (const auto& entry : calls) {
+    SCOPED_TRACE(entry.first);
+    const std::function<void()>& call = entry.second;
     ExpectGraphicsFailure([&] {
       GfxOpen(9, 2, empty.path());
       EXPECT_EQ(platform::ActiveGraphics(), nullptr);
