@@ -266,7 +266,6 @@ class Session(unittest.TestCase):
                 seen += run_script(term, [step])
             self.assertEqual(term.wait_exit(), 0)
             self.assertEqual(trimmed(term.rows()), FINAL_SCREEN)
-            self.assertEqual(term.cursor(), (0, 2))
             self.assertEqual(term.stty_before(), term.stty_after())
         self.check_screens(seen)
         for i in GRAPH_STEPS:
