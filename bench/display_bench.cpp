@@ -1,8 +1,10 @@
 // Encoding a full two-curve graph for the terminal in each display mode,
 // with the bytes written per graph as the counter "bytes".
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,9 @@
 
 #include "platform/display.hpp"
 #include "platform/framebuffer.hpp"
+#include "plot/gfx.hpp"
+#include "plot/graph.hpp"
+#include "plot/ranges.hpp"
 
 namespace {
 
@@ -91,16 +96,44 @@ std::unique_ptr<Framebuffer> TwoCurveGraph() {
   return frame;
 }
 
-const Framebuffer& Graph() {
-  static const std::unique_ptr<Framebuffer> graph = TwoCurveGraph();
-  return *graph;
+// The program's own two-curve graph over 0 ... 2.55 s, drawn by the plot
+// code through the graphics layer (its grid is denser: a line every 10
+// pixels across and 20 down).
+std::unique_ptr<Framebuffer> ProgramGraph() {
+  SampleArray times{}, values1{}, values2{};
+  for (int i = 0; i < SampleCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const Real t = 2.55 * i / (SampleCount - 1);
+    times[k] = t;
+    values1[k] = 4.25 * (1 - std::exp(-2 * t));
+    values2[k] = 3 * std::exp(-t) * std::sin(6 * t);
+  }
+  char previous[PATH_MAX];
+  if (getcwd(previous, sizeof previous) == nullptr || chdir(ANTI_RESOURCE_DIR) != 0) return nullptr;
+  GfxOpen(9, 2, "");
+  PlotLayout layout;
+  LayOutPlot(times, values1, &values2, SampleCount, layout);
+  DrawPlot(layout, "GRAFICO DELLE ANTITRASFORMATE", "tempo [s]", "valori");
+  std::unique_ptr<Framebuffer> copy;
+  if (platform::ActiveGraphics() != nullptr) copy = std::make_unique<Framebuffer>(*platform::ActiveGraphics());
+  GfxClose();
+  if (chdir(previous) != 0) return copy;
+  return copy;
+}
+
+const Framebuffer& Graph(bool program) {
+  static const std::unique_ptr<Framebuffer> drawn = TwoCurveGraph();
+  static const std::unique_ptr<Framebuffer> plotted = ProgramGraph();
+  return program && plotted ? *plotted : *drawn;
 }
 
 template <typename Encode>
 void Run(benchmark::State& state, Encode encode) {
+  const bool program = state.range(0) != 0;
+  state.SetLabel(program ? "program's graph" : "hand-drawn graph");
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = encode(Graph());
+    const std::string out = encode(Graph(program));
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -133,11 +166,12 @@ void BM_EncodeTranscriptGraph(benchmark::State& state) {
   Run(state, [](const Framebuffer& f) { return platform::EncodeTranscriptGraph(f); });
 }
 
-BENCHMARK(BM_EncodeKitty)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeSixelFullSize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeSixelShrunk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeSymbols80x25)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeSymbolsLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeTranscriptGraph)->Unit(benchmark::kMillisecond);
+// Argument 0: the graph drawn above; 1: the program's own.
+BENCHMARK(BM_EncodeKitty)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeSixelFullSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeSixelShrunk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeSymbols80x25)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeSymbolsLarge)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeTranscriptGraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
