@@ -1,5 +1,6 @@
 #include "functions/entry.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,41 +16,63 @@ namespace {
 // next row, where nothing has been asked yet.
 const std::string ClearField(49, ' ');
 
-// A prompt in column 1: its row is removed and the rows below move up.
-void PromptOnRow(int row, std::string_view prompt) {
-  GoTo(1, row);
-  DeleteLine();
-  GoTo(1, row);
-  Write(prompt);
+// One answer field: its prompt, where the prompt starts, and its row.
+struct Field {
+  int column;
+  int row;
+  std::string prompt;
+};
+
+// Writes the prompt of a field. A prompt in column 1 wipes its row with
+// DeleteLine (the rows below move up); a prompt further right wipes the
+// field with ClearField and leaves the fields before it standing. A rejected
+// answer that ran on past column 80 first has the rows it reached below
+// removed, so that no part of it stays on the screen (the rows below the
+// field have not been asked yet).
+void ShowPrompt(const Field& field, int spilled_rows) {
+  if (spilled_rows > 0) {
+    GoTo(1, field.row + 1);
+    for (int r = 0; r < spilled_rows; ++r) DeleteLine();
+  }
+  if (field.column == 1) {
+    GoTo(1, field.row);
+    DeleteLine();
+    GoTo(1, field.row);
+  } else {
+    GoTo(field.column, field.row);
+    Write(ClearField);
+    GoTo(field.column, field.row);
+  }
+  Write(field.prompt);
 }
 
-// A prompt further right: the field is wiped, the fields before it stay.
-void PromptInField(int column, int row, std::string_view prompt) {
-  GoTo(column, row);
-  Write(ClearField);
-  GoTo(column, row);
-  Write(prompt);
-}
-
-// Writes the prompt and reads answers until one converts to an integer in
-// low … high; a rejected answer vanishes and the prompt comes back in place.
-template <typename ShowPrompt>
-std::int16_t AskInteger(ShowPrompt show_prompt, int low, int high) {
+// Asks the field until the answer is accepted; a rejected answer vanishes
+// and the prompt comes back in place, without a message.
+template <typename Accept>
+void Ask(const Field& field, Accept accept) {
+  int spilled_rows = 0;
   for (;;) {
-    show_prompt();
-    std::int16_t value = 0;
-    if (ParseInteger(ReadLine(), value) && value >= low && value <= high) return value;
+    ShowPrompt(field, spilled_rows);
+    if (accept(ReadLine())) return;
+    // ReadLine ends on the row after the last one the answer reached.
+    spilled_rows = std::max(0, CursorRow() - field.row - 1);
   }
 }
 
-// The same for a Real answer, which has no range.
-template <typename ShowPrompt>
-Real AskReal(ShowPrompt show_prompt) {
-  for (;;) {
-    show_prompt();
-    Real value = 0;
-    if (ParseReal(ReadLine(), value)) return value;
-  }
+// An integer field: the answer must convert and lie in low … high.
+std::int16_t AskInteger(const Field& field, int low, int high) {
+  std::int16_t value = 0;
+  Ask(field, [&](const std::string& answer) {
+    return ParseInteger(answer, value) && value >= low && value <= high;
+  });
+  return value;
+}
+
+// A Real field: every answer that converts is accepted.
+Real AskReal(const Field& field) {
+  Real value = 0;
+  Ask(field, [&](const std::string& answer) { return ParseReal(answer, value); });
+  return value;
 }
 
 std::string Ordinal(int j) { return IntegerText(j) + "\xF8"; }  // "1°"
@@ -57,15 +80,13 @@ std::string Ordinal(int j) { return IntegerText(j) + "\xF8"; }  // "1°"
 void EnterRealPoles(int s) {
   FunctionStoreRecord& store = FunctionStore;
   const auto index = static_cast<std::size_t>(s);
-  store.NumRealPoles[index] = AskInteger(
-      [] { PromptOnRow(2, "Quanti poli reali sono presenti ? ( < 6 ) : "); }, 0, MaxTerms);
+  store.NumRealPoles[index] = AskInteger({1, 2, "Quanti poli reali sono presenti ? ( < 6 ) : "}, 0, MaxTerms);
   const int count = store.NumRealPoles[index];
   for (int j = 1; j <= count; ++j) {
     const int row = j + 2;
-    const std::string pole_prompt = "Valore " + Ordinal(j) + " polo reale : ";
-    store.Pole(j, s) = AskReal([&] { PromptOnRow(row, pole_prompt); });
-    store.PoleMult(j, s) = AskInteger([&] { PromptInField(34, row, "Molteplicit\x85 : "); }, 1, count);
-    store.Residue(j, s) = AskReal([&] { PromptInField(59, row, "Residuo : "); });
+    store.Pole(j, s) = AskReal({1, row, "Valore " + Ordinal(j) + " polo reale : "});
+    store.PoleMult(j, s) = AskInteger({34, row, "Molteplicit\x85 : "}, 1, count);
+    store.Residue(j, s) = AskReal({59, row, "Residuo : "});
   }
 }
 
@@ -73,33 +94,34 @@ void EnterTrinomials(int s) {
   FunctionStoreRecord& store = FunctionStore;
   const auto index = static_cast<std::size_t>(s);
   const int poles = store.NumRealPoles[index];
-  store.NumTrinomials[index] = AskInteger(
-      [&] { PromptOnRow(poles + 4, "Quanti trinomi originanti poli complessi sono presenti ? ( < 6 ) : "); }, 0,
-      MaxTerms);
+  store.NumTrinomials[index] =
+      AskInteger({1, poles + 4, "Quanti trinomi originanti poli complessi sono presenti ? ( < 6 ) : "}, 0, MaxTerms);
   const int count = store.NumTrinomials[index];
   for (int j = 1; j <= count; ++j) {
     const int row = poles + (2 * j) + 3;
-    const std::string m_prompt = "Valore M " + Ordinal(j) + " trin. : ";
-    const std::string n_prompt = "Valore N " + Ordinal(j) + " trin. : ";
-    store.TrinM(j, s) = AskReal([&] { PromptOnRow(row, m_prompt); });
-    store.TrinN(j, s) = AskReal([&] { PromptInField(34, row, n_prompt); });
-    store.TrinMult(j, s) = AskInteger([&] { PromptInField(65, row, "Molt. : "); }, 1, count);
-    store.TrinB(j, s) = AskReal([&] { PromptOnRow(row + 1, "Valore residuo B  : "); });
-    store.TrinC(j, s) = AskReal([&] { PromptInField(34, row + 1, "Valore residuo C  : "); });
+    store.TrinM(j, s) = AskReal({1, row, "Valore M " + Ordinal(j) + " trin. : "});
+    store.TrinN(j, s) = AskReal({34, row, "Valore N " + Ordinal(j) + " trin. : "});
+    store.TrinMult(j, s) = AskInteger({65, row, "Molt. : "}, 1, count);
+    store.TrinB(j, s) = AskReal({1, row + 1, "Valore residuo B  : "});
+    store.TrinC(j, s) = AskReal({34, row + 1, "Valore residuo C  : "});
   }
 }
 
 }  // namespace
 
 void EnterFunctions() {
-  FunctionStore.NumFunctions = AskInteger(
-      [] {
-        ClearScreen();
-        GoTo(1, 1);
-        DeleteLine();
-        Write("Quante funzioni vuoi graficizzare ? (1 o 2) : ");
-      },
-      1, MaxFunctions);
+  // A rejected number of functions clears the whole screen again.
+  for (;;) {
+    ClearScreen();
+    GoTo(1, 1);
+    DeleteLine();
+    Write("Quante funzioni vuoi graficizzare ? (1 o 2) : ");
+    std::int16_t count = 0;
+    if (ParseInteger(ReadLine(), count) && count >= 1 && count <= MaxFunctions) {
+      FunctionStore.NumFunctions = count;
+      break;
+    }
+  }
   for (int s = 1; s <= FunctionStore.NumFunctions; ++s) {
     ClearScreen();
     Write("*********************** Introduzione della funzione " + IntegerText(s) + " ************************");

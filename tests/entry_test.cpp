@@ -196,7 +196,9 @@ TEST(EntryRejections, EachIsAskedAgainInPlace) {
     SCOPED_TRACE(std::string(rejection.field) + ", answer \"" + rejection.answer + "\"");
     std::vector<std::string> answers = rejection.before;
     answers.push_back(rejection.answer);
-    answers.push_back(rejection.answer);  // and once more
+    // A rejected answer of the longest kind runs on past column 80 into the
+    // rows below: it must vanish from them too.
+    answers.push_back(std::string(platform::ScreenColumns + 46, '9'));
     auto& io = Enter(answers);
     const std::size_t at = rejection.before.size();
     ASSERT_EQ(io.prompts.size(), at + 3);
