@@ -64,6 +64,8 @@ struct Extremes {
   std::vector<double> instant_fractions;  // final instants as fractions of the bound
 };
 
+void PrintTo(const Extremes& extremes, std::ostream* os) { *os << extremes.name; }
+
 bool HasNonNumberText(const platform::Screen& screen) {
   for (int r = 1; r <= platform::ScreenRows; ++r) {
     std::string row = platform::RowText(screen, r);
