@@ -29,6 +29,7 @@ inline void Check(bool ok, const std::string& message) {
 inline std::string Printable(const std::string& bytes) {
   std::string text;
   for (unsigned char c : bytes) {
+    if (text.size() > 300) return text + "...";
     if (c >= 32 && c < 127 && c != '\\') {
       text += static_cast<char>(c);
     } else {
@@ -37,7 +38,6 @@ inline std::string Printable(const std::string& bytes) {
       text += hex;
     }
   }
-  if (text.size() > 300) text = text.substr(0, 300) + "...";
   return text;
 }
 

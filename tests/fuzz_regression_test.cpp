@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/driver_check.hpp"
+#include "fuzz/font_check.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "fuzz/keys_check.hpp"
 #include "fuzz/number_texts_check.hpp"
 #include "fuzz/parse_check.hpp"
 
@@ -51,6 +54,12 @@ std::size_t RunInputs(const std::string& target, CheckFunction check) {
 TEST(FuzzRegressions, Parse) { EXPECT_GT(RunInputs("parse_fuzz", fuzz_checks::CheckParse), 0u); }
 
 TEST(FuzzRegressions, NumberTexts) { EXPECT_GT(RunInputs("number_texts_fuzz", fuzz_checks::CheckNumberTexts), 0u); }
+
+TEST(FuzzRegressions, Keys) { EXPECT_GT(RunInputs("keys_fuzz", fuzz_checks::CheckKeys), 0u); }
+
+TEST(FuzzRegressions, Driver) { EXPECT_GT(RunInputs("driver_fuzz", fuzz_checks::CheckDriver), 0u); }
+
+TEST(FuzzRegressions, Font) { EXPECT_GT(RunInputs("font_fuzz", fuzz_checks::CheckFont), 0u); }
 
 // The references agree with hand-worked texts and conversions, and the
 // checks report a value that differs from them.
