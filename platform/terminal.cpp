@@ -33,7 +33,8 @@
 //   ESC [ c                                           DA1, answered by every
 //                                                     terminal: its reply
 //                                                     comes last (4: sixel)
-//   ESC [ H  ESC [ 2 J                                clear before a graph
+//   ESC [ 0;40 m ESC [ H ESC [ 2 J ESC [ 0 m          clear to black before
+//                                                     a graph
 //
 // and the bytes of the graph encoders (display.hpp).
 
@@ -325,7 +326,7 @@ class TerminalIo final : public Io {
     }
     std::string out = "\x1b[?25l\x1b[0m";
     if (graph_shown_ && kind_ == GraphicsKind::Kitty) out += KittyRemoveImages();
-    out += "\x1b[H\x1b[2J";
+    out += "\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";  // the graph screen is black around the image
     switch (kind_) {
       case GraphicsKind::Kitty: out += EncodeKitty(graph, window); break;
       case GraphicsKind::Sixel: out += EncodeSixel(graph, window); break;

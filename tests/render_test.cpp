@@ -2,7 +2,6 @@
 // bytes of a redraw, the viewport of a small window, the transcript text.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,9 +25,24 @@ Screen Cleared() {
 // The cursor moves (row, column) of a redraw, in order.
 std::vector<std::pair<int, int>> Moves(const std::string& bytes) {
   std::vector<std::pair<int, int>> moves;
-  static const std::regex move("\x1b\\[(\\d+);(\\d+)H");
-  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), move); it != std::sregex_iterator(); ++it) {
-    moves.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t i = at + 2;
+    int numbers[2] = {0, 0};
+    int n = 0;
+    bool digits = false;
+    for (; i < bytes.size() && n < 2; ++i) {
+      const char c = bytes[i];
+      if (c >= '0' && c <= '9') {
+        numbers[n] = numbers[n] * 10 + (c - '0');
+        digits = true;
+      } else if (c == ';' && n == 0 && digits) {
+        n = 1;
+        digits = false;
+      } else {
+        break;
+      }
+    }
+    if (n == 1 && digits && i < bytes.size() && bytes[i] == 'H') moves.emplace_back(numbers[0], numbers[1]);
   }
   return moves;
 }
