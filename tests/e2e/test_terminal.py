@@ -203,20 +203,34 @@ class PyteTest(unittest.TestCase):
             self.assertFalse(any(b < 0x20 and b not in (0x1b, 0x0d, 0x0a) for b in bytes(term.raw)))
 
     def graph_with(self, expect, **answers):
+        """Run to the graph, wait until `expect` holds, close the graph;
+        returns the output from the DA1 query on and the output after the
+        graph closed."""
         with Pyte(80, 25, **answers) as term:
             for prompt, answer in MINIMAL_CYCLE[:9]:
                 term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
                 term.send_line(answer)
             term.wait_for(lambda t: expect(t), label="the graph")
-            return term.raw
+            shown = len(term.raw)
+            term.send_line("")
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), MODIFICARE), label="the text screen back")
+            raw = bytes(term.raw)
+            return raw[raw.find(b"\x1b[c"):shown], raw[shown:]
 
     def test_display_modes(self):
-        raw = self.graph_with(lambda t: t.raw.count(b"\x1b_G") >= 2, kitty=True,
-                              pixels=(800, 500))
-        self.assertNotIn(b"\x1bP", raw[raw.find(b"\x1b[c"):])
-        raw = self.graph_with(lambda t: b"\x1bP" in t.raw[t.raw.find(b"\x1b[c"):], da1="62;4;22",
-                              pixels=(800, 500))
-        self.graph_with(lambda t: graph_cells(t.rows()) >= 50)
+        # kitty: an OK to the query
+        graph, after = self.graph_with(lambda t: t.raw.count(b"\x1b_G") >= 2, kitty=True, pixels=(800, 500))
+        self.assertNotIn(b"\x1bP", graph)
+        self.assertIn(b"\x1b_Ga=d", after)  # the image removed
+        # sixel: DA1 says 4
+        graph, after = self.graph_with(lambda t: b"\x1bP" in t.raw[t.raw.find(b"\x1b[c"):], da1="62;4;22",
+                                       pixels=(800, 500))
+        self.assertNotIn(b"\x1b_G", graph.replace(b"\x1b_Gi=31,s=1,v=1,a=q", b""))
+        self.assertIn(b"\x1b[2J", after)
+        # neither: symbols
+        graph, after = self.graph_with(lambda t: graph_cells(t.rows()) >= 50)
+        self.assertNotIn(b"\x1bP", graph)
+        self.assertIn(b"\x1b[2J", after)
 
     def test_type_ahead_during_detection(self):
         # Enter typed before the terminal's replies are all in still closes
