@@ -44,6 +44,8 @@ namespace {
 
 constexpr int EscapeWaitMs = 40;      // a lone Esc is an Esc after this long
 constexpr int DetectionWaitMs = 500;  // the most we wait for the replies
+constexpr int MaxCellPixels = 256;
+constexpr int MaxWindowPixels = 1 << 16;
 
 // ---- What the signal handlers may touch ------------------------------------
 
@@ -302,12 +304,18 @@ class TerminalIo final : public Io {
 
   WindowGeometry Geometry() const {
     WindowGeometry window{columns_, rows_, 0, 0};
+    long width = 0;
+    long height = 0;
     if (cell_width_ > 0 && cell_height_ > 0) {
-      window.pixel_width = cell_width_ * columns_;
-      window.pixel_height = cell_height_ * rows_;
+      width = static_cast<long>(cell_width_) * columns_;
+      height = static_cast<long>(cell_height_) * rows_;
     } else if (x_pixels_ > 0 && y_pixels_ > 0) {
-      window.pixel_width = x_pixels_;
-      window.pixel_height = y_pixels_;
+      width = x_pixels_;
+      height = y_pixels_;
+    }
+    if (width <= MaxWindowPixels && height <= MaxWindowPixels) {
+      window.pixel_width = static_cast<int>(width);
+      window.pixel_height = static_cast<int>(height);
     }
     return window;
   }
@@ -399,6 +407,11 @@ class TerminalIo final : public Io {
     if ((cell_width_ <= 0 || cell_height_ <= 0) && text_width > 0 && text_height > 0) {
       cell_width_ = text_width / columns_;
       cell_height_ = text_height / rows_;
+    }
+    // A cell of more than MaxCellPixels is no terminal we know: ask the
+    // window instead.
+    if (cell_width_ <= 0 || cell_height_ <= 0 || cell_width_ > MaxCellPixels || cell_height_ > MaxCellPixels) {
+      cell_width_ = cell_height_ = 0;
     }
     if (kitty) {
       kind_ = GraphicsKind::Kitty;
