@@ -18,6 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include "platform/display.hpp"
 #include "platform/framebuffer.hpp"
 #include "platform/keys.hpp"
@@ -101,11 +105,19 @@ void RestoreNow() {
   }
 }
 
-// Put the terminal back, then die of the same signal.
-void OnDeadly(int sig) {
+// What each deadly signal did before we came: a sanitizer's report, or the
+// default death.
+struct sigaction previous_actions[NSIG];
+
+// Put the terminal back, then let the signal do what it did before. A fault
+// raised by the processor (a bad address, say) is left to happen again when
+// the handler returns; a signal sent by a process is sent again.
+void OnDeadly(int sig, siginfo_t* info, void*) {
   RestoreNow();
-  signal(sig, SIG_DFL);
-  raise(sig);
+  sigaction(sig, &previous_actions[sig], nullptr);
+  const bool fault = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) && info != nullptr &&
+                     info->si_code > 0;
+  if (!fault) raise(sig);
 }
 
 // The handlers must not run while the bytes of a screen are half written,
@@ -190,7 +202,16 @@ void InstallHandlers() {
   Install(SIGINT, OnInterrupt, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
-  for (int sig : DeadlySignals) Install(sig, OnDeadly, SA_ONSTACK);
+  for (int sig : DeadlySignals) {
+    struct sigaction action {};
+    action.sa_sigaction = OnDeadly;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK | SA_SIGINFO;
+    sigaction(sig, &action, &previous_actions[sig]);
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_set_death_callback(RestoreNow);  // a sanitizer's report ends the program with _exit
+#endif
 }
 
 std::vector<int> Parameters(std::string_view body) {

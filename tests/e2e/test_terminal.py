@@ -63,8 +63,10 @@ class DialogueTest(unittest.TestCase, Restored):
         cases = [(signal.SIGINT, 255), (signal.SIGTERM, 128 + signal.SIGTERM),
                  (signal.SIGHUP, 128 + signal.SIGHUP), (signal.SIGSEGV, 128 + signal.SIGSEGV),
                  (signal.SIGABRT, 128 + signal.SIGABRT)]
+        # A sanitizer would report the SIGSEGV itself: leave that signal to us.
+        asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "handle_segv=0"]))
         for sig, code in cases:
-            with self.subTest(signal=sig.name), Tmux(80, 25) as term:
+            with self.subTest(signal=sig.name), Tmux(80, 25, env={"ASAN_OPTIONS": asan}) as term:
                 run_script(term, MINIMAL_CYCLE[:2])
                 term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), POLI), label="the pole count")
                 term.signal(sig)
