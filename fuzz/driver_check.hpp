@@ -36,7 +36,7 @@ inline void CheckDriver(const std::uint8_t* data, std::size_t size) {
   // The file as it comes, kept in its own buffer so that a read past its end
   // is seen by the address checker.
   const std::string contents(reinterpret_cast<const char*>(data), size);
-  const std::string shown = "\"" + Printable(contents) + "\"";
+  const auto shown = [&contents] { return "\"" + Printable(contents) + "\""; };
   platform::DriverInfo sentinel;
   sentinel.mode = -7;
   sentinel.width = 1;
@@ -46,17 +46,18 @@ inline void CheckDriver(const std::uint8_t* data, std::size_t size) {
   platform::DriverInfo driver = sentinel;
   const bool loaded = platform::LoadDriver(contents, driver);
   if (!loaded) {
-    Check(SameDriver(driver, sentinel), "a driver that did not load changed the driver: " + shown);
+    CheckThat(SameDriver(driver, sentinel),
+              [&] { return "a driver that did not load changed the driver: " + shown(); });
     return;
   }
-  Check(size <= platform::DriverMaxBytes, "a driver longer than the limit loaded: " + shown);
-  Check(OnlyResourceText(contents), "a driver with bytes other than text loaded: " + shown);
-  Check(driver.width == platform::FrameWidth && driver.height == platform::FrameHeight && driver.colours == 16,
-        "a driver for another mode loaded: " + shown);
+  CheckThat(size <= platform::DriverMaxBytes, [&] { return "a driver longer than the limit loaded: " + shown(); });
+  CheckThat(OnlyResourceText(contents), [&] { return "a driver with bytes other than text loaded: " + shown(); });
+  CheckThat(driver.width == platform::FrameWidth && driver.height == platform::FrameHeight && driver.colours == 16,
+            [&] { return "a driver for another mode loaded: " + shown(); });
   // What loaded reads back the same from its canonical text.
   platform::DriverInfo again = sentinel;
-  Check(platform::LoadDriver(DriverText(driver), again) && SameDriver(again, driver),
-        "the canonical text of a loaded driver does not load the same: " + shown);
+  CheckThat(platform::LoadDriver(DriverText(driver), again) && SameDriver(again, driver),
+            [&] { return "the canonical text of a loaded driver does not load the same: " + shown(); });
 }
 
 }  // namespace fuzz_checks

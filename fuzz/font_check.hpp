@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,7 +48,8 @@ inline std::string FontFault(const platform::Font& font) {
     int previous_end = 0;
     for (int k = 0; k < g.strokeCount; ++k) {
       const int end = g.strokeEnd[static_cast<std::size_t>(k)];
-      if (end <= previous_end || end > GlyphMaxPoints) return where + "stroke " + std::to_string(k) + " ends at " + std::to_string(end);
+      if (end <= previous_end || end > GlyphMaxPoints)
+        return where + "stroke " + std::to_string(k) + " ends at " + std::to_string(end);
       previous_end = end;
     }
     for (int p = 0; p < previous_end; ++p) {
@@ -90,7 +91,7 @@ FUZZ_NO_COVERAGE inline bool StrayPixel(const platform::Framebuffer& frame, int 
 inline void CheckFont(const std::uint8_t* data, std::size_t size) {
   using namespace platform;
   const std::string contents(reinterpret_cast<const char*>(data), size);
-  const std::string shown = "\"" + Printable(contents) + "\"";
+  const auto shown = [&contents] { return "\"" + Printable(contents) + "\""; };
   // Fonts are large: keep them off the stack.
   auto sentinel = std::make_unique<Font>();
   sentinel->gridWidth = -3;
@@ -98,14 +99,15 @@ inline void CheckFont(const std::uint8_t* data, std::size_t size) {
   auto font = std::make_unique<Font>(*sentinel);
   const bool loaded = LoadFont(contents, *font);
   if (!loaded) {
-    Check(SameFont(*font, *sentinel), "a font that did not load changed the font: " + shown);
+    CheckThat(SameFont(*font, *sentinel), [&] { return "a font that did not load changed the font: " + shown(); });
   } else {
-    Check(size <= FontMaxBytes, "a font longer than the limit loaded: " + shown);
-    Check(OnlyResourceText(contents), "a font with bytes other than text loaded: " + shown);
+    CheckThat(size <= FontMaxBytes, [&] { return "a font longer than the limit loaded: " + shown(); });
+    CheckThat(OnlyResourceText(contents), [&] { return "a font with bytes other than text loaded: " + shown(); });
     const std::string fault = FontFault(*font);
-    Check(fault.empty(), "a font that loaded breaks its limits (" + fault + "): " + shown);
+    CheckThat(fault.empty(), [&] { return "a font that loaded breaks its limits (" + fault + "): " + shown(); });
     auto again = std::make_unique<Font>(*sentinel);
-    Check(LoadFont(contents, *again) && SameFont(*again, *font), "a font loads differently twice: " + shown);
+    CheckThat(LoadFont(contents, *again) && SameFont(*again, *font),
+              [&] { return "a font loads differently twice: " + shown(); });
   }
 
   // Draw with the font that loaded (and with the bitmap font) a text, at a
@@ -125,7 +127,8 @@ inline void CheckFont(const std::uint8_t* data, std::size_t size) {
     const auto colour = static_cast<std::uint8_t>(1 + byte(6) % 15);
     const int width = TextWidth(style, text);
     const int height = TextHeight(style);
-    Check(width >= 0 && height >= 1, "text box " + std::to_string(width) + " x " + std::to_string(height) + ": " + shown);
+    CheckThat(width >= 0 && height >= 1,
+              [&] { return "text box " + std::to_string(width) + " x " + std::to_string(height) + ": " + shown(); });
     std::memset(frame.pixels.data(), 0, frame.pixels.size());
     DrawText(frame, style, x, y, text, colour);
     const int across = style.direction == 1 ? height : width;
@@ -135,11 +138,12 @@ inline void CheckFont(const std::uint8_t* data, std::size_t size) {
     const int margin = scale * FontMaxGrid + 2;
     int stray_x = 0;
     int stray_y = 0;
-    if (StrayPixel(frame, x - margin, x + across + margin, y - margin, y + down + margin, colour, stray_x,
-                   stray_y)) {
-      Check(false, "text drawn at (" + std::to_string(x) + ", " + std::to_string(y) + ") direction " +
-                       std::to_string(style.direction) + " scale " + std::to_string(style.scale) +
-                       " set pixel (" + std::to_string(stray_x) + ", " + std::to_string(stray_y) + "): " + shown);
+    if (StrayPixel(frame, x - margin, x + across + margin, y - margin, y + down + margin, colour, stray_x, stray_y)) {
+      CheckThat(false, [&] {
+        return "text drawn at (" + std::to_string(x) + ", " + std::to_string(y) + ") direction " +
+               std::to_string(style.direction) + " scale " + std::to_string(style.scale) + " set pixel (" +
+               std::to_string(stray_x) + ", " + std::to_string(stray_y) + "): " + shown();
+      });
       return;
     }
   }

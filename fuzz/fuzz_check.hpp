@@ -25,6 +25,12 @@ inline void Check(bool ok, const std::string& message) {
   if (!ok) OnFailure()(message);
 }
 
+// The same, with the message made only when the check fails.
+template <typename MakeMessage>
+inline void CheckThat(bool ok, MakeMessage&& make_message) {
+  if (!ok) OnFailure()(make_message());
+}
+
 // The input as a printable text for a message: bytes outside 32 … 126 as \xNN.
 inline std::string Printable(const std::string& bytes) {
   std::string text;

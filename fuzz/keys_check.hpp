@@ -141,28 +141,45 @@ inline std::string KeysText(const std::vector<platform::Key>& keys) {
   std::string text;
   for (const auto& key : keys) {
     switch (key.kind) {
-      case platform::KeyKind::Character: text += "C" + std::to_string(key.ch) + " "; break;
-      case platform::KeyKind::Enter: text += "Enter "; break;
-      case platform::KeyKind::Backspace: text += "BS "; break;
-      case platform::KeyKind::Escape: text += "Esc "; break;
-      case platform::KeyKind::Break: text += "Break "; break;
-      case platform::KeyKind::EndOfInput: text += "EOF "; break;
+      case platform::KeyKind::Character:
+        text += "C" + std::to_string(key.ch) + " ";
+        break;
+      case platform::KeyKind::Enter:
+        text += "Enter ";
+        break;
+      case platform::KeyKind::Backspace:
+        text += "BS ";
+        break;
+      case platform::KeyKind::Escape:
+        text += "Esc ";
+        break;
+      case platform::KeyKind::Break:
+        text += "Break ";
+        break;
+      case platform::KeyKind::EndOfInput:
+        text += "EOF ";
+        break;
     }
   }
   return text;
 }
 
 inline void CheckKeysAndSequences(const std::vector<platform::Key>& keys,
-                                  const std::vector<platform::Sequence>& sequences, const std::string& shown) {
-  Check(keys.size() <= platform::KeyDecoder::MaxKeys, "too many keys kept for " + shown);
-  Check(sequences.size() <= platform::KeyDecoder::MaxSequences, "too many sequences kept for " + shown);
+                                  const std::vector<platform::Sequence>& sequences, const std::string& input) {
+  const auto shown = [&input] { return " for \"" + Printable(input) + "\""; };
+  CheckThat(keys.size() <= platform::KeyDecoder::MaxKeys, [&] { return "too many keys kept" + shown(); });
+  CheckThat(sequences.size() <= platform::KeyDecoder::MaxSequences,
+            [&] { return "too many sequences kept" + shown(); });
   for (const auto& sequence : sequences) {
-    Check(sequence.body.size() <= platform::KeyDecoder::MaxSequenceBody, "sequence body too long for " + shown);
+    CheckThat(sequence.body.size() <= platform::KeyDecoder::MaxSequenceBody,
+              [&] { return "a sequence body too long" + shown(); });
   }
   for (const auto& key : keys) {
-    Check(key.kind != platform::KeyKind::EndOfInput, "the decoder gave end of input for " + shown);
-    Check(key.kind == platform::KeyKind::Character || key.ch == 0, "a control key with a byte for " + shown);
-    Check(key.kind != platform::KeyKind::Character || key.ch != 0, "a character key with byte 0 for " + shown);
+    CheckThat(key.kind != platform::KeyKind::EndOfInput, [&] { return "the decoder gave end of input" + shown(); });
+    CheckThat(key.kind == platform::KeyKind::Character || key.ch == 0,
+              [&] { return "a control key with a byte" + shown(); });
+    CheckThat(key.kind != platform::KeyKind::Character || key.ch != 0,
+              [&] { return "a character key with byte 0" + shown(); });
   }
 }
 
@@ -171,23 +188,24 @@ inline void CheckKeys(const std::uint8_t* data, std::size_t size) {
   using platform::KeyDecoder;
   using platform::KeyKind;
   const std::string input(reinterpret_cast<const char*>(data), size);
-  const std::string shown = "\"" + Printable(input) + "\"";
+  const auto shown = [&input] { return "\"" + Printable(input) + "\""; };
 
   // One piece and byte by byte give the same.
   KeyDecoder whole;
   whole.Feed(input);
   const auto whole_keys = DrainKeys(whole);
   const auto whole_sequences = DrainSequences(whole);
-  CheckKeysAndSequences(whole_keys, whole_sequences, shown);
+  CheckKeysAndSequences(whole_keys, whole_sequences, input);
   KeyDecoder bytewise;
   for (char c : input) bytewise.Feed(static_cast<std::uint8_t>(c));
-  Check(DrainKeys(bytewise) == whole_keys, "keys depend on how the bytes are cut: " + shown);
-  Check(DrainSequences(bytewise) == whole_sequences, "sequences depend on how the bytes are cut: " + shown);
+  CheckThat(DrainKeys(bytewise) == whole_keys, [&] { return "keys depend on how the bytes are cut: " + shown(); });
+  CheckThat(DrainSequences(bytewise) == whole_sequences,
+            [&] { return "sequences depend on how the bytes are cut: " + shown(); });
 
   // Pieces chosen by the input itself, draining as a terminal would, with
   // an Esc timed out at the end of a piece now and then.
   KeyDecoder pieces;
-  std::vector<Key> piece_keys;
+  std::size_t piece_key_count = 0;
   std::size_t at = 0;
   for (std::size_t turn = 0; at < input.size(); ++turn) {
     const std::size_t length = 1 + static_cast<std::uint8_t>(input[turn % input.size()]) % 7;
@@ -195,18 +213,21 @@ inline void CheckKeys(const std::uint8_t* data, std::size_t size) {
     pieces.Feed(std::string_view(input).substr(at, n));
     at += n;
     if (pieces.EscapePending() && (turn % 3 == 0)) pieces.ExpireEscape();
-    for (const auto& key : DrainKeys(pieces)) piece_keys.push_back(key);
-    CheckKeysAndSequences(piece_keys, DrainSequences(pieces), shown);
+    const std::vector<Key> new_keys = DrainKeys(pieces);
+    piece_key_count += new_keys.size();
+    CheckKeysAndSequences(new_keys, DrainSequences(pieces), input);
   }
   // Whatever came before, Reset brings back plain typing.
   pieces.Reset();
   DrainKeys(pieces);
-  pieces.Feed("a\x85\r");  // "a", then byte 133 that is not UTF-8 (nothing), Enter
+  pieces.Feed("a\x85\r");     // "a", then byte 133 that is not UTF-8 (nothing), Enter
   pieces.Feed("\xC3\xA0\n");  // "à" as UTF-8, then a lone LF
   const std::vector<Key> after_reset = DrainKeys(pieces);
   const std::vector<Key> expected_after = {Key{KeyKind::Character, 'a'}, Key{KeyKind::Enter, 0},
                                            Key{KeyKind::Character, 133}, Key{KeyKind::Enter, 0}};
-  Check(after_reset == expected_after, "after Reset, typing gave " + KeysText(after_reset) + "for " + shown);
+  CheckThat(piece_key_count <= size, [&] { return "more keys than bytes for " + shown(); });
+  CheckThat(after_reset == expected_after,
+            [&] { return "after Reset, typing gave " + KeysText(after_reset) + "for " + shown(); });
 
   // Against the reference: the input without Esc bytes, with whole sequences
   // and timed-out Esc keys put in at places the input's bytes choose.
@@ -218,7 +239,7 @@ inline void CheckKeys(const std::uint8_t* data, std::size_t size) {
   KeyDecoder mixed;
   std::vector<Key> expected;
   std::vector<platform::Sequence> expected_sequences;
-  std::string fed;  // for the message
+  std::string fed;  // what the decoder was given, for the message
   std::size_t previous_place = 0;
   std::size_t previous_keys = 0;
   std::uint32_t choice = 2166136261u;
@@ -239,20 +260,22 @@ inline void CheckKeys(const std::uint8_t* data, std::size_t size) {
     } else if (pick < list.size() + 2) {
       mixed.Feed("\x1b");
       fed += "\x1b";
-      Check(mixed.EscapePending(), "a lone Esc is not pending after " + Printable(fed));
+      CheckThat(mixed.EscapePending(), [&] { return "a lone Esc is not pending after " + Printable(fed); });
       mixed.ExpireEscape();
       expected.push_back(Key{KeyKind::Escape, 0});
     }
   }
   const std::vector<Key> mixed_keys = DrainKeys(mixed);
-  Check(mixed_keys == expected,
-        "keys of \"" + Printable(fed) + "\": " + KeysText(mixed_keys) + "expected " + KeysText(expected));
+  CheckThat(mixed_keys == expected, [&] {
+    return "keys of \"" + Printable(fed) + "\": " + KeysText(mixed_keys) + "expected " + KeysText(expected);
+  });
   const std::vector<platform::Sequence> mixed_sequences = DrainSequences(mixed);
   if (expected_sequences.size() > KeyDecoder::MaxSequences) {
     expected_sequences.erase(expected_sequences.begin(),
                              expected_sequences.end() - static_cast<std::ptrdiff_t>(KeyDecoder::MaxSequences));
   }
-  Check(mixed_sequences == expected_sequences, "sequences of \"" + Printable(fed) + "\" not as put in");
+  CheckThat(mixed_sequences == expected_sequences,
+            [&] { return "sequences of \"" + Printable(fed) + "\" not as put in"; });
 }
 
 }  // namespace fuzz_checks

@@ -37,7 +37,7 @@ inline void ExactDigits(double value, std::string& digits, int& power) {
   int binary_exponent = 0;
   const double fraction = std::frexp(value, &binary_exponent);
   auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  binary_exponent -= 53;  // value = mantissa * 2^binary_exponent exactly
+  binary_exponent -= 53;    // value = mantissa * 2^binary_exponent exactly
   std::vector<int> number;  // least significant digit first
   for (; mantissa > 0; mantissa /= 10) number.push_back(static_cast<int>(mantissa % 10));
   const int factor = binary_exponent >= 0 ? 2 : 5;
@@ -146,24 +146,29 @@ inline bool IntegerShape(const std::string& t) {
 }
 
 inline void CheckTextsOf(double value) {
-  char shown[48];
-  std::snprintf(shown, sizeof shown, "%.17g (%a)", value, value);
+  const auto shown = [value] {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.17g (%a)", value, value);
+    return std::string(buffer);
+  };
   const std::string scientific = ScientificText(value);
   const std::string fixed = FixedText(value);
-  Check(ScientificShape(scientific), std::string("ScientificText(") + shown + ") = \"" + scientific + "\"");
-  Check(FixedShape(fixed), std::string("FixedText(") + shown + ") = \"" + fixed + "\"");
-  Check(ScientificText(value) == scientific && FixedText(value) == fixed,
-        std::string("texts of ") + shown + " differ from one call to the next");
+  CheckThat(ScientificShape(scientific), [&] { return "ScientificText(" + shown() + ") = \"" + scientific + "\""; });
+  CheckThat(FixedShape(fixed), [&] { return "FixedText(" + shown() + ") = \"" + fixed + "\""; });
+  CheckThat(ScientificText(value) == scientific && FixedText(value) == fixed,
+            [&] { return "texts of " + shown() + " differ from one call to the next"; });
   const reference::Texts expected = reference::TextsOf(value);
-  Check(scientific == expected.scientific, std::string("ScientificText(") + shown + ") = \"" + scientific +
-                                               "\", expected \"" + expected.scientific + "\"");
-  Check(fixed == expected.fixed,
-        std::string("FixedText(") + shown + ") = \"" + fixed + "\", expected \"" + expected.fixed + "\"");
+  CheckThat(scientific == expected.scientific, [&] {
+    return "ScientificText(" + shown() + ") = \"" + scientific + "\", expected \"" + expected.scientific + "\"";
+  });
+  CheckThat(fixed == expected.fixed,
+            [&] { return "FixedText(" + shown() + ") = \"" + fixed + "\", expected \"" + expected.fixed + "\""; });
 }
 
 inline void CheckIntegerText(long value) {
   const std::string text = IntegerText(value);
-  Check(IntegerShape(text) && text == std::to_string(value), "IntegerText(" + std::to_string(value) + ") = \"" + text + "\"");
+  CheckThat(IntegerShape(text) && text == std::to_string(value),
+            [&] { return "IntegerText(" + std::to_string(value) + ") = \"" + text + "\""; });
 }
 
 // The input picks values in several ways, so that the fuzzer reaches halves,
@@ -193,7 +198,8 @@ inline void CheckNumberTexts(const std::uint8_t* data, std::size_t size) {
       break;
     }
     default:  // a binary fraction or a large power: integer * 2^k
-      value = std::ldexp(static_cast<double>(integer % (1LL << 53)), static_cast<int>(static_cast<std::int8_t>(extra)) * 2);
+      value =
+          std::ldexp(static_cast<double>(integer % (1LL << 53)), static_cast<int>(static_cast<std::int8_t>(extra)) * 2);
       break;
   }
   CheckTextsOf(value);

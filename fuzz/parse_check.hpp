@@ -97,31 +97,36 @@ inline std::optional<double> Real(std::string_view text) {
 
 inline void CheckParse(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::string shown = "\"" + Printable(text) + "\"";
+  const auto shown = [&text] { return "\"" + Printable(text) + "\""; };
 
   std::int16_t integer = 0;
   const bool integer_ok = ParseInteger(text, integer);
   const std::optional<int> integer_expected = reference::Integer(text);
-  Check(integer_ok == integer_expected.has_value(),
-        "ParseInteger " + shown + (integer_ok ? " converts" : " does not convert"));
+  CheckThat(integer_ok == integer_expected.has_value(),
+            [&] { return "ParseInteger " + shown() + (integer_ok ? " converts" : " does not convert"); });
   if (integer_ok && integer_expected) {
-    Check(integer == *integer_expected, "ParseInteger " + shown + " gives " + std::to_string(integer) +
-                                            ", expected " + std::to_string(*integer_expected));
+    CheckThat(integer == *integer_expected, [&] {
+      return "ParseInteger " + shown() + " gives " + std::to_string(integer) + ", expected " +
+             std::to_string(*integer_expected);
+    });
   }
 
   Real real = 0;
   const bool real_ok = ParseReal(text, real);
   const std::optional<double> real_expected = reference::Real(text);
-  Check(real_ok == real_expected.has_value(), "ParseReal " + shown + (real_ok ? " converts" : " does not convert"));
+  CheckThat(real_ok == real_expected.has_value(),
+            [&] { return "ParseReal " + shown() + (real_ok ? " converts" : " does not convert"); });
   if (real_ok && real_expected) {
-    char got[40];
-    char expected[40];
-    std::snprintf(got, sizeof got, "%.17g", real);
-    std::snprintf(expected, sizeof expected, "%.17g", *real_expected);
-    Check(real == *real_expected && std::signbit(real) == std::signbit(*real_expected),
-          "ParseReal " + shown + " gives " + got + ", expected " + expected);
-    Check(std::isfinite(real) && std::fabs(real) <= RealMax && (real == 0 || std::fabs(real) >= RealMin),
-          "ParseReal " + shown + " gives " + got + ", outside the Real range");
+    const auto number = [](double v) {
+      char buffer[40];
+      std::snprintf(buffer, sizeof buffer, "%.17g", v);
+      return std::string(buffer);
+    };
+    CheckThat(real == *real_expected && std::signbit(real) == std::signbit(*real_expected), [&] {
+      return "ParseReal " + shown() + " gives " + number(real) + ", expected " + number(*real_expected);
+    });
+    CheckThat(std::isfinite(real) && std::fabs(real) <= RealMax && (real == 0 || std::fabs(real) >= RealMin),
+              [&] { return "ParseReal " + shown() + " gives " + number(real) + ", outside the Real range"; });
   }
 }
 
