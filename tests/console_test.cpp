@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dialogue/console.hpp"
 #include "platform/io.hpp"
+#include "platform/keys.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {
@@ -209,6 +211,44 @@ TEST(ReadLine, CodePage437BytesAreEchoedAndReturned) {
   EXPECT_EQ(ReadLine(), "c\x85 \xF8");
   EXPECT_EQ(ConsoleScreen().At(2, 1).ch, 133);
   EXPECT_EQ(ConsoleScreen().At(4, 1).ch, 248);
+}
+
+// The keys of the bytes a terminal sends, as the key decoder makes them,
+// piece by piece with a pause after each (so that an Esc alone at the end
+// of a piece is the Esc key).
+void TypeBytes(ScriptedIo& io, const std::vector<std::string>& pieces) {
+  platform::KeyDecoder decoder;
+  for (const auto& piece : pieces) {
+    decoder.Feed(piece);
+    if (decoder.EscapePending()) decoder.ExpireEscape();
+    while (const auto key = decoder.NextKey()) io.TypeKey(*key);
+  }
+}
+
+TEST(ReadLine, FromTerminalBytes) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      // arrows, editing and function keys do nothing
+      {{"ab\x1b[D\x1b[3~\x1b[1;5C\x1bOPc\x1b[15~\r"}, "abc"},
+      {{"1\x1b[H", "\x1b[F\x1b[2~2\x1b[[A\r"}, "12"},
+      // "à" typed as UTF-8 is byte 133, also split between reads; a
+      // character that code page 437 lacks gives nothing
+      {{"citt\xC3", "\xA0\xE2\x82\xAC\r"}, "citt\x85"},
+      // DEL and ^H erase one, a lone Esc clears, CR LF is one Enter
+      {{"xy\x7f\x08z", "\x1b", "ok\r\n"}, "ok"},
+  };
+  for (const auto& c : cases) {
+    auto& io = FreshConsole();
+    Write("? ");
+    TypeBytes(io, c.pieces);
+    EXPECT_EQ(ReadLine(), c.line);
+    EXPECT_EQ(RowString(ConsoleScreen(), 1), "? " + c.line);
+    EXPECT_EQ(ConsoleScreen().row, 2);
+    EXPECT_EQ(ExitCodeOfReadLine(), 255);  // no key left over: one Enter only
+  }
 }
 
 TEST(ReadAnswer, GivesTheFirstCharacterOrCarriageReturn) {
