@@ -300,6 +300,10 @@ class Tmux:
                 raise ScriptError("the program did not start")
             time.sleep(0.02)
 
+    def tty(self):
+        """The pane's terminal device."""
+        return self._tmux("display-message", "-p", "-t", self.target, "#{pane_tty}").stdout.strip()
+
     def signal(self, sig):
         os.kill(self.wait_pid(), sig)
 

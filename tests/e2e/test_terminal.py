@@ -5,6 +5,7 @@ replies, colours and the graph's display modes."""
 
 import os
 import signal
+import subprocess
 import sys
 import unittest
 
@@ -74,6 +75,29 @@ class DialogueTest(unittest.TestCase, Restored):
                 rows = term.rows()
                 self.assertEqual(rows[1], POLI + "^C" if sig == signal.SIGINT else POLI.rstrip())
                 self.assert_restored(term)
+
+    def test_stopped_and_continued(self):
+        # While the program is stopped something puts the terminal back in
+        # line mode; on SIGCONT the program takes raw mode again and redraws.
+        with Tmux(80, 25) as term:
+            run_script(term, MINIMAL_CYCLE[:1])
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the count")
+            term.signal(signal.SIGSTOP)
+            subprocess.run(["stty", "-F", term.tty(), "sane"], check=True)
+            term.signal(signal.SIGCONT)
+            # In line mode the terminal would echo "2^[" itself and keep both
+            # till Enter; in raw mode the program gets "2" and a lone Esc
+            # that clears the line again.
+            term.send_text("2")
+            term.wait_for(lambda t: t.rows()[0] == QUANTE + "2", label="the key")
+            term.send_keys("Escape")
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the line cleared")
+            term.send_text("1")
+            term.send_keys("Enter")
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), POLI), label="the pole count")
+            term.send_keys("C-c")
+            self.assertEqual(term.wait_exit(), 255)
+            self.assert_restored(term)
 
     def test_input_closed_in_mid_dialogue(self):
         with Tmux(80, 25, stdin_pipe=True) as term:
