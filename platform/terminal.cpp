@@ -214,24 +214,6 @@ void InstallHandlers() {
 #endif
 }
 
-std::vector<int> Parameters(std::string_view body) {
-  std::vector<int> values;
-  int value = 0;
-  bool any = false;
-  for (char c : body) {
-    if (c >= '0' && c <= '9') {
-      if (value < 100000) value = value * 10 + (c - '0');
-      any = true;
-    } else if (c == ';') {
-      values.push_back(any ? value : 0);
-      value = 0;
-      any = false;
-    }
-  }
-  values.push_back(any ? value : 0);
-  return values;
-}
-
 // ---- The Io ----------------------------------------------------------------
 
 class TerminalIo final : public Io {
@@ -386,58 +368,29 @@ class TerminalIo final : public Io {
     kind_ = GraphicsKind::Symbols;
     if (!raw_) return;  // the replies would not come to us
     decoder_.DropSequences();
-    Output(
-        "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-        "\x1b[?1;1;0S\x1b[?2;1;0S"
-        "\x1b[14t\x1b[16t"
-        "\x1b[c");
-    bool kitty = false;
-    bool sixel = false;
-    int text_width = 0;
-    int text_height = 0;
+    Output(GraphicsQueries());
+    TerminalReplies replies;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DetectionWaitMs);
-    for (bool answered = false; !answered && !eof_ && !pending_break;) {
+    while (!replies.complete && !eof_ && !pending_break) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
       if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
       if (fds[1].revents != 0) DrainWakePipe();
       if (fds[0].revents != 0) ReadOnce();
-      while (auto reply = decoder_.NextSequence()) {
-        const std::string& body = reply->body;
-        if (reply->kind == SequenceKind::Apc) {
-          if (body.starts_with("Gi=31") && body.find(";OK") != std::string::npos) kitty = true;
-          continue;
-        }
-        if (reply->kind != SequenceKind::Csi || body.empty()) continue;
-        const std::vector<int> values = Parameters(body);
-        if (body.front() == '?' && body.back() == 'c') {  // DA1: the last reply
-          for (std::size_t i = 1; i < values.size(); ++i) sixel = sixel || values[i] == 4;
-          answered = true;
-        } else if (body.back() == 't' && values.size() >= 3) {
-          if (values[0] == 6) {
-            cell_height_ = values[1];
-            cell_width_ = values[2];
-          } else if (values[0] == 4) {
-            text_height = values[1];
-            text_width = values[2];
-          }
-        }
-      }
+      while (auto reply = decoder_.NextSequence()) NoteReply(replies, *reply);
     }
-    if ((cell_width_ <= 0 || cell_height_ <= 0) && text_width > 0 && text_height > 0) {
-      cell_width_ = text_width / columns_;
-      cell_height_ = text_height / rows_;
+    kind_ = ChooseGraphics(replies);
+    cell_width_ = replies.cell_width;
+    cell_height_ = replies.cell_height;
+    if ((cell_width_ <= 0 || cell_height_ <= 0) && replies.text_width > 0 && replies.text_height > 0) {
+      cell_width_ = replies.text_width / columns_;
+      cell_height_ = replies.text_height / rows_;
     }
     // A cell of more than MaxCellPixels is no terminal we know: ask the
     // window instead.
     if (cell_width_ <= 0 || cell_height_ <= 0 || cell_width_ > MaxCellPixels || cell_height_ > MaxCellPixels) {
       cell_width_ = cell_height_ = 0;
-    }
-    if (kitty) {
-      kind_ = GraphicsKind::Kitty;
-    } else if (sixel) {
-      kind_ = GraphicsKind::Sixel;
     }
   }
 
@@ -537,6 +490,64 @@ void Fail(const char* what) {
 void EndAtExit() { EndTerminal(ConsoleScreen()); }
 
 }  // namespace
+
+std::string_view GraphicsQueries() {
+  return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+         "\x1b[?1;1;0S\x1b[?2;1;0S"
+         "\x1b[14t\x1b[16t"
+         "\x1b[c";
+}
+
+namespace {
+
+std::vector<int> Parameters(std::string_view body) {
+  std::vector<int> values;
+  int value = 0;
+  bool any = false;
+  for (char c : body) {
+    if (c >= '0' && c <= '9') {
+      if (value < 100000) value = value * 10 + (c - '0');
+      any = true;
+    } else if (c == ';') {
+      values.push_back(any ? value : 0);
+      value = 0;
+      any = false;
+    }
+  }
+  values.push_back(any ? value : 0);
+  return values;
+}
+
+}  // namespace
+
+void NoteReply(TerminalReplies& replies, const Sequence& reply) {
+  const std::string& body = reply.body;
+  if (reply.kind == SequenceKind::Apc) {
+    // ESC _ G i=31 ; OK ESC \  (an error would read i=31;ENOENT:...)
+    if (body.starts_with("Gi=31") && body.find(";OK") != std::string::npos) replies.kitty = true;
+    return;
+  }
+  if (reply.kind != SequenceKind::Csi || body.empty()) return;
+  const std::vector<int> values = Parameters(body);
+  if (body.front() == '?' && body.back() == 'c') {  // DA1 ? class ; features c: the last reply
+    for (std::size_t i = 1; i < values.size(); ++i) replies.sixel = replies.sixel || values[i] == 4;
+    replies.complete = true;
+  } else if (body.front() != '?' && body.back() == 't' && values.size() >= 3) {
+    if (values[0] == 6) {  // 6 ; cell height ; cell width t
+      replies.cell_height = values[1];
+      replies.cell_width = values[2];
+    } else if (values[0] == 4) {  // 4 ; text area height ; width t
+      replies.text_height = values[1];
+      replies.text_width = values[2];
+    }
+  }
+}
+
+GraphicsKind ChooseGraphics(const TerminalReplies& replies) {
+  if (replies.kitty) return GraphicsKind::Kitty;
+  if (replies.sixel) return GraphicsKind::Sixel;
+  return GraphicsKind::Symbols;
+}
 
 Io* StartTerminal() {
   if (terminal != nullptr) return terminal;
