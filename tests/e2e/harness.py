@@ -400,6 +400,11 @@ class Pyte:
         if start >= 0:
             self._pending = rest[start:]
             rest = rest[:start]
+        else:
+            cut = re.search(rb"\x1b(\[[0-9;?]*)?$", rest)  # a query cut in two: wait for its end
+            if cut:
+                self._pending = rest[cut.start():]
+                rest = rest[:cut.start()]
         out += rest
         text = bytes(out)
         if b"\x1b[14t" in text and self.pixels:
