@@ -47,12 +47,6 @@ struct FunctionStoreRecord {
   TermTable<Real> Alpha;
   TermTable<Real> Amplitude;
   TermTable<Real> Phase;
-  // A trinomial with no usable sine form (a perfect square, or an Omega so
-  // small that the sine form leaves the range of Real) is given the limit of
-  // that form as Omega goes to 0: t^(k-1) e^(Alpha t) (B + LimitSlope t)/(k-1)!
-  // with LimitSlope = C + Alpha B.
-  TermTable<bool> LimitForm;
-  TermTable<Real> LimitSlope;
   std::int16_t NumFunctions = 0;
 };
 

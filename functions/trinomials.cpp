@@ -40,13 +40,11 @@ void AnalyseTerm(int j, int s) {
   const Real slope = c - (Negated(alpha) * b);  // C + Alpha B
   store.Alpha(j, s) = alpha;
   store.Omega(j, s) = omega;
-  store.LimitSlope(j, s) = slope;
 
   // A perfect square (Omega = 0), or an Omega so small that D leaves the
-  // range of Real, has no sine form: the term is given the limit of that
-  // form as Omega goes to 0, t^(k-1) e^(Alpha t) (B + slope t) / (k-1)!.
+  // range of Real, has no sine form: its Amplitude and Phase are 0. Such a
+  // term is listed and evaluated by its exact transform, never by these.
   if (omega == 0) {
-    store.LimitForm(j, s) = true;
     store.Amplitude(j, s) = 0;
     store.Phase(j, s) = 0;
     return;
@@ -54,12 +52,10 @@ void AnalyseTerm(int j, int s) {
   const Real d = slope / omega;
   const Real amplitude = std::sqrt((d * d) + (b * b));
   if (OutOfRange(d) || !std::isfinite(amplitude)) {
-    store.LimitForm(j, s) = true;
     store.Amplitude(j, s) = 0;
     store.Phase(j, s) = 0;
     return;
   }
-  store.LimitForm(j, s) = false;
   store.Amplitude(j, s) = amplitude;
   store.Phase(j, s) = PhaseOf(d, b);
 }

@@ -15,6 +15,7 @@
 
 #include "dialogue/console.hpp"
 #include "functions/function_store.hpp"
+#include "functions/trinomial_transforms.hpp"
 #include "plot/curves.hpp"
 #include "response/sampling.hpp"
 
@@ -69,7 +70,12 @@ PoleScan ScanPoles() {
   for (int s = 1; s <= store.NumFunctions; ++s) {
     const auto index = static_cast<std::size_t>(s);
     for (int j = 1; j <= store.NumRealPoles[index]; ++j) ScanValue(store.Pole(j, s), scan);
-    for (int j = 1; j <= store.NumTrinomials[index]; ++j) ScanValue(store.Alpha(j, s), scan);
+    // Alpha for a pair of complex roots or a double root, both roots for
+    // two real roots.
+    for (int j = 1; j <= store.NumTrinomials[index]; ++j) {
+      const TrinomialExponents exponents = ScanExponents(StoredTrinomialTerm(j, s));
+      for (int e = 0; e < exponents.Count; ++e) ScanValue(exponents.Values[static_cast<std::size_t>(e)], scan);
+    }
   }
   if (scan.MinMagnitude == MagnitudeStart) scan.MinMagnitude = 1.0;
   return scan;

@@ -1,9 +1,13 @@
 // The time grid and the sampled responses.
 //
 // Every operation is written in the order and with the operands that decide
-// the last bit of each sample: the grid as ((i x (tf - t0)) / 200) + t0, each
-// term as ((factor x t^(k-1)) x e^(...) [x sin(...)]) / (k-1)!, and each sum
-// as term + previous value.
+// the last bit of each sample: the grid as ((i x (tf - t0)) / 200) + t0, a
+// real-pole term as ((Residue x t^(k-1)) x e^(Pole t)) / (k-1)!, a simple
+// pair of complex roots as (((Amplitude x t^0) x e^(Alpha t)) x sin(Omega t
+// + Phase)) / 0!, and each sum as term + previous value. Every other
+// complex-pair term (a repeated pair, two real roots, a double root) takes
+// the value of its exact inverse transform; it is made once a pass, before
+// the instants, and only read at each of them.
 //
 // Nothing here guards the range of Real. A fast term can take its exponential
 // beyond it before the end of the interval: the sample then becomes what IEEE
@@ -11,9 +15,12 @@
 // with no trap, and the graph leaves such samples out of its range.
 #include "response/sampling.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "functions/function_store.hpp"
+#include "functions/trinomial_transforms.hpp"
 
 SampleArray TimeGrid{};
 SampleArray Response1{};
@@ -50,23 +57,31 @@ Real RealPoleTerm(int j, int s, Real t) {
   return ((store.Residue(j, s) * power) * std::exp(store.Pole(j, s) * t)) / factorial;
 }
 
-// Amplitude t^(k-1) e^(Alpha t) sin(Omega t + Phase) / (k-1)!, or, for a
-// trinomial without a sine form, its limit as Omega goes to 0:
-// t^(k-1) e^(Alpha t) (B + LimitSlope t) / (k-1)!
-Real TrinomialTerm(int j, int s, Real t) {
+// Amplitude t^(k-1) e^(Alpha t) sin(Omega t + Phase) / (k-1)!, with the
+// values the analysis stored for the term.
+Real SineFormTerm(int j, int s, Real t) {
   const FunctionStoreRecord& store = Store();
   const auto n = static_cast<std::int16_t>(store.TrinMult(j, s) - 1);
   Real power = 0;
   Real factorial = 0;
   IntPower(t, n, power);
   Factorial(n, factorial);
-  if (store.LimitForm(j, s)) {
-    const Real linear = store.TrinB(j, s) + (store.LimitSlope(j, s) * t);
-    return ((linear * power) * std::exp(store.Alpha(j, s) * t)) / factorial;
-  }
   return (((store.Amplitude(j, s) * power) * std::exp(store.Alpha(j, s) * t)) *
           std::sin((store.Omega(j, s) * t) + store.Phase(j, s))) /
          factorial;
+}
+
+// The complex-pair terms of one function, made once a pass.
+struct FunctionTrinomials {
+  int s = 0;
+  int count = 0;
+  std::array<TrinomialTerm, MaxTerms> terms{};
+};
+
+void MakeTrinomials(int s, FunctionTrinomials& made) {
+  made.s = s;
+  made.count = Store().NumTrinomials[static_cast<std::size_t>(s)];
+  for (int j = 1; j <= made.count; ++j) made.terms[static_cast<std::size_t>(j - 1)] = StoredTrinomialTerm(j, s);
 }
 
 void AddRealPoleTerms(int s, Real t, Real& response) {
@@ -74,9 +89,12 @@ void AddRealPoleTerms(int s, Real t, Real& response) {
     response = RealPoleTerm(j, s, t) + response;
 }
 
-void AddTrinomialTerms(int s, Real t, Real& response) {
-  for (int j = 1; j <= Store().NumTrinomials[static_cast<std::size_t>(s)]; ++j)
-    response = TrinomialTerm(j, s, t) + response;
+void AddTrinomialTerms(const FunctionTrinomials& made, Real t, Real& response) {
+  for (int j = 1; j <= made.count; ++j) {
+    const TrinomialTerm& term = made.terms[static_cast<std::size_t>(j - 1)];
+    const Real v = term.ExactSineForm ? SineFormTerm(j, made.s, t) : EvaluateTrinomialTerm(term, t);
+    response = v + response;
+  }
 }
 
 }  // namespace
@@ -90,6 +108,10 @@ void SampleResponses() {
         TimeGrid[0];
 
   const bool two = Store().NumFunctions == 2;
+  FunctionTrinomials first;
+  FunctionTrinomials second;
+  MakeTrinomials(1, first);
+  if (two) MakeTrinomials(2, second);
   for (int i = 0; i <= last; ++i) {
     const auto index = static_cast<std::size_t>(i);
     const Real t = TimeGrid[index];
@@ -97,7 +119,7 @@ void SampleResponses() {
     Response2[index] = 0;
     AddRealPoleTerms(1, t, Response1[index]);
     if (two) AddRealPoleTerms(2, t, Response2[index]);
-    AddTrinomialTerms(1, t, Response1[index]);
-    if (two) AddTrinomialTerms(2, t, Response2[index]);
+    AddTrinomialTerms(first, t, Response1[index]);
+    if (two) AddTrinomialTerms(second, t, Response2[index]);
   }
 }

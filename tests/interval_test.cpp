@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "functions/function_store.hpp"
+#include "functions/trinomials.hpp"
 #include "response/interval.hpp"
 #include "response/sampling.hpp"
 #include "tests/support/scripted_io.hpp"
@@ -41,7 +42,8 @@ std::string Trimmed(std::string text) {
 }
 
 // The poles of one function: real poles (residue 1, multiplicity 1) and the
-// Alpha values of complex-pair terms (Omega 1, Amplitude 1).
+// Alpha values of complex-pair terms: 1/(S^2 - 2 Alpha S + Alpha^2 + 1), with
+// Omega 1, Amplitude 1 and Phase 0.
 struct Terms {
   std::vector<Real> poles;
   std::vector<Real> alphas;
@@ -60,6 +62,10 @@ void Enter(int s, const Terms& terms) {
   }
   j = 1;
   for (const Real alpha : terms.alphas) {
+    FunctionStore.TrinM(j, s) = -2 * alpha;
+    FunctionStore.TrinN(j, s) = (alpha * alpha) + 1;
+    FunctionStore.TrinB(j, s) = 0;
+    FunctionStore.TrinC(j, s) = 1;
     FunctionStore.Alpha(j, s) = alpha;
     FunctionStore.Omega(j, s) = 1;
     FunctionStore.Amplitude(j, s) = 1;
@@ -128,6 +134,61 @@ TEST(ScanPoles, ReadsOnlyTheEnteredTerms) {
   const PoleScan scan = ScanPoles();
   EXPECT_EQ(scan.divergence, 'N');
   EXPECT_EQ(scan.MinMagnitude, 2);
+}
+
+// Complex-pair terms given by their coefficients, analysed as the entry
+// dialogue has them analysed.
+struct Trinomial {
+  Real m, n;
+  int k;
+};
+
+void EnterTrinomials(int s, const std::vector<Trinomial>& terms) {
+  FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const int j = static_cast<int>(i) + 1;
+    FunctionStore.TrinM(j, s) = terms[i].m;
+    FunctionStore.TrinN(j, s) = terms[i].n;
+    FunctionStore.TrinB(j, s) = 1;
+    FunctionStore.TrinC(j, s) = 1;
+    FunctionStore.TrinMult(j, s) = static_cast<std::int16_t>(terms[i].k);
+  }
+  AnalyseTrinomials(s);
+}
+
+TEST(ScanPoles, BothRootsOfATrinomialWithRealRootsCount) {
+  struct Case {
+    const char* name;
+    std::vector<Real> poles;
+    std::vector<Trinomial> trinomials;
+    char divergence;
+    Real minMagnitude;
+  };
+  const std::vector<Case> cases = {
+      // Roots +1 and -2 while Alpha is -0.5.
+      {"S^2 + S - 2 warns", {-3}, {{1, -2, 1}}, 'S', 1.0},
+      {"and so at any multiplicity", {-3}, {{1, -2, 3}}, 'S', 1.0},
+      // Roots +0.5 and -1, Alpha -0.25.
+      {"the positive root is the smallest", {}, {{0.5, -0.5, 1}}, 'S', 0.5},
+      // Roots -0.5 and -2, Alpha -1.25.
+      {"two negative roots", {-3}, {{2.5, 1, 2}}, 'N', 0.5},
+      // Roots -1e-3 (to rounding) and -1e3.
+      {"roots far apart", {-3}, {{1000.001, 1, 1}}, 'N', 0.001},
+      // Roots -1e-7 (negligible) and -1e7 (beyond the start value).
+      {"neither root qualifies", {}, {{1e7, 1, 1}}, 'N', 1.0},
+      // A double root and a repeated pair of complex roots: Alpha.
+      {"a double root at +1", {-3}, {{-2, 1, 2}}, 'S', 1.0},
+      {"a double root at -0.5", {-3}, {{1, 0.25, 1}}, 'N', 0.5},
+      {"a repeated pair", {-3}, {{0.5, 1, 3}}, 'N', 0.25},
+  };
+  for (const Case& c : cases) {
+    FreshConsole();
+    EnterOne({c.poles, {}});
+    EnterTrinomials(1, c.trinomials);
+    const PoleScan scan = ScanPoles();
+    EXPECT_EQ(scan.divergence, c.divergence) << c.name;
+    EXPECT_NEAR(scan.MinMagnitude, c.minMagnitude, 1e-12 * c.minMagnitude) << c.name;
+  }
 }
 
 // The graph reads its display driver and font from the current directory.
@@ -248,6 +309,24 @@ TEST_F(IntervalDialogue, BoundTexts) {
     EXPECT_EQ(ScreenText(io.prompts[1]), ScreenText(first)) << c.name;
     EXPECT_EQ(TimeGrid[Last], c.finalInstant) << c.name;
   }
+}
+
+TEST_F(IntervalDialogue, APositiveRealRootOfATrinomialWarns) {
+  ScriptedIo& io = FreshConsole();
+  // (S + 1)/(S^2 + S - 2) with a pole at -4: the root +1 warns, and the
+  // smallest magnitude is that of the root, not of Alpha = -0.5.
+  EnterOne({{-4}, {}});
+  EnterTrinomials(1, {{1, -2, 1}});
+  io.TypeLines({"10", "9", "", "n"});
+  RunIntervalDialogue();
+  ASSERT_FALSE(io.exhausted);
+  ASSERT_EQ(io.prompts.size(), 4u);
+  EXPECT_EQ(ScreenText(io.prompts[0]), Heading + "\n\n" + Warning + "\n\n" + Start + "\n" +
+                                           Trimmed(Prompt(" 1.000E+01")));
+  EXPECT_EQ(io.prompts[0].row, 6);
+  EXPECT_EQ(TimeGrid[Last], 9);
+  // The response grows as e^t.
+  EXPECT_NEAR(Response1[Last], std::exp(9.0) * 2 / 3 + std::exp(-18.0) / 3 + std::exp(-36.0), 1e-9 * std::exp(9.0));
 }
 
 TEST_F(IntervalDialogue, WaitMessageGraphAndQuestion) {

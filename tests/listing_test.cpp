@@ -2,9 +2,11 @@
 // closing prompt and its colour, and lines too long for the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "dialogue/console.hpp"
 #include "functions/function_store.hpp"
 #include "functions/listing.hpp"
 #include "functions/trinomials.hpp"
@@ -59,7 +61,7 @@ void SetTrinomials(int s, const std::vector<Trinomial>& terms) {
 // Lists, pressing Enter at every page; gives the pages as they were shown.
 std::vector<platform::Screen> List(ScriptedIo& io, int functions) {
   FunctionStore.NumFunctions = static_cast<std::int16_t>(functions);
-  for (int i = 0; i < 8; ++i) io.TypeLine("");
+  for (int i = 0; i < 20; ++i) io.TypeLine("");
   ListInverseTransforms();
   return io.prompts;
 }
@@ -112,6 +114,8 @@ TEST(Listing, RealPoleOfMultiplicityTwo) {
 
 TEST(Listing, TwoComplexPairTermsOfFunctionTwo) {
   auto& io = FreshConsole();
+  // A simple pair keeps its sine form. S^2 - 2S - 3 = (S - 3)(S + 1) has two
+  // real roots: (-S - 4)/((S - 3)(S + 1)) = -1.75/(S - 3) + 0.75/(S + 1).
   SetTrinomials(2, {{2, 5, 1, 1, 3}, {-2, -3, 1, -1, -4}});
   const auto pages = List(io, 2);  // function 1 has no terms: no page
   ASSERT_EQ(pages.size(), 1u);
@@ -122,22 +126,35 @@ TEST(Listing, TwoComplexPairTermsOfFunctionTwo) {
                   "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
                   "(S^2+  2.0*S+  5.0)^1         (1-1)!",
                   "  -1.0*S-  4.0                  1",
-                  "---------------------  --->  -------*t^(0)*  2.7*e^(  1.0*t)*sin(  2.0*t+  3.5)",
+                  "---------------------  --->  -------*t^(0)* -1.8*e^(  3.0*t)",
                   "(S^2-  2.0*S-  3.0)^1         (1-1)!",
+                  "                                1",
+                  "                          +  -------*t^(0)*  0.8*e^( -1.0*t)",
+                  "                              (1-1)!",
+                  "",
+                  Prompt}));
+  ExpectColours(pages[0], 13);
+}
+
+TEST(Listing, APageOfSimplePairsIsListedAsBefore) {
+  auto& io = FreshConsole();
+  // Complex roots, multiplicity 1: Alpha -1, Omega 2, Amplitude 1.414,
+  // Phase 0.785; and Alpha 1, Omega 2, D = -2.5, Amplitude 2.693, Phase 3.522.
+  SetTrinomials(2, {{2, 5, 1, 1, 3}, {-2, 5, 1, -1, -4}});
+  const auto pages = List(io, 2);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(ScreenText(pages[0]),
+            Text({"Trinomi generanti poli immaginari della funzione 2 :",
+                  "",
+                  "   1.0*S+  3.0                  1",
+                  "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
+                  "(S^2+  2.0*S+  5.0)^1         (1-1)!",
+                  "  -1.0*S-  4.0                  1",
+                  "---------------------  --->  -------*t^(0)*  2.7*e^(  1.0*t)*sin(  2.0*t+  3.5)",
+                  "(S^2-  2.0*S+  5.0)^1         (1-1)!",
                   "",
                   Prompt}));
   ExpectColours(pages[0], 10);
-}
-
-TEST(Listing, ComplexPairWithMZeroAndMultiplicityTwo) {
-  auto& io = FreshConsole();
-  SetTrinomials(1, {{0, 4, 2, 0, 2}});
-  const auto pages = List(io, 1);
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(RowString(pages[0], 3), "   0.0*S+  2.0                  1");
-  EXPECT_EQ(RowString(pages[0], 4),
-            "---------------------  --->  -------*t^(1)*  1.0*e^(  0.0*t)*sin(  2.0*t+  0.0)");
-  EXPECT_EQ(RowString(pages[0], 5), "(S^2+  0.0*S+  4.0)^2         (2-1)!");
 }
 
 TEST(Listing, PageOrderWithTwoFunctionsAndBothKinds) {
@@ -173,21 +190,20 @@ TEST(Listing, NoPagesForAFunctionWithoutTerms) {
 TEST(Listing, FiveTermsPutThePromptOnRows23And19) {
   auto& io = FreshConsole();
   SetPoles(1, {{-1, 1, 1}, {-2, 2, 1}, {-3, 3, 1}, {-4, 4, 1}, {-5, 5, 1}});
-  SetTrinomials(1, {{2, 5, 1, 1, 3}, {2, 5, 2, 1, 3}, {2, 5, 3, 1, 3}, {2, 5, 4, 1, 3}, {2, 5, 5, 1, 3}});
+  SetTrinomials(1, {{2, 5, 1, 1, 1}, {2, 5, 1, 1, 2}, {2, 5, 1, 1, 3}, {2, 5, 1, 1, 4}, {2, 5, 1, 1, 5}});
   const auto pages = List(io, 1);
   ASSERT_EQ(pages.size(), 2u);
   ExpectColours(pages[0], 23);
   ExpectColours(pages[1], 19);
   for (int j = 1; j <= 5; ++j) {
     const std::string k = std::to_string(j);
-    const std::string power = std::to_string(j - 1);
     const int real_row = 3 + (4 * (j - 1));
     EXPECT_EQ(RowString(pages[0], real_row + 2), " (S+ " + k + ".000E+00)^" + k + "           (" + k + "-1)!");
     EXPECT_EQ(RowString(pages[0], real_row + 3), "");
     const int trin_row = 3 + (3 * (j - 1));
-    EXPECT_EQ(RowString(pages[1], trin_row + 1).substr(0, 48),
-              "---------------------  --->  -------*t^(" + power + ")*  1.4");
-    EXPECT_EQ(RowString(pages[1], trin_row + 2), "(S^2+  2.0*S+  5.0)^" + k + "         (" + k + "-1)!");
+    EXPECT_EQ(RowString(pages[1], trin_row), "   1.0*S+  " + k + ".0                  1");
+    EXPECT_EQ(RowString(pages[1], trin_row + 1).substr(0, 45), "---------------------  --->  -------*t^(0)*  ");
+    EXPECT_EQ(RowString(pages[1], trin_row + 2), "(S^2+  2.0*S+  5.0)^1         (1-1)!");
   }
   EXPECT_EQ(RowString(pages[1], 18), "");
 }
@@ -195,28 +211,81 @@ TEST(Listing, FiveTermsPutThePromptOnRows23And19) {
 TEST(Listing, SignTextsAtZeroAndBelow) {
   auto& io = FreshConsole();
   SetPoles(1, {{0, 1, 0}});
-  // C = 0, M = 0, N = 0 take the plus; Phase = -0.3 (D = 1, B = tan(-0.3))
-  SetTrinomials(1, {{0, 0, 1, 0, 0}, {2, -3, 1, -1, 5}});
-  FunctionStore.LimitForm(1, 1) = false;  // list the first one as its sine form
-  FunctionStore.Amplitude(1, 1) = 1;
-  FunctionStore.Omega(1, 1) = 2;
-  FunctionStore.Phase(1, 1) = -0.3;
+  // C = 0, M = 0 and N = 0 take the plus; Phase = -0.3 (D = 1, B = tan(-0.3)).
+  SetTrinomials(1, {{0, 4, 1, 1, 0}, {0, 1, 1, std::tan(-0.3), 1}, {2, -3, 1, -1, 5}, {0, 0, 1, 1, 0}});
   const auto pages = List(io, 1);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(RowString(pages[0], 3), "     0.000E+00                 1");
   EXPECT_EQ(RowString(pages[0], 5), " (S- 0.000E+00)^1           (1-1)!");
-  EXPECT_EQ(RowString(pages[1], 3), "   0.0*S+  0.0                  1");
-  EXPECT_EQ(RowString(pages[1], 4),
-            "---------------------  --->  -------*t^(0)*  1.0*e^(  0.0*t)*sin(  2.0*t-  0.3)");
-  EXPECT_EQ(RowString(pages[1], 5), "(S^2+  0.0*S+  0.0)^1         (1-1)!");
+  EXPECT_EQ(RowString(pages[1], 3), "   1.0*S+  0.0                  1");
+  EXPECT_EQ(RowString(pages[1], 5), "(S^2+  0.0*S+  4.0)^1         (1-1)!");
+  EXPECT_EQ(RowString(pages[1], 7),
+            "---------------------  --->  -------*t^(0)*  1.0*e^(  0.0*t)*sin(  1.0*t-  0.3)");
   // M > 0 with N < 0: each sign text stands before its own value.
-  EXPECT_EQ(RowString(pages[1], 6), "  -1.0*S+  5.0                  1");
-  EXPECT_EQ(RowString(pages[1], 8), "(S^2+  2.0*S-  3.0)^1         (1-1)!");
+  EXPECT_EQ(RowString(pages[1], 9), "  -1.0*S+  5.0                  1");
+  EXPECT_EQ(RowString(pages[1], 11), "(S^2+  2.0*S-  3.0)^1         (1-1)!");
+  // M = 0 and N = 0 of a double root.
+  EXPECT_EQ(RowString(pages[1], 17), "(S^2+  0.0*S+  0.0)^1         (1-1)!");
 }
 
-TEST(Listing, APerfectSquareIsListedInItsLimitForm) {
+TEST(Listing, RepeatedComplexPairTakesAComponentForEveryPowerOfT) {
   auto& io = FreshConsole();
-  // (S + 3) / (S + 1)^2 -> e^(-t) (1 + 2 t); (S - 3) / (S + 1)^2 -> e^(-t) (1 - 4 t)
+  // 2/(S² + 4)² = (sin 2t − 2t·cos 2t)/8 = 0.125·sin 2t + t·0.25·sin(2t − π/2).
+  SetTrinomials(1, {{0, 4, 2, 0, 2}});
+  const auto pages = List(io, 1);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(ScreenText(pages[0]),
+            Text({"Trinomi generanti poli immaginari della funzione 1 :",
+                  "",
+                  "   0.0*S+  2.0                  1",
+                  "---------------------  --->  -------*t^(0)*  0.1*e^(  0.0*t)*sin(  2.0*t+  0.0)",
+                  "(S^2+  0.0*S+  4.0)^2         (1-1)!",
+                  "                                1",
+                  "                          +  -------*t^(1)*  0.3*e^(  0.0*t)*sin(  2.0*t-  1.6)",
+                  "                              (2-1)!",
+                  "",
+                  Prompt}));
+  ExpectColours(pages[0], 10);
+}
+
+TEST(Listing, RealRootsTakeAComponentForEveryExponential) {
+  auto& io = FreshConsole();
+  // (S + 1)/(S² + 3S + 2) = 1/(S + 2): 0·e^(−t) + 1·e^(−2t).
+  // (S + 3)/(S² + S − 2)² = (S + 3)/((S − 1)²(S + 2)²):
+  //   e^t·(−5/27 + t·4/9) + e^(−2t)·(5/27 + t·1/9).
+  SetTrinomials(1, {{3, 2, 1, 1, 1}, {1, -2, 2, 1, 3}});
+  const auto pages = List(io, 1);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(ScreenText(pages[0]),
+            Text({"Trinomi generanti poli immaginari della funzione 1 :",
+                  "",
+                  "   1.0*S+  1.0                  1",
+                  "---------------------  --->  -------*t^(0)*  0.0*e^( -1.0*t)",
+                  "(S^2+  3.0*S+  2.0)^1         (1-1)!",
+                  "                                1",
+                  "                          +  -------*t^(0)*  1.0*e^( -2.0*t)",
+                  "                              (1-1)!",
+                  "   1.0*S+  3.0                  1",
+                  "---------------------  --->  -------*t^(0)* -0.2*e^(  1.0*t)",
+                  "(S^2+  1.0*S-  2.0)^2         (1-1)!",
+                  "                                1",
+                  "                          +  -------*t^(0)*  0.2*e^( -2.0*t)",
+                  "                              (1-1)!",
+                  "                                1",
+                  "                          +  -------*t^(1)*  0.4*e^(  1.0*t)",
+                  "                              (2-1)!",
+                  "                                1",
+                  "                          +  -------*t^(1)*  0.1*e^( -2.0*t)",
+                  "                              (2-1)!",
+                  "",
+                  Prompt}));
+  ExpectColours(pages[0], 22);
+}
+
+TEST(Listing, ADoubleRootTakesTwoPowersOfT) {
+  auto& io = FreshConsole();
+  // (S + 3)/(S + 1)² = e^(−t)·(1 + 2t); (S − 3)/(S + 1)⁴ = e^(−t)·(t²/2! − 4·t³/3!);
+  // then a simple pair, listed as before.
   SetTrinomials(1, {{2, 1, 1, 1, 3}, {2, 1, 2, 1, -3}, {2, 5, 1, 1, 3}});
   const auto pages = List(io, 1);
   ASSERT_EQ(pages.size(), 1u);
@@ -224,50 +293,143 @@ TEST(Listing, APerfectSquareIsListedInItsLimitForm) {
             Text({"Trinomi generanti poli immaginari della funzione 1 :",
                   "",
                   "   1.0*S+  3.0                  1",
-                  "---------------------  --->  -------*t^(0)*e^( -1.0*t)*(  1.0+  2.0*t)",
+                  "---------------------  --->  -------*t^(0)*  1.0*e^( -1.0*t)",
                   "(S^2+  2.0*S+  1.0)^1         (1-1)!",
+                  "                                1",
+                  "                          +  -------*t^(1)*  2.0*e^( -1.0*t)",
+                  "                              (2-1)!",
                   "   1.0*S-  3.0                  1",
-                  "---------------------  --->  -------*t^(1)*e^( -1.0*t)*(  1.0-  4.0*t)",
-                  "(S^2+  2.0*S+  1.0)^2         (2-1)!",
+                  "---------------------  --->  -------*t^(2)*  1.0*e^( -1.0*t)",
+                  "(S^2+  2.0*S+  1.0)^2         (3-1)!",
+                  "                                1",
+                  "                          +  -------*t^(3)* -4.0*e^( -1.0*t)",
+                  "                              (4-1)!",
                   "   1.0*S+  3.0                  1",
                   "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
                   "(S^2+  2.0*S+  5.0)^1         (1-1)!",
                   "",
                   Prompt}));
-  ExpectColours(pages[0], 13);
+  ExpectColours(pages[0], 19);
 }
 
-TEST(Listing, AHugeDIsListedInItsLimitFormAndWraps) {
+// Every page of a listing: the heading on row 1, row 2 empty, the prompt in
+// blinking white on row 23 at the latest after an empty row, nothing below
+// it; the page never scrolled.
+void ExpectWellFormedPages(const std::vector<platform::Screen>& pages, const std::string& heading) {
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const platform::Screen& page = pages[i];
+    SCOPED_TRACE(testing::Message() << "page " << i + 1);
+    EXPECT_EQ(RowString(page, 1), heading);
+    EXPECT_EQ(RowString(page, 2), "");
+    ASSERT_LE(page.row, 23);
+    EXPECT_EQ(RowString(page, page.row), Prompt);
+    EXPECT_EQ(RowString(page, page.row - 1), "");
+    EXPECT_NE(RowString(page, page.row - 2), "");
+    for (int row = page.row + 1; row <= platform::ScreenRows; ++row) EXPECT_EQ(RowString(page, row), "") << row;
+    ExpectColours(page, page.row);
+  }
+}
+
+TEST(Listing, TermsTallerThanAPageBreakBetweenComponents) {
   auto& io = FreshConsole();
+  // Five terms with two real roots, multiplicity 5: ten components, 30 lines
+  // each. A page holds six components (rows 3 to 20), so every term takes
+  // two pages, six components and four.
+  std::vector<Trinomial> terms;
+  for (int j = 1; j <= 5; ++j) terms.push_back({3.0 * j, 2.0 * j * j, 5, 1, 1});
+  SetTrinomials(1, terms);
+  const auto pages = List(io, 1);
+  ASSERT_EQ(pages.size(), 10u);
+  ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
+  for (int j = 1; j <= 5; ++j) {
+    SCOPED_TRACE(testing::Message() << "term " << j);
+    const platform::Screen& head = pages[static_cast<std::size_t>(2 * (j - 1))];
+    const platform::Screen& tail = pages[static_cast<std::size_t>(2 * (j - 1) + 1)];
+    // The term begins with its fraction, its components by increasing power.
+    const std::string n = FixedText(2.0 * j * j);
+    EXPECT_EQ(RowString(head, 3), "   1.0*S+  1.0                  1");
+    EXPECT_EQ(RowString(head, 5), "(S^2+" + FixedText(3.0 * j) + "*S+" + n + ")^5         (1-1)!");
+    EXPECT_EQ(head.row, 22);
+    EXPECT_EQ(RowString(head, 20), "                              (3-1)!");
+    // The next page goes on with the seventh component, t^3 for r1.
+    EXPECT_EQ(RowString(tail, 3), "                                1");
+    EXPECT_EQ(RowString(tail, 4).substr(0, 43), "                          +  -------*t^(3)*");
+    EXPECT_EQ(RowString(tail, 5), "                              (4-1)!");
+    EXPECT_EQ(RowString(tail, 13).substr(0, 43), "                          +  -------*t^(4)*");
+    EXPECT_EQ(RowString(tail, 14), "                              (5-1)!");
+    EXPECT_EQ(tail.row, 16);
+  }
+}
+
+TEST(Listing, APageEndsBeforeATermThatDoesNotFit) {
+  auto& io = FreshConsole();
+  // Two simple pairs on rows 3 to 8; a repeated pair of 15 lines would end
+  // on row 23, so it starts a new page, and the last simple pair follows it.
+  SetTrinomials(1, {{2, 5, 1, 1, 3}, {2, 5, 1, 1, 3}, {2, 5, 5, 1, 3}, {2, 5, 1, 1, 3}});
+  const auto pages = List(io, 1);
+  ASSERT_EQ(pages.size(), 2u);
+  ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
+  EXPECT_EQ(pages[0].row, 10);
+  EXPECT_EQ(RowString(pages[0], 8), "(S^2+  2.0*S+  5.0)^1         (1-1)!");
+  EXPECT_EQ(pages[1].row, 22);
+  EXPECT_EQ(RowString(pages[1], 3), "   1.0*S+  3.0                  1");
+  EXPECT_EQ(RowString(pages[1], 5), "(S^2+  2.0*S+  5.0)^5         (1-1)!");
+  EXPECT_EQ(RowString(pages[1], 17), "                              (5-1)!");
+  EXPECT_EQ(RowString(pages[1], 19),
+            "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)");
+}
+
+TEST(Listing, LongLinesCountAsTheRowsTheyTake) {
+  auto& io = FreshConsole();
+  // Simple pairs whose second and third lines run past column 80: five rows
+  // a term. Three terms fill rows 3 to 17, a fourth would end on row 22.
+  std::vector<Trinomial> terms(5, Trinomial{-1e18, 1e37, 1, 1e12, -1e13});
+  SetTrinomials(1, terms);
+  const auto pages = List(io, 1);
+  ASSERT_EQ(pages.size(), 2u);
+  ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
+  EXPECT_EQ(pages[0].row, 19);
+  EXPECT_EQ(pages[1].row, 14);
+  for (const int row : {3, 8, 13}) EXPECT_EQ(RowString(pages[0], row), RowString(pages[0], 3)) << row;
+  EXPECT_EQ(RowString(pages[1], 3), RowString(pages[0], 3));
+  EXPECT_EQ(RowString(pages[1], 8), RowString(pages[0], 3));
+  // The second and the third line take two rows each.
+  EXPECT_EQ(RowString(pages[0], 4).size(), 80u);
+  EXPECT_EQ(RowString(pages[0], 5).substr(0, 7), ".0*t)*s");
+  EXPECT_EQ(RowString(pages[0], 6).substr(0, 26), "(S^2-1000000000000000000.0");
+  EXPECT_EQ(RowString(pages[0], 7), " (1-1)!");
+}
+
+TEST(Listing, AHugeDIsListedByItsExactTransform) {
+  auto& io = FreshConsole();
+  // Omega = 1e-19 beside C = 1e20: the sine form's D leaves the range of
+  // Real, and the components show at most the largest Real.
   SetTrinomials(1, {{0, 1e-38, 1, 1, 1e20}, {2, 5, 1, 1, 3}});
-  ASSERT_TRUE(FunctionStore.LimitForm(1, 1));
   const auto pages = List(io, 1);
   ASSERT_EQ(pages.size(), 1u);
-  const std::string line2 = "---------------------  --->  -------*t^(0)*e^(  0.0*t)*(  1.0+100000000000000000000.0*t)";
-  ASSERT_GT(line2.size(), 80u);
+  ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
   EXPECT_EQ(RowString(pages[0], 3), "   1.0*S+100000000000000000000.0                  1");
-  EXPECT_EQ(RowString(pages[0], 4), line2.substr(0, 80));
-  EXPECT_EQ(RowString(pages[0], 5), line2.substr(80));
-  EXPECT_EQ(RowString(pages[0], 6), "(S^2+  0.0*S+  0.0)^1         (1-1)!");
-  EXPECT_EQ(RowString(pages[0], 8),
-            "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)");
-  ExpectColours(pages[0], 11);
+  const std::string text = ScreenText(pages[0]);
+  for (const char* bad : {"inf", "INF", "nan", "NAN"}) EXPECT_EQ(text.find(bad), std::string::npos) << text;
 }
 
 TEST(Listing, NeitherInfinityNorNotANumberReachesTheScreen) {
   auto& io = FreshConsole();
-  SetTrinomials(1, {{2, 1, 1, 1, 3}, {0, 1e-38, 1, -1, 1e20}, {-4, 4, 1, 0, 0}, {0, 0, 1, 0, 0}});
+  SetTrinomials(1, {{2, 1, 1, 1, 3}, {0, 1e-38, 1, -1, 1e20}, {-4, 4, 1, 0, 0}, {0, 0, 1, 0, 0},
+                    {1.7e38, 1.7e38, 5, 1.7e38, -1.7e38}});
   const auto pages = List(io, 1);
-  ASSERT_EQ(pages.size(), 1u);
-  const std::string text = ScreenText(pages[0]);
-  for (const char* bad : {"inf", "INF", "nan", "NAN"}) EXPECT_EQ(text.find(bad), std::string::npos) << text;
+  ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
+  for (const auto& page : pages) {
+    const std::string text = ScreenText(page);
+    for (const char* bad : {"inf", "INF", "nan", "NAN"}) EXPECT_EQ(text.find(bad), std::string::npos) << text;
+  }
 }
 
 TEST(Listing, LongLinesContinueOnTheNextRow) {
   auto& io = FreshConsole();
   // Values of 1000 and more take more than 5 characters: line 2 runs past
   // column 80 and goes on at column 1 of the next row.
-  SetTrinomials(1, {{-2000, 123456, 1, 1000, 12345}, {2, 5, 1, 1, 3}});
+  SetTrinomials(1, {{-2000, 1234567, 1, 1000, 12345}, {2, 5, 1, 1, 3}});
   const auto pages = List(io, 1);
   ASSERT_EQ(pages.size(), 1u);
   const platform::Screen& page = pages[0];
@@ -278,26 +440,29 @@ TEST(Listing, LongLinesContinueOnTheNextRow) {
   EXPECT_EQ(middle.substr(0, 43), "---------------------  --->  -------*t^(0)*");
   EXPECT_NE(middle.find("*e^(1000.0*t)*sin("), std::string::npos) << middle;
   EXPECT_EQ(middle.substr(middle.size() - 1), ")");
-  EXPECT_EQ(RowString(page, 6), "(S^2-2000.0*S+123456.0)^1         (1-1)!");
+  EXPECT_EQ(RowString(page, 6), "(S^2-2000.0*S+1234567.0)^1         (1-1)!");
   EXPECT_EQ(RowString(page, 7), "   1.0*S+  3.0                  1");
   EXPECT_EQ(RowString(page, 10), "");
   EXPECT_EQ(RowString(page, 11), Prompt);
 }
 
-TEST(Listing, ManyLongLinesScrollWithoutHarm) {
+TEST(Listing, TermsOfBothFunctionsAndKindsBreakTheirOwnPages) {
   auto& io = FreshConsole();
-  std::vector<Trinomial> terms(5, Trinomial{-1e30, 1e37, 1, 1e12, -1e13});
-  SetTrinomials(1, terms);
-  const auto pages = List(io, 1);
-  ASSERT_EQ(pages.size(), 1u);
-  // Six rows a term: the title has scrolled off.
-  EXPECT_NE(RowString(pages[0], 1), "Trinomi generanti poli immaginari della funzione 1 :");
-  EXPECT_EQ(RowString(pages[0], 24), "");
-  // The prompt ends up on the last row, blinking white, after the screen
-  // has scrolled.
-  EXPECT_EQ(pages[0].row, 25);
-  EXPECT_EQ(RowString(pages[0], 25), Prompt);
-  EXPECT_EQ(RowAttributes(pages[0], 25)[0], 143);
+  SetPoles(1, {{-1, 1, 1}, {-2, 2, 1}, {-3, 3, 1}, {-4, 4, 1}, {-5, 5, 1}});
+  SetTrinomials(1, {{2, 1, 3, 1, 1}, {2, 1, 3, 1, 1}, {2, 1, 3, 1, 1}, {2, 1, 3, 1, 1}});
+  SetTrinomials(2, {{0, 1, 4, 0, 1}, {0, 1, 4, 0, 1}});
+  const auto pages = List(io, 2);
+  // Function 1: its real poles; four double roots of six lines, three to a
+  // page. Function 2: two repeated pairs of twelve lines, one to a page.
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_EQ(RowString(pages[0], 1), "Poli reali della funzione 1 :");
+  EXPECT_EQ(pages[0].row, 23);
+  ExpectWellFormedPages({pages[1], pages[2]}, "Trinomi generanti poli immaginari della funzione 1 :");
+  EXPECT_EQ(pages[1].row, 22);
+  EXPECT_EQ(pages[2].row, 10);
+  ExpectWellFormedPages({pages[3], pages[4]}, "Trinomi generanti poli immaginari della funzione 2 :");
+  EXPECT_EQ(pages[3].row, 16);
+  EXPECT_EQ(pages[4].row, 16);
 }
 
 TEST(Listing, TextTypedAtAPageIsIgnored) {

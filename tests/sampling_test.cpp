@@ -1,12 +1,16 @@
 // The time grid, the sampled responses, Factorial and IntPower.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "functions/function_store.hpp"
+#include "functions/trinomial_transforms.hpp"
+#include "functions/trinomials.hpp"
 #include "response/sampling.hpp"
 #include "tests/support/scripted_io.hpp"
 
@@ -29,12 +33,38 @@ void SetRealPole(int j, int s, Real pole, Real residue, int mult) {
   FunctionStore.PoleMult(j, s) = static_cast<std::int16_t>(mult);
 }
 
-void SetTrinomial(int j, int s, Real alpha, Real omega, Real amplitude, Real phase, int mult) {
+// A simple pair of complex roots, (S + 3)/(S^2 + 2 S + 5), given the sine
+// form's values as they stand: such a term is evaluated from the values that
+// the analysis stored.
+void SetSineForm(int j, int s, Real alpha, Real omega, Real amplitude, Real phase) {
+  FunctionStore.TrinM(j, s) = 2;
+  FunctionStore.TrinN(j, s) = 5;
+  FunctionStore.TrinB(j, s) = 1;
+  FunctionStore.TrinC(j, s) = 3;
+  FunctionStore.TrinMult(j, s) = 1;
   FunctionStore.Alpha(j, s) = alpha;
   FunctionStore.Omega(j, s) = omega;
   FunctionStore.Amplitude(j, s) = amplitude;
   FunctionStore.Phase(j, s) = phase;
-  FunctionStore.TrinMult(j, s) = static_cast<std::int16_t>(mult);
+}
+
+// Any complex-pair term (B S + C)/(S^2 + M S + N)^k, analysed as the entry
+// dialogue has it analysed.
+struct Trinomial {
+  Real m, n, b, c;
+  int k;
+};
+void SetTrinomials(int s, const std::vector<Trinomial>& terms) {
+  FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(terms.size());
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const int j = static_cast<int>(i) + 1;
+    FunctionStore.TrinM(j, s) = terms[i].m;
+    FunctionStore.TrinN(j, s) = terms[i].n;
+    FunctionStore.TrinB(j, s) = terms[i].b;
+    FunctionStore.TrinC(j, s) = terms[i].c;
+    FunctionStore.TrinMult(j, s) = static_cast<std::int16_t>(terms[i].k);
+  }
+  AnalyseTrinomials(s);
 }
 
 void Sample(Real finalInstant) {
@@ -136,11 +166,11 @@ TEST(SampleResponses, OneFunctionLeavesResponse2AtZero) {
   FunctionStore.NumFunctions = 1;
   SetCounts(1, 1, 1);
   SetRealPole(1, 1, -1, 1, 1);
-  SetTrinomial(1, 1, -1, 2, 1, 0.5, 1);
+  SetSineForm(1, 1, -1, 2, 1, 0.5);
   // Terms of a function 2 left from an earlier cycle must not count.
   SetCounts(2, 1, 1);
   SetRealPole(1, 2, -3, 5, 1);
-  SetTrinomial(1, 2, -1, 2, 3, 0.5, 1);
+  SetSineForm(1, 2, -1, 2, 3, 0.5);
   Response2.fill(99);
   Sample(4);
   for (int i = 0; i <= Last; ++i) ASSERT_EQ(Sample(Response2, i), 0) << i;
@@ -165,13 +195,12 @@ TEST(SampleResponses, ValuesAtTimeZero) {
   // Function 1: multiplicity 1 of each kind.
   SetCounts(1, 1, 1);
   SetRealPole(1, 1, -2, 3.5, 1);
-  SetTrinomial(1, 1, -1, 2, 1.5, 0.75, 1);
+  SetSineForm(1, 1, -1, 2, 1.5, 0.75);
   // Function 2: every term of multiplicity 2 or more is 0 at t = 0.
   SetCounts(2, 2, 2);
   SetRealPole(1, 2, -2, 3.5, 2);
   SetRealPole(2, 2, -1, 7, 2);
-  SetTrinomial(1, 2, -1, 2, 1.5, 0.75, 2);
-  SetTrinomial(2, 2, 0.5, 1, 4, 1.25, 2);
+  SetTrinomials(2, {{2, 5, 1, 3, 2}, {-1, 1.25, 4, 1.25, 2}});
   Sample(1);
   EXPECT_EQ(Sample(Response1, 0), (1.5 * std::sin(0.75)) + 3.5);
   EXPECT_EQ(Sample(Response2, 0), 0);
@@ -184,16 +213,71 @@ TEST(SampleResponses, EachTermFollowsItsOrderOfOperations) {
   SetCounts(1, 1, 0);
   SetRealPole(1, 1, -0.7, 3.3, 3);
   SetCounts(2, 0, 1);
-  SetTrinomial(1, 2, -0.3, 2.1, 1.7, 2.9, 4);
+  SetSineForm(1, 2, -0.3, 2.1, 1.7, 2.9);
   Sample(7.3);
   for (int i = 0; i <= Last; ++i) {
     const Real t = Sample(TimeGrid, i);
     const Real p2 = (1.0 * t) * t;
-    const Real p3 = ((1.0 * t) * t) * t;
     const Real real = ((3.3 * p2) * std::exp(-0.7 * t)) / 2.0;
-    const Real pair = (((1.7 * p3) * std::exp(-0.3 * t)) * std::sin((2.1 * t) + 2.9)) / 6.0;
+    const Real pair = (((1.7 * 1.0) * std::exp(-0.3 * t)) * std::sin((2.1 * t) + 2.9)) / 1.0;
     ASSERT_EQ(Sample(Response1, i), real + 0.0) << i;
     ASSERT_EQ(Sample(Response2, i), pair + 0.0) << i;
+  }
+}
+
+TEST(SampleResponses, OtherTrinomialTermsTakeTheirExactTransformInTurn) {
+  // Function 1: a simple pair, then a repeated pair; function 2: real roots
+  // at -1 and -2 (k = 2), then a double root. Each term is added to the sum
+  // of those before it, the simple pair by its sine form.
+  FreshConsole();
+  FunctionStore.NumFunctions = 2;
+  SetCounts(1, 1, 0);
+  SetRealPole(1, 1, -0.5, 2, 1);
+  SetTrinomials(1, {{2, 5, 1, 3, 1}, {0.4, 9, -1, 2, 3}});
+  SetCounts(2, 0, 0);
+  SetTrinomials(2, {{3, 2, 1, 4, 2}, {-1, 0.25, 2, -1, 5}});
+  Sample(12);
+  const TrinomialTerm repeated = MakeTrinomialTerm(0.4, 9, -1, 2, 3);
+  const TrinomialTerm real = MakeTrinomialTerm(3, 2, 1, 4, 2);
+  const TrinomialTerm square = MakeTrinomialTerm(-1, 0.25, 2, -1, 5);
+  for (int i = 0; i <= Last; ++i) {
+    const Real t = Sample(TimeGrid, i);
+    const Real pole = ((2.0 * 1.0) * std::exp(-0.5 * t)) / 1.0;
+    const Real pair = (((FunctionStore.Amplitude(1, 1) * 1.0) * std::exp(-1.0 * t)) *
+                       std::sin((2.0 * t) + FunctionStore.Phase(1, 1))) /
+                      1.0;
+    ASSERT_EQ(Sample(Response1, i), EvaluateTrinomialTerm(repeated, t) + (pair + (pole + 0.0))) << i;
+    ASSERT_EQ(Sample(Response2, i), EvaluateTrinomialTerm(square, t) + (EvaluateTrinomialTerm(real, t) + 0.0)) << i;
+  }
+}
+
+TEST(SampleResponses, RepeatedPairRealRootsAndDoubleRootGiveTheirTransforms) {
+  struct Case {
+    const char* name;
+    Trinomial term;
+    Real (*f)(Real);
+  };
+  const std::vector<Case> cases = {
+      {"1/(S^2+1)^2", {0, 1, 0, 1, 2}, [](Real t) { return (std::sin(t) - t * std::cos(t)) / 2; }},
+      {"S/(S^2+1)^2", {0, 1, 1, 0, 2}, [](Real t) { return t * std::sin(t) / 2; }},
+      {"(S+1)/(S^2+3S+2)", {3, 2, 1, 1, 1}, [](Real t) { return std::exp(-2 * t); }},
+      {"1/(S^2+3S+2)^2", {3, 2, 0, 1, 2},
+       [](Real t) { return (t - 2) * std::exp(-t) + (t + 2) * std::exp(-2 * t); }},
+      {"(2S+1)/(S+1)^2", {2, 1, 2, 1, 1}, [](Real t) { return std::exp(-t) * (2 - t); }},
+      {"(2S+1)/(S+1)^6", {2, 1, 2, 1, 3},
+       [](Real t) { return std::exp(-t) * (2 * t * t * t * t / 24 - t * t * t * t * t / 120); }},
+  };
+  for (const Case& c : cases) {
+    FreshConsole();
+    FunctionStore.NumFunctions = 1;
+    SetTrinomials(1, {c.term});
+    Sample(15);
+    Real largest = 0;
+    for (int i = 0; i <= Last; ++i) largest = std::max(largest, std::fabs(c.f(Sample(TimeGrid, i))));
+    for (int i = 0; i <= Last; ++i) {
+      const Real t = Sample(TimeGrid, i);
+      ASSERT_NEAR(Sample(Response1, i), c.f(t), 1e-12 * largest) << c.name << " at t = " << t;
+    }
   }
 }
 
@@ -206,7 +290,7 @@ TEST(SampleResponses, RealPolesComeFirstEachKindInIncreasingOrder) {
   SetCounts(1, 2, 1);
   SetRealPole(1, 1, 0, 1e16, 1);
   SetRealPole(2, 1, 0, -1e16, 1);
-  SetTrinomial(1, 1, 0, 0, 1, halfPi, 1);
+  SetSineForm(1, 1, 0, 0, 1, halfPi);
   // Function 2: 1, then 1e16 (absorbs the 1), then -1e16.
   SetCounts(2, 3, 0);
   SetRealPole(1, 2, 0, 1, 1);
@@ -216,31 +300,6 @@ TEST(SampleResponses, RealPolesComeFirstEachKindInIncreasingOrder) {
   for (int i = 0; i <= Last; ++i) {
     ASSERT_EQ(Sample(Response1, i), 1) << i;
     ASSERT_EQ(Sample(Response2, i), 0) << i;
-  }
-}
-
-TEST(SampleResponses, LimitFormOfATrinomialWithoutSineForm) {
-  // (2 S + 1) / (S + 1)^2 has the time function e^(-t) (2 - t).
-  FreshConsole();
-  FunctionStore.NumFunctions = 2;
-  SetCounts(1, 0, 1);
-  SetTrinomial(1, 1, -1, 0, 0, 0, 1);
-  FunctionStore.TrinB(1, 1) = 2;
-  FunctionStore.LimitForm(1, 1) = true;
-  FunctionStore.LimitSlope(1, 1) = -1;
-  // The same with multiplicity 3: t^2 e^(-t) (2 - t) / 2.
-  SetCounts(2, 0, 1);
-  SetTrinomial(1, 2, -1, 0, 0, 0, 3);
-  FunctionStore.TrinB(1, 2) = 2;
-  FunctionStore.LimitForm(1, 2) = true;
-  FunctionStore.LimitSlope(1, 2) = -1;
-  Sample(6);
-  EXPECT_EQ(Sample(Response1, 0), 2);
-  EXPECT_EQ(Sample(Response2, 0), 0);
-  for (int i = 0; i <= Last; ++i) {
-    const Real t = Sample(TimeGrid, i);
-    ASSERT_NEAR(Sample(Response1, i), std::exp(-t) * (2 - t), 1e-15) << i;
-    ASSERT_NEAR(Sample(Response2, i), t * t * std::exp(-t) * (2 - t) / 2, 1e-14) << i;
   }
 }
 
@@ -254,7 +313,7 @@ TEST(SampleResponses, ExponentsBeyondTheRangeGiveIeeeValues) {
   SetCounts(2, 2, 1);
   SetRealPole(1, 2, -1000, 1, 1);
   SetRealPole(2, 2, -1, 1, 1);
-  SetTrinomial(1, 2, 800, 1, 1, 0.5, 1);
+  SetSineForm(1, 2, 800, 1, 1, 0.5);
   Sample(999);
   const Real inf = std::numeric_limits<Real>::infinity();
   EXPECT_EQ(Sample(Response1, Last), inf);

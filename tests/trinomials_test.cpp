@@ -54,7 +54,6 @@ TEST(AnalyseTrinomials, WorkedTable) {
       EXPECT_NEAR(FunctionStore.Omega(1, s), row.omega, 5e-8);
       EXPECT_NEAR(FunctionStore.Amplitude(1, s), row.amplitude, 5e-8);
       EXPECT_NEAR(FunctionStore.Phase(1, s), row.phase, 5e-8);
-      EXPECT_FALSE(FunctionStore.LimitForm(1, s));
       EXPECT_FALSE(std::signbit(FunctionStore.Alpha(1, s)) && FunctionStore.Alpha(1, s) == 0);
     }
   }
@@ -116,52 +115,45 @@ TEST(AnalyseTrinomials, RealRootsAndNegativeNStillGetASineForm) {
   Analyse({{3, 2, 1, 0}, {1, -2, 1, 1}});
   EXPECT_EQ(FunctionStore.Omega(1, 1), 0.5);
   EXPECT_EQ(FunctionStore.Omega(2, 1), std::sqrt(9.0) / 2.0);
-  EXPECT_FALSE(FunctionStore.LimitForm(1, 1));
-  EXPECT_FALSE(FunctionStore.LimitForm(2, 1));
+  EXPECT_NEAR(FunctionStore.Amplitude(1, 1), 3.1622777, 5e-8);
 }
 
-TEST(AnalyseTrinomials, APerfectSquareTakesTheLimitForm) {
-  // S^2 + 2 S + 1 = (S + 1)^2: (S + 3) / (S + 1)^2 -> e^(-t) (1 + 2 t).
+TEST(AnalyseTrinomials, APerfectSquareHasNoSineForm) {
+  // S^2 + 2 S + 1 = (S + 1)^2: Omega = 0, and Amplitude and Phase are 0.
   Analyse({{2, 1, 1, 3}, {2, 5, 1, 3}});
-  EXPECT_TRUE(FunctionStore.LimitForm(1, 1));
   EXPECT_EQ(FunctionStore.Alpha(1, 1), -1);
   EXPECT_EQ(FunctionStore.Omega(1, 1), 0);
-  EXPECT_EQ(FunctionStore.LimitSlope(1, 1), 2);
-  EXPECT_TRUE(std::isfinite(FunctionStore.Amplitude(1, 1)));
-  EXPECT_TRUE(std::isfinite(FunctionStore.Phase(1, 1)));
+  EXPECT_EQ(FunctionStore.Amplitude(1, 1), 0);
+  EXPECT_EQ(FunctionStore.Phase(1, 1), 0);
   // The term after it is analysed as usual.
-  EXPECT_FALSE(FunctionStore.LimitForm(2, 1));
   EXPECT_EQ(FunctionStore.Omega(2, 1), 2);
-  // A negative slope: (S - 3) / (S + 1)^2 -> e^(-t) (1 - 4 t); M = 0, N = 0.
+  EXPECT_NEAR(FunctionStore.Amplitude(2, 1), 1.41421356, 5e-8);
+  // M = 0, N = 0: Alpha is a plain zero.
   Analyse({{2, 1, 1, -3}, {0, 0, 0, 5}});
-  EXPECT_EQ(FunctionStore.LimitSlope(1, 1), -4);
-  EXPECT_TRUE(FunctionStore.LimitForm(2, 1));
-  EXPECT_EQ(FunctionStore.LimitSlope(2, 1), 5);
+  EXPECT_EQ(FunctionStore.Omega(2, 1), 0);
+  EXPECT_EQ(FunctionStore.Amplitude(2, 1), 0);
   EXPECT_FALSE(std::signbit(FunctionStore.Alpha(2, 1)));
 }
 
-TEST(AnalyseTrinomials, AHugeDTakesTheLimitForm) {
+TEST(AnalyseTrinomials, AHugeDHasNoSineForm) {
   // Omega = 1e-19 beside C = 1e20: D = 1e39 leaves the range of Real.
   Analyse({{0, 1e-38, 1, 1e20}});
-  EXPECT_TRUE(FunctionStore.LimitForm(1, 1));
   EXPECT_EQ(FunctionStore.Alpha(1, 1), 0);
-  EXPECT_EQ(FunctionStore.LimitSlope(1, 1), 1e20);
-  EXPECT_TRUE(std::isfinite(FunctionStore.Amplitude(1, 1)));
-  EXPECT_TRUE(std::isfinite(FunctionStore.Phase(1, 1)));
+  EXPECT_EQ(FunctionStore.Amplitude(1, 1), 0);
+  EXPECT_EQ(FunctionStore.Phase(1, 1), 0);
   EXPECT_TRUE(std::isfinite(FunctionStore.Omega(1, 1)));
   // Just inside the range the sine form stays.
   Analyse({{0, 1e-38, 1, 1e18}});
-  EXPECT_FALSE(FunctionStore.LimitForm(1, 1));
   EXPECT_NEAR(FunctionStore.Amplitude(1, 1), 1e37, 1e25);
 }
 
-TEST(AnalyseTrinomials, ALimitFormIsClearedWhenTheTermIsEnteredAgain) {
+TEST(AnalyseTrinomials, ASineFormReturnsWhenTheTermIsEnteredAgain) {
   Analyse({{2, 1, 1, 3}});
-  ASSERT_TRUE(FunctionStore.LimitForm(1, 1));
+  ASSERT_EQ(FunctionStore.Amplitude(1, 1), 0);
   FunctionStore.TrinN(1, 1) = 5;
   AnalyseTrinomials(1);
-  EXPECT_FALSE(FunctionStore.LimitForm(1, 1));
   EXPECT_EQ(FunctionStore.Omega(1, 1), 2);
+  EXPECT_NEAR(FunctionStore.Amplitude(1, 1), 1.41421356, 5e-8);
 }
 
 TEST(AnalyseTrinomials, NoTermsChangeNothing) {
