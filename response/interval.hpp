@@ -6,8 +6,9 @@
 
 // What the scan of the poles finds: whether some term grows without bound
 // ('S') or none does ('N'), and the smallest magnitude above 1e-6 among the
-// real poles and the Alpha values of all entered functions (1.0 when none
-// qualifies). The final instant stays below 10 / MinMagnitude.
+// real poles and the exponents of the complex-pair terms of all entered
+// functions (Alpha, or both roots of a trinomial with two real roots; 1.0
+// when none qualifies). The final instant stays below 10 / MinMagnitude.
 struct PoleScan {
   char divergence = 'N';
   Real MinMagnitude = 1.0;
