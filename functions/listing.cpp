@@ -9,8 +9,8 @@
 // three rows; every other term takes three rows for each component of its
 // exact transform. The prompt never stands below row 23 and the screen never
 // scrolls: when the next term would push the prompt below row 23, the page
-// ends with its prompt there and the listing goes on, on a new page with the
-// same heading. A term too tall for any page starts a page of its own and
+// ends before it, with its empty row and prompt, and the listing goes on, on
+// a new page with the same heading. A term too tall for any page starts a page of its own and
 // breaks between its components, three rows at a time. Rows are counted by
 // where the cursor really gets to, so lines that run past column 80 and take
 // two or three rows are counted as such.
