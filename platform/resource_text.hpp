@@ -2,7 +2,7 @@
 // the stroked font) have in common: they are small text files of
 // blank-separated words, read whole and checked strictly.
 //
-// A file is lines ended by LF (a CR before the LF is dropped; the last line
+// A file is lines ended by LF (a CR that ends a line is dropped; the last line
 // may lack its LF). Blank lines and lines whose first word begins with '#'
 // are skipped. Any other byte than printable ASCII, blank and tab makes the
 // whole file malformed.
