@@ -237,8 +237,15 @@ class TerminalIo final : public Io {
         graph_window_ = WindowGeometry{0, 0, 0, 0};
       }
       if (pending_resize) {
+        // Redraw in full after every resize, even when the size comes out
+        // as before: a quick resize there and back may have cut rows off
+        // the terminal's screen.
         pending_resize = 0;
-        if (draw_) QuerySize();
+        if (draw_) {
+          QuerySize();
+          frame_.valid = false;
+          graph_window_ = WindowGeometry{0, 0, 0, 0};
+        }
       }
       Show(screen);
       if (!keys_.empty()) {
