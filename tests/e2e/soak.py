@@ -107,8 +107,9 @@ class Failure(Exception):
     pass
 
 
-def run_session(rng, max_inputs, deadline, workdir, log):
-    """One run of the program; returns the number of inputs sent."""
+def run_session(rng, max_inputs, deadline, workdir, log, reached):
+    """One run of the program; returns the number of inputs sent. Counts in
+    `reached` how many graphs and closing questions the session saw."""
     before = os.path.join(workdir, "stty-before")
     after = os.path.join(workdir, "stty-after")
     code_file = os.path.join(workdir, "code")
@@ -149,6 +150,7 @@ def run_session(rng, max_inputs, deadline, workdir, log):
             got = True
 
     sent = 0
+    in_graph = in_closing = False
     try:
         pump(2.0)
         while sent < max_inputs and time.monotonic() < deadline:
@@ -172,6 +174,16 @@ def run_session(rng, max_inputs, deadline, workdir, log):
                 if not child.isalive():
                     break
                 raise Failure("no redraw within a second after input {!r}".format(data))
+            # Every graph is followed by the question on the interval.
+            cursor_line = screen.display[screen.cursor.y] if screen.cursor.y < len(screen.display) else ""
+            after_graph = "Vuoi modificare" in cursor_line
+            if after_graph and not in_graph:
+                reached["graphs"] += 1
+            in_graph = after_graph
+            at_closing = "Vuoi continuare" in cursor_line
+            if at_closing and not in_closing:
+                reached["closing"] += 1
+            in_closing = at_closing
     except pexpect.EOF:
         pass
     try:
@@ -213,19 +225,20 @@ def main(argv=None):
     deadline = time.monotonic() + args.seconds
     total = 0
     sessions = 0
+    reached = {"graphs": 0, "closing": 0}
     started = time.monotonic()
     with tempfile.TemporaryDirectory() as workdir:
         while total < args.inputs and time.monotonic() < deadline:
             log = []
             try:
-                total += run_session(rng, min(args.session_inputs, args.inputs - total), deadline, workdir, log)
+                total += run_session(rng, min(args.session_inputs, args.inputs - total), deadline, workdir, log, reached)
             except Failure as failure:
                 print("soak FAILED (seed {}, session {}): {}".format(seed, sessions + 1, failure))
                 print("inputs of the session: {!r}".format(log[-40:]))
                 return 1
             sessions += 1
-    print("soak: {} inputs in {} sessions, {:.1f} s, seed {}, no fault".format(
-        total, sessions, time.monotonic() - started, seed))
+    print("soak: {} inputs in {} sessions ({} graphs shown, {} closing questions), {:.1f} s, seed {}, no fault".format(
+        total, sessions, reached["graphs"], reached["closing"], time.monotonic() - started, seed))
     return 0
 
 
