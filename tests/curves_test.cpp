@@ -16,6 +16,7 @@
 #include "plot/graph.hpp"
 #include "plot/grid.hpp"
 #include "plot/ranges.hpp"
+#include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {
@@ -31,24 +32,7 @@ const std::string TwoTitle = "GRAFICO DELLE ANTITRASFORMATE";
 const std::string XCaption = "tempo [s]";
 const std::string YCaption = "valori";
 
-// Runs a block in the folder that holds the display driver and the font.
-class InResourceFolder {
- public:
-  InResourceFolder() {
-    if (getcwd(previous_, sizeof previous_) == nullptr) previous_[0] = '\0';
-    EXPECT_EQ(chdir(ANTI_RESOURCE_DIR), 0);
-  }
-  ~InResourceFolder() {
-    if (previous_[0] != '\0') {
-      EXPECT_EQ(chdir(previous_), 0);
-    }
-  }
-  InResourceFolder(const InResourceFolder&) = delete;
-  InResourceFolder& operator=(const InResourceFolder&) = delete;
-
- private:
-  char previous_[PATH_MAX];
-};
+using testing_support::InResourceFolder;
 
 SampleArray Filled(Real v) {
   SampleArray a;

@@ -4,7 +4,6 @@
 // kind at multiplicity 5. No screen may ever show "inf", "nan" or a broken
 // line, and every graph must be drawn.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,7 @@
 #include "dialogue/main_loop.hpp"
 #include "platform/framebuffer.hpp"
 #include "platform/io.hpp"
+#include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {
@@ -94,13 +94,8 @@ int WhitePixelsInsidePlot(const platform::Framebuffer& graph) {
 }
 
 class ExtremesTest : public ::testing::TestWithParam<Extremes> {
- protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
-    ASSERT_EQ(chdir(ANTI_RESOURCE_DIR), 0);
-  }
-  void TearDown() override { EXPECT_EQ(chdir(old_cwd_), 0); }
-  char old_cwd_[4096] = {};
+ private:
+  testing_support::InResourceFolder folder_;
 };
 
 TEST_P(ExtremesTest, EveryScreenShowsNumbersAndEveryGraphIsDrawn) {

@@ -15,6 +15,7 @@
 #include "functions/trinomials.hpp"
 #include "response/interval.hpp"
 #include "response/sampling.hpp"
+#include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {
@@ -193,15 +194,8 @@ TEST(ScanPoles, BothRootsOfATrinomialWithRealRootsCount) {
 
 // The graph reads its display driver and font from the current directory.
 class IntervalDialogue : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(chdir(ANTI_RESOURCE_DIR), 0);
-  }
-  void TearDown() override { EXPECT_EQ(chdir(previous_), 0); }
-
  private:
-  char previous_[PATH_MAX] = {};
+  testing_support::InResourceFolder folder_;
 };
 
 TEST_F(IntervalDialogue, ScreenWithoutWarning) {
