@@ -107,7 +107,7 @@ class Failure(Exception):
     pass
 
 
-def run_session(rng, max_inputs, deadline, workdir, log, reached):
+def run_session(rng, max_inputs, deadline, workdir, log, reached, answer_within=1.0):
     """One run of the program; returns the number of inputs sent. Counts in
     `reached` how many graphs and closing questions the session saw."""
     before = os.path.join(workdir, "stty-before")
@@ -166,14 +166,14 @@ def run_session(rng, max_inputs, deadline, workdir, log, reached):
             log.append(data)
             child.send(data)
             sent += 1
-            # Resize to make the program redraw; it must answer within a second.
+            # Resize to make the program redraw; it must answer in time.
             rows = 24 if rows == 25 else 25
             child.setwinsize(rows, cols)
             screen.resize(rows, cols)
-            if not pump(1.0):
+            if not pump(answer_within):
                 if not child.isalive():
                     break
-                raise Failure("no redraw within a second after input {!r}".format(data))
+                raise Failure("no redraw within {} s after input {!r}".format(answer_within, data))
             # Every graph is followed by the question on the interval.
             cursor_line = screen.display[screen.cursor.y] if screen.cursor.y < len(screen.display) else ""
             after_graph = "Vuoi modificare" in cursor_line
@@ -216,6 +216,8 @@ def main(argv=None):
     parser.add_argument("--seconds", type=float, default=60.0)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--session-inputs", type=int, default=150)
+    parser.add_argument("--answer-within", type=float, default=1.0,
+                        help="seconds within which the program must redraw after an input")
     args = parser.parse_args(argv)
     if not BIN:
         print("ANTI_BINARY is not set", file=sys.stderr)
@@ -231,7 +233,8 @@ def main(argv=None):
         while total < args.inputs and time.monotonic() < deadline:
             log = []
             try:
-                total += run_session(rng, min(args.session_inputs, args.inputs - total), deadline, workdir, log, reached)
+                total += run_session(rng, min(args.session_inputs, args.inputs - total), deadline, workdir, log, reached,
+                                     args.answer_within)
             except Failure as failure:
                 print("soak FAILED (seed {}, session {}): {}".format(seed, sessions + 1, failure))
                 print("inputs of the session: {!r}".format(log[-40:]))

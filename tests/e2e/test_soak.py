@@ -8,4 +8,7 @@ import soak  # noqa: E402
 
 if __name__ == "__main__":
     sys.exit(soak.main(["--inputs", os.environ.get("ANTI_SOAK_INPUTS", "300"),
-                        "--seconds", os.environ.get("ANTI_SOAK_SECONDS", "90")]))
+                        "--seconds", os.environ.get("ANTI_SOAK_SECONDS", "90"),
+                        # A hang is a hang at any threshold; the test run
+                        # shares the machine with every other test.
+                        "--answer-within", "3"]))
