@@ -350,8 +350,9 @@ class TerminalIo final : public Io {
       case GraphicsKind::Sixel: out += EncodeSixel(graph, window); break;
       case GraphicsKind::Symbols: out += EncodeSymbols(graph, window); break;
     }
-    const std::string leave =
-        "\x1b[0m\x1b[?25h\x1b[" + std::to_string(window.rows) + ";1H\r\n";
+    // Stopped from now on, the program takes its image away with it.
+    const std::string leave = (kind_ == GraphicsKind::Kitty ? KittyRemoveImages() : std::string()) +
+                              "\x1b[0m\x1b[?25h\x1b[" + std::to_string(window.rows) + ";1H\r\n";
     Output(out, &leave);
     if (!shown_graph_) shown_graph_ = std::make_unique<Framebuffer>();
     *shown_graph_ = graph;
@@ -410,6 +411,9 @@ class TerminalIo final : public Io {
   }
 
   void ReadInput() {
+    // A signal that came while the graphics detection drained the wake pipe
+    // is still to be handled: do not block before the caller has seen it.
+    if (pending_break || pending_resize || pending_continue) return;
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
     const int timeout = decoder_.EscapePending() ? EscapeWaitMs : -1;
     const int ready = poll(fds, 2, timeout);

@@ -342,7 +342,8 @@ class Pyte:
     """The binary in a pseudo-terminal read by pyte.
 
     answers: what the emulated terminal says to the program's queries:
-      da1      the DA1 reply's parameters (default "62;22": no sixel)
+      da1      the DA1 reply's parameters (default "62;22": no sixel); None:
+               a terminal that answers nothing at all
       kitty    True: answer the kitty graphics query with OK
       pixels   (width, height) of the window in pixels for CSI 14 t
       extra    bytes sent right after the DA1 reply (type-ahead)
@@ -407,9 +408,9 @@ class Pyte:
                 rest = rest[:cut.start()]
         out += rest
         text = bytes(out)
-        if b"\x1b[14t" in text and self.pixels:
+        if b"\x1b[14t" in text and self.pixels and self.da1 is not None:
             self.child.send(b"\x1b[4;%d;%dt" % (self.pixels[1], self.pixels[0]))
-        if b"\x1b[c" in text:
+        if b"\x1b[c" in text and self.da1 is not None:
             self.child.send(b"\x1b[?" + self.da1.encode() + b"c" + self.extra)
         for q in (b"\x1b[c", b"\x1b[14t", b"\x1b[16t", b"\x1b[?1;1;0S", b"\x1b[?2;1;0S"):
             text = text.replace(q, b"")
@@ -420,6 +421,11 @@ class Pyte:
 
     def send_line(self, text):
         self.child.send(text.encode("utf-8") + b"\r")
+
+    def resize(self, columns, rows):
+        self.columns, self.rows_count = columns, rows
+        self.screen.resize(rows, columns)
+        self.child.setwinsize(rows, columns)
 
     def rows(self):
         return [line.rstrip() for line in self.screen.display]

@@ -273,6 +273,42 @@ class PyteTest(unittest.TestCase):
             term.send_line("n")
             self.assertEqual(term.wait_exit(), 0)
 
+    def run_to_the_graph(self, term):
+        for prompt, answer in MINIMAL_CYCLE[:9]:
+            term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
+            term.send_line(answer)
+
+    def test_signals_while_a_silent_terminal_is_asked(self):
+        # A terminal that answers nothing: a resize or a Ctrl-Break that
+        # comes while the program waits for the replies takes effect at
+        # once, without a key.
+        with Pyte(80, 25, da1=None) as term:
+            self.run_to_the_graph(term)
+            term.wait_for(lambda t: b"\x1b[c" in t.raw, label="the queries")
+            term.resize(60, 20)
+
+            def redrawn(t):  # the last graph drawn has the 20 rows of the new window
+                last = bytes(t.raw).rsplit(b"\x1b[H\x1b[2J", 1)
+                return len(last) == 2 and b"\x1b[20;1H" in last[1] and b"\x1b[21;1H" not in last[1] \
+                    and last[1].endswith(b"\x1b8")
+            term.wait_for(redrawn, label="the graph redrawn for 60 x 20")
+        with Pyte(80, 25, da1=None) as term:
+            self.run_to_the_graph(term)
+            term.wait_for(lambda t: b"\x1b[c" in t.raw, label="the queries")
+            os.kill(term.child.pid, signal.SIGINT)
+            self.assertEqual(term.wait_exit(), 255)
+
+    def test_a_deadly_signal_takes_the_image_away(self):
+        with Pyte(80, 25, kitty=True, pixels=(800, 500)) as term:
+            self.run_to_the_graph(term)
+            term.wait_for(lambda t: b"\x1b_Ga=T" in t.raw and t.raw.endswith(b"\x1b8"), label="the image")
+            shown = len(term.raw)
+            os.kill(term.child.pid, signal.SIGTERM)
+            self.assertEqual(term.wait_exit(), 128 + signal.SIGTERM)
+            after = bytes(term.raw[shown:])
+            self.assertIn(b"\x1b_Ga=d,d=A,q=2\x1b\\", after)
+            self.assertTrue(after.endswith(b"\x1b[0m\x1b[?25h\x1b[25;1H\r\n"))
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
