@@ -189,6 +189,11 @@ TEST(PlotOneCurve, TimeGridTo2_55AndSamplesTo4_25) {
   EXPECT_EQ(RowsIn(f, 400, 416, 424, Magenta), (std::vector<int>{419, 420, 421}));
   EXPECT_EQ(f.At(128, 300), Cyan);
   EXPECT_EQ(f.At(132, 300), Cyan);
+  // The grid comes after the zero lines and crosses them in light red.
+  for (int d = -1; d <= 1; ++d) {
+    EXPECT_EQ(f.At(130 + d, 298), LightRed);
+    EXPECT_EQ(f.At(388, 420 + d), LightRed);
+  }
 
   // The frame, 3 pixels, with black outside and cyan inside.
   for (int x : {300, 600}) {
@@ -223,6 +228,34 @@ TEST(PlotOneCurve, TimeGridTo2_55AndSamplesTo4_25) {
   EXPECT_EQ(cyan + others, inside);
   // The 0 beside the origin is the only text inside the frame.
   EXPECT_EQ(CountIn(f, InLeft, InTop, InRight, InBottom, White), 0);
+}
+
+TEST(PlotOneCurve, NoGridLineAtAMultipleEqualToARangeEnd) {
+  // Instants -10 ... 45 and samples 20 up to 45 and down to -10: both axes
+  // run from -10 to 45 with a spacing of exactly 1, so the multiples -10 and
+  // 45 fall on the range ends. Those get no line: the zero lines keep their
+  // magenta where they meet the frame. ZeroColumn 181, ZeroRow 380.
+  const SampleArray times = Ramp(-10, 45);
+  SampleArray values = Ramp(20, 45, 101);
+  for (std::size_t i = 100; i < SampleCount; ++i) values[i] = 45 - 55 * static_cast<Real>(i - 100) / 100;
+  const Framebuffer& f = ShowOne(times, values);
+  PlotLayout layout;
+  LayOutPlot(times, values, nullptr, SampleCount, layout);
+  ASSERT_EQ(layout.ZeroColumn, 181);
+  ASSERT_EQ(layout.ZeroRow, 380);
+  for (int d = -1; d <= 1; ++d) {
+    EXPECT_EQ(f.At(181 + d, 20), Magenta) << "no line at 45 on the value axis";
+    EXPECT_EQ(f.At(181 + d, 460), Magenta) << "no line at -10 on the value axis";
+    EXPECT_EQ(f.At(80, 380 + d), Magenta) << "no line at -10 on the time axis";
+    EXPECT_EQ(f.At(635, 380 + d), Magenta) << "no line at 45 on the time axis";
+  }
+  // The multiples just inside the ends have their lines: 44 and -9.
+  EXPECT_EQ(f.At(300, 28), LightRed);
+  EXPECT_EQ(f.At(300, 452), LightRed);
+  EXPECT_EQ(f.At(625, 296), LightRed);
+  EXPECT_EQ(f.At(90, 296), LightRed);
+  EXPECT_EQ(RowsIn(f, 300, InTop, 35, LightRed), (std::vector<int>{28}));
+  EXPECT_EQ(ColumnsIn(f, 296, InLeft, 95, LightRed), (std::vector<int>{90}));
 }
 
 TEST(PlotOneCurve, TextsStandInsideTheirBoxes) {
