@@ -1,0 +1,188 @@
+// The cycle of the dialogue: what it clears at start and at every cycle, and
+// the closing question with the answers that start a new cycle or end the run.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogue/main_loop.hpp"
+#include "functions/function_store.hpp"
+#include "platform/framebuffer.hpp"
+#include "platform/io.hpp"
+#include "response/sampling.hpp"
+#include "tests/support/resource_folder.hpp"
+#include "tests/support/scripted_io.hpp"
+
+namespace {
+
+using platform::Key;
+using platform::KeyKind;
+
+// A keyboard that answers each prompt from the row the cursor stands on;
+// an empty optional answer (nullptr) closes the input.
+class PromptIo final : public platform::Io {
+ public:
+  using Answer = std::function<const char*(const std::string& row, const platform::Screen&)>;
+  explicit PromptIo(Answer answer) : answer_(std::move(answer)) {}
+
+  Key WaitKey(const platform::Screen& screen) override {
+    if (keys_.empty()) {
+      if (++lines_ > 500) return Key{KeyKind::EndOfInput, 0};
+      const bool graph = platform::ActiveGraphics() != nullptr;
+      const char* line = graph ? "" : answer_(testing_support::RowString(screen, screen.row), screen);
+      if (line == nullptr) return Key{KeyKind::EndOfInput, 0};
+      for (const char* c = line; *c != '\0'; ++c) keys_.push_back(Key{KeyKind::Character, static_cast<std::uint8_t>(*c)});
+      keys_.push_back(Key{KeyKind::Enter, 0});
+    }
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  void Finish(const platform::Screen&) override {}
+
+ private:
+  Answer answer_;
+  std::deque<Key> keys_;
+  int lines_ = 0;
+};
+
+bool Has(const std::string& row, const char* text) { return row.find(text) != std::string::npos; }
+
+// What a run saw: per cycle, the second function's counts as the entry
+// dialogue began, and the screen at every closing question.
+struct Session {
+  int intros = 0;
+  std::vector<std::pair<int, int>> second_counts;
+  std::vector<platform::Screen> closings;
+  int exit_code = 0;  // 0 when RunMainLoop returned
+};
+
+// Runs the main loop: cycle i enters functions[i] functions (each one real
+// pole, no complex pair), keeps the interval, and answers closing[i] to the
+// closing question; once closing runs out, the input ends.
+Session RunCycles(const std::vector<const char*>& functions, const std::vector<const char*>& closing) {
+  testing_support::InResourceFolder folder;
+  Session run;
+  std::size_t cycle = 0;
+  PromptIo io([&](const std::string& row, const platform::Screen& screen) -> const char* {
+    if (Has(row, "Premi il tasto di INVIO")) {
+      ++run.intros;
+      return cycle < functions.size() ? "" : nullptr;
+    }
+    if (Has(row, "Premi il tasto")) return "";
+    if (Has(row, "Quante funzioni")) {
+      run.second_counts.emplace_back(FunctionStore.NumRealPoles[2], FunctionStore.NumTrinomials[2]);
+      return functions[cycle];
+    }
+    if (Has(row, "Quanti poli reali")) return "1";
+    if (Has(row, "Residuo :")) return "2";
+    if (Has(row, "Molt")) return "1";
+    if (Has(row, "polo reale")) return "-1";
+    if (Has(row, "Quanti trinomi")) return "0";
+    if (Has(row, "Istante finale")) return "1";
+    if (Has(row, "Vuoi modificare")) return "n";
+    if (Has(row, "Vuoi continuare")) {
+      run.closings.push_back(screen);
+      return cycle < closing.size() ? closing[cycle++] : nullptr;
+    }
+    ADD_FAILURE() << "unexpected prompt row: " << row;
+    return nullptr;
+  });
+  platform::SetConsoleIo(io);
+  platform::ConsoleScreen() = platform::Screen{};
+  platform::SetActiveGraphics(nullptr);
+  try {
+    RunMainLoop();
+  } catch (const platform::ProgramExit& exit) {
+    run.exit_code = exit.code;
+  }
+  return run;
+}
+
+TEST(MainLoopClosingQuestion, AnswersStartingWithSStartANewCycle) {
+  for (const char* answer : {"S", "s", "si", "Si", "SI"}) {
+    SCOPED_TRACE(answer);
+    const Session run = RunCycles({"1"}, {answer});
+    EXPECT_EQ(run.intros, 2);  // the second introduction, where the input ends
+    EXPECT_EQ(run.exit_code, 255);
+    EXPECT_EQ(ContinueAnswer, 'S');
+  }
+}
+
+TEST(MainLoopClosingQuestion, EveryOtherAnswerEndsTheRun) {
+  const std::vector<std::pair<const char*, char>> cases = {
+      {"N", 'N'}, {"n", 'N'}, {"no", 'N'}, {"", '\r'}, {" S", ' '}, {"x", 'X'}, {"1", '1'}, {"\x85", '\x85'},
+  };
+  for (const auto& [answer, upper] : cases) {
+    SCOPED_TRACE(answer);
+    const Session run = RunCycles({"1"}, {answer});
+    EXPECT_EQ(run.intros, 1);
+    EXPECT_EQ(run.exit_code, 0);  // RunMainLoop returned
+    EXPECT_EQ(ContinueAnswer, upper);
+  }
+}
+
+TEST(MainLoopClosingQuestion, AskedInColour7AtColumn1OfTheRowBelowTheLastQuestion) {
+  const Session run = RunCycles({"1"}, {"n"});
+  ASSERT_EQ(run.closings.size(), 1u);
+  const platform::Screen& screen = run.closings[0];
+  const std::string question = "Vuoi continuare (S/N) ? : ";
+  ASSERT_GT(screen.row, 1);
+  EXPECT_EQ(testing_support::RowString(screen, screen.row), "Vuoi continuare (S/N) ? :");
+  EXPECT_EQ(screen.column, static_cast<int>(question.size()) + 1);
+  EXPECT_EQ(screen.attr, 7);
+  for (int c = 1; c <= static_cast<int>(question.size()); ++c) EXPECT_EQ(screen.At(c, screen.row).attr, 7) << c;
+  EXPECT_TRUE(Has(testing_support::RowString(screen, screen.row - 1), "Vuoi modificare"));
+}
+
+TEST(MainLoopCycle, OneFunctionAfterTwoFindsTheSecondFunctionsCountsAtZero) {
+  const Session run = RunCycles({"2", "1"}, {"s", "n"});
+  ASSERT_EQ(run.second_counts.size(), 2u);
+  EXPECT_EQ(run.second_counts[0], std::make_pair(0, 0));
+  EXPECT_EQ(run.second_counts[1], std::make_pair(0, 0));
+  EXPECT_EQ(FunctionStore.NumFunctions, 1);
+  EXPECT_EQ(FunctionStore.NumRealPoles[2], 0);
+  EXPECT_EQ(FunctionStore.NumTrinomials[2], 0);
+  // Nothing else is cleared: the second function's term stays in the table.
+  EXPECT_EQ(FunctionStore.Pole(1, 2), -1);
+  EXPECT_EQ(FunctionStore.Residue(1, 2), 2);
+}
+
+TEST(MainLoopCycle, TheFirstCycleFindsEveryGlobalAtZero) {
+  // Leftovers of an earlier run in the same process.
+  for (int s = 1; s <= MaxFunctions; ++s) {
+    FunctionStore.NumRealPoles[static_cast<std::size_t>(s)] = 3;
+    FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = 2;
+    for (int j = 1; j <= MaxTerms; ++j) {
+      FunctionStore.Pole(j, s) = 1;
+      FunctionStore.TrinMult(j, s) = 2;
+      FunctionStore.Phase(j, s) = 3;
+    }
+  }
+  FunctionStore.NumFunctions = 2;
+  TimeGrid[7] = Response1[7] = Response2[500] = 1;
+  ContinueAnswer = 'S';
+  // The input ends at the first introduction.
+  const Session run = RunCycles({}, {});
+  EXPECT_EQ(run.intros, 1);
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(FunctionStore.NumFunctions, 0);
+  for (int s = 1; s <= MaxFunctions; ++s) {
+    EXPECT_EQ(FunctionStore.NumRealPoles[static_cast<std::size_t>(s)], 0);
+    EXPECT_EQ(FunctionStore.NumTrinomials[static_cast<std::size_t>(s)], 0);
+    for (int j = 1; j <= MaxTerms; ++j) {
+      EXPECT_EQ(FunctionStore.Pole(j, s), 0);
+      EXPECT_EQ(FunctionStore.TrinMult(j, s), 0);
+      EXPECT_EQ(FunctionStore.Phase(j, s), 0);
+    }
+  }
+  EXPECT_EQ(TimeGrid[7], 0);
+  EXPECT_EQ(Response1[7], 0);
+  EXPECT_EQ(Response2[500], 0);
+  EXPECT_EQ(ContinueAnswer, 0);
+}
+
+}  // namespace
