@@ -9,9 +9,8 @@
 namespace {
 
 // A run of grid lines ends at the first multiple outside the range; the
-// spacing keeps that within about 50 lines. The limit only guards against a
-// spacing that degenerated (a range of subnormal values, where the power of
-// ten underflows to 0).
+// spacing keeps that within about 50 lines. The limit is a second guard
+// besides the test for a spacing that degenerated (see GridRuns).
 constexpr int MaxGridLines = 100;
 
 constexpr std::int16_t GridColour = 12;
@@ -38,8 +37,12 @@ void VerticalLine(const PlotRanges& ranges, Real time) {
 
 // Lines at k * step for k = 1, 2, … while below high, then for k = -1,
 // -2, … while above low. Each multiple is a fresh product, never a sum.
+// A spacing that is not positive (for a range of subnormal values the power
+// of ten underflows to 0) gives no lines: every multiple would be zero, where
+// the zero lines stand.
 template <typename DrawLine>
 void GridRuns(Real step, Real low, Real high, DrawLine drawLine) {
+  if (!(step > 0)) return;
   for (int k = 1; k <= MaxGridLines; ++k) {
     const Real multiple = static_cast<Real>(k) * step;
     if (!(multiple < high)) break;

@@ -481,6 +481,18 @@ TEST(OutOfScale, NoSampleInRange) {
   EXPECT_GT(CountIn(g, InLeft, InTop, InRight, InBottom, White), 20);
 }
 
+TEST(PlotOneCurve, SamplesTooSmallForAGridSpacingGetNoGridLineAtZero) {
+  // Samples of the smallest subnormal size: the power of ten of the spacing
+  // underflows to 0, and every "multiple" would be zero. No line stands at
+  // zero: the zero line on the bottom row stays magenta.
+  const Framebuffer& f = ShowOne(Times(), Filled(std::numeric_limits<Real>::denorm_min()));
+  for (int x : {140, 160, 400, 600}) {  // between the vertical grid lines
+    EXPECT_EQ(f.At(x, 460), Magenta) << x;
+    EXPECT_EQ(f.At(x, 461), Magenta) << x;
+  }
+  EXPECT_EQ(f.At(400, 20), Yellow);
+}
+
 TEST(PlotOneCurve, CtrlBreakAtTheWaitLeavesGraphicsMode) {
   auto& io = testing_support::FreshConsole();
   io.TypeKey(platform::Key{platform::KeyKind::Break, 0});
