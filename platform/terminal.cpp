@@ -63,7 +63,27 @@ volatile sig_atomic_t pending_break = 0;
 volatile sig_atomic_t pending_resize = 0;
 volatile sig_atomic_t pending_continue = 0;
 
+// Signals that end the program: the terminal is put back first. These may
+// already have a handler (a sanitizer's), which then takes over.
 constexpr int DeadlySignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// These end it too when nobody has claimed them; one that has a handler
+// already (a profiler's timer, say) is left to it.
+constexpr int OtherDeadlySignals[] = {
+    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP,
+#if defined(SIGPWR)
+    SIGPWR,
+#endif
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#endif
+};
+// The ones another process sends: held while the screen is written.
+constexpr int SentSignals[] = {
+    SIGINT, SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#if defined(SIGPWR)
+    SIGPWR,
+#endif
+};
 
 void Wake() {
   const int saved_errno = errno;
@@ -127,7 +147,7 @@ class SignalsHeld {
   SignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    for (int sig : {SIGINT, SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, sig);
+    for (int sig : SentSignals) sigaddset(&held, sig);
     sigprocmask(SIG_BLOCK, &held, &before_);
   }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -193,21 +213,37 @@ void Install(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &action, nullptr);
 }
 
+// Whether a signal's action is the plain disposition given (SIG_DFL or
+// SIG_IGN), not a handler.
+bool Disposed(int sig, void (*disposition)(int)) {
+  struct sigaction current {};
+  if (sigaction(sig, nullptr, &current) != 0) return false;
+  return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == disposition;
+}
+
 void InstallHandlers() {
   static char alternate_stack[64 * 1024];  // a stack overflow still gets restored
   stack_t stack{};
   stack.ss_sp = alternate_stack;
   stack.ss_size = sizeof alternate_stack;
   sigaltstack(&stack, nullptr);
-  Install(SIGINT, OnInterrupt, SA_RESTART);
+  // A signal the program was started with ignored (nohup, a background
+  // job) stays ignored.
+  if (!Disposed(SIGINT, SIG_IGN)) Install(SIGINT, OnInterrupt, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
-  for (int sig : DeadlySignals) {
+  auto install_deadly = [](int sig) {
     struct sigaction action {};
     action.sa_sigaction = OnDeadly;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_ONSTACK | SA_SIGINFO;
     sigaction(sig, &action, &previous_actions[sig]);
+  };
+  for (int sig : DeadlySignals) {
+    if (!Disposed(sig, SIG_IGN)) install_deadly(sig);
+  }
+  for (int sig : OtherDeadlySignals) {
+    if (Disposed(sig, SIG_DFL)) install_deadly(sig);
   }
 #if defined(__SANITIZE_ADDRESS__)
   __sanitizer_set_death_callback(RestoreNow);  // a sanitizer's report ends the program with _exit

@@ -4,6 +4,7 @@ closed input, transcript mode, small and resized windows, keys and terminal
 replies, colours and the graph's display modes."""
 
 import os
+import shlex
 import signal
 import subprocess
 import sys
@@ -11,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (  # noqa: E402
-    CLOSING_QUESTION, GRAPH, INTRO_PROMPT, MINIMAL_CYCLE, MINIMAL_CYCLE_LINES, Pyte, Tmux,
+    BINARY, CLOSING_QUESTION, GRAPH, INTRO_PROMPT, MINIMAL_CYCLE, MINIMAL_CYCLE_LINES, Pyte, Tmux,
     graph_cells, prompt_waiting, run_piped, run_script, transcript_pages)
 
 QUANTE = "Quante funzioni vuoi graficizzare ? (1 o 2) : "
@@ -63,7 +64,8 @@ class DialogueTest(unittest.TestCase, Restored):
         # program by the signal itself (the shell sees 128 + n).
         cases = [(signal.SIGINT, 255), (signal.SIGTERM, 128 + signal.SIGTERM),
                  (signal.SIGHUP, 128 + signal.SIGHUP), (signal.SIGSEGV, 128 + signal.SIGSEGV),
-                 (signal.SIGABRT, 128 + signal.SIGABRT)]
+                 (signal.SIGABRT, 128 + signal.SIGABRT), (signal.SIGUSR1, 128 + signal.SIGUSR1),
+                 (signal.SIGALRM, 128 + signal.SIGALRM)]
         # A sanitizer would report the SIGSEGV itself: leave that signal to us.
         asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "handle_segv=0"]))
         for sig, code in cases:
@@ -75,6 +77,27 @@ class DialogueTest(unittest.TestCase, Restored):
                 rows = term.rows()
                 self.assertEqual(rows[1], POLI + "^C" if sig == signal.SIGINT else POLI.rstrip())
                 self.assert_restored(term)
+
+    def test_signals_started_ignored_stay_ignored(self):
+        # Started with SIGHUP and SIGINT ignored (as nohup or a background
+        # job would), the program goes on in raw mode when they come.
+        wrapper = os.path.join(os.environ.get("TMPDIR", "/tmp"), "anti-ignoring-%d.sh" % os.getpid())
+        with open(wrapper, "w") as f:
+            f.write("#!/bin/sh\ntrap '' HUP INT\nexec %s\n" % shlex.quote(BINARY))
+        os.chmod(wrapper, 0o755)
+        try:
+            with Tmux(80, 25, binary=wrapper) as term:
+                run_script(term, MINIMAL_CYCLE[:1])
+                term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the count")
+                term.signal(signal.SIGHUP)
+                term.signal(signal.SIGINT)
+                term.send_text("2")
+                term.send_keys("Escape")  # in raw mode a lone Esc clears the line
+                run_script(term, MINIMAL_CYCLE[1:] + [(CLOSING_QUESTION, "n")])
+                self.assertEqual(term.wait_exit(), 0)
+                self.assert_restored(term)
+        finally:
+            os.unlink(wrapper)
 
     def test_stopped_and_continued(self):
         # While the program is stopped something puts the terminal back in
