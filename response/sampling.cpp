@@ -32,14 +32,15 @@ void ResetSamples() {
   Response2.fill(0);
 }
 
+// The counters are wider than n, so that n = 32767 ends the loop too.
 void Factorial(std::int16_t n, Real& result) {
   result = 1;
-  for (std::int16_t m = 1; m <= n; ++m) result = static_cast<Real>(m) * result;
+  for (int m = 1; m <= n; ++m) result = static_cast<Real>(m) * result;
 }
 
 void IntPower(Real x, std::int16_t n, Real& result) {
   result = 1;
-  for (std::int16_t m = 1; m <= n; ++m) result = result * x;
+  for (int m = 1; m <= n; ++m) result = result * x;
 }
 
 namespace {

@@ -86,6 +86,19 @@ TEST(Factorial, CountsUpFromOneAndIsOneForZeroAndBelow) {
   }
 }
 
+// The largest 16-bit n ends the loops: n! leaves the range, 1^n and
+// (-1)^n stay exact.
+TEST(Factorial, TheLargestNEndsTheLoop) {
+  Real result = 0;
+  Factorial(32767, result);
+  EXPECT_TRUE(std::isinf(result));
+  EXPECT_GT(result, 0);
+  IntPower(1.0, 32767, result);
+  EXPECT_EQ(result, 1.0);
+  IntPower(-1.0, 32767, result);
+  EXPECT_EQ(result, -1.0);
+}
+
 TEST(IntPower, MultipliesTheRunningResultByXNTimes) {
   struct Case {
     Real x;
