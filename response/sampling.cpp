@@ -4,7 +4,8 @@
 // the last bit of each sample: the grid as ((i x (tf - t0)) / 200) + t0, a
 // real-pole term as ((Residue x t^(k-1)) x e^(Pole t)) / (k-1)!, a simple
 // pair of complex roots as (((Amplitude x t^0) x e^(Alpha t)) x sin(Omega t
-// + Phase)) / 0!, and each sum as term + previous value. Every other
+// + Phase)) / 0! (unless its roots nearly coincide, see RootsVeryClose), and
+// each sum as term + previous value. Every other
 // complex-pair term (a repeated pair, two real roots, a double root) takes
 // the value of its exact inverse transform; it is made once a pass, before
 // the instants, and only read at each of them.
@@ -90,10 +91,23 @@ void AddRealPoleTerms(int s, Real t, Real& response) {
     response = RealPoleTerm(j, s, t) + response;
 }
 
+// A simple pair whose two roots lie very close together: its sine form
+// carries an amplitude of about |C + Alpha B| / Omega, and with it grows the
+// error of its phase (the analysis adds a pi that is 1.5e-12 off), until it
+// is far beyond what the graph can stand. Such a pair takes its exact value
+// like the other terms. Where the discriminant is above a hundredth of M^2
+// (Omega above a tenth of |Alpha|), the sine form stays within about 1e-10
+// of the term's size.
+bool RootsVeryClose(const TrinomialTerm& term) {
+  const Real discriminant = term.M * term.M - term.N * 4.0;
+  return std::fabs(discriminant) < 1e-2 * (term.M * term.M);
+}
+
 void AddTrinomialTerms(const FunctionTrinomials& made, Real t, Real& response) {
   for (int j = 1; j <= made.count; ++j) {
     const TrinomialTerm& term = made.terms[static_cast<std::size_t>(j - 1)];
-    const Real v = term.ExactSineForm ? SineFormTerm(j, made.s, t) : EvaluateTrinomialTerm(term, t);
+    const bool sine_form = term.ExactSineForm && !RootsVeryClose(term);
+    const Real v = sine_form ? SineFormTerm(j, made.s, t) : EvaluateTrinomialTerm(term, t);
     response = v + response;
   }
 }

@@ -294,6 +294,27 @@ TEST(SampleResponses, RepeatedPairRealRootsAndDoubleRootGiveTheirTransforms) {
   }
 }
 
+TEST(SampleResponses, SimplePairWithNearlyCoincidentRootsStaysAccurate) {
+  // (S - 2)/(S^2 + 2S + N) with N just above 1: roots -1 +- i Omega with
+  // Omega from 1e-2 down to 1e-8. The sine form's amplitude grows as
+  // 3/Omega, and so would the error of its phase.
+  for (const Real excess : {4e-4, 4e-8, 1e-10, 1e-14, 0x1p-52}) {
+    FreshConsole();
+    FunctionStore.NumFunctions = 1;
+    const Real n = 1 + excess;
+    SetTrinomials(1, {{2, n, 1, -2, 1}});
+    Sample(9);
+    const Real omega = std::sqrt(n * 4 - 4) / 2;  // exact: 4n - 4 loses nothing
+    auto f = [omega](Real t) { return std::exp(-t) * (std::cos(omega * t) - 3 * std::sin(omega * t) / omega); };
+    Real largest = 0;
+    for (int i = 0; i <= Last; ++i) largest = std::max(largest, std::fabs(f(Sample(TimeGrid, i))));
+    for (int i = 0; i <= Last; ++i) {
+      const Real t = Sample(TimeGrid, i);
+      ASSERT_NEAR(Sample(Response1, i), f(t), 1e-9 * largest) << "N = 1 + " << excess << " at t = " << t;
+    }
+  }
+}
+
 TEST(SampleResponses, RealPolesComeFirstEachKindInIncreasingOrder) {
   // Sums in which the order decides the result: 1e16 + 1 rounds to 1e16.
   FreshConsole();
