@@ -5,13 +5,9 @@
 #include <numbers>
 
 #include "functions/function_store.hpp"
+#include "functions/trinomials.hpp"
 
 namespace {
-
-// The analysis's constants: its phases use pi/2 and pi as the program's
-// 40-bit Real holds them.
-constexpr Real AnalysisHalfPi = 1.5707963267941523;
-constexpr Real AnalysisPi = 3.1415926535883045;
 
 // Below this value of |Q|·t² (Omega·t ≤ 3) the series in Q is summed, above
 // it the components.
@@ -19,21 +15,8 @@ constexpr Real SeriesLimit = 9.0;
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
-// 0 − x: −x for every x except the zeros, which both become +0.
-Real Negated(Real x) { return 0.0 - x; }
 // x with a negative zero made a plain zero, so that no text shows "-0.0".
 Real Plain(Real x) { return x + 0.0; }
-
-// The analysis's five tests on the factor d of the sine and b of the cosine.
-Real PhaseOf(Real d, Real b, Real half_pi, Real pi) {
-  if (d == 0 && b == 0) return 0;
-  if (d == 0 && b > 0) return half_pi;
-  if (d == 0 && b < 0) return -half_pi;
-  if (d > 0) return std::atan(b / d);
-  return std::atan(b / d) + pi;  // d < 0
-}
-
-bool OutOfRange(Real x) { return !std::isfinite(x) || std::fabs(x) > RealMax; }
 
 // C(k + n − 1, n) for the small arguments that occur.
 Real Binomial(int k, int n) {
@@ -119,7 +102,7 @@ void AddComponent(TrinomialTerm& term, int power, Real coefficient, Real exponen
   ++term.ComponentCount;
 }
 
-void MakeComplexComponents(TrinomialTerm& term) {
+void MakeComplexComponents(TrinomialTerm& term, const SineForm& form) {
   const int k = term.Mult;
   const std::array<Pair, MaxTrinomialMult> c =
       ResidueFactors(k, term.B, term.Slope, term.Omega, true);
@@ -134,11 +117,9 @@ void MakeComplexComponents(TrinomialTerm& term) {
   }
   if (k == 1) {
     // The analysis's own sine form, to the last bit.
-    const Real d = term.Slope / term.Omega;
-    const Real amplitude = std::sqrt((d * d) + (term.B * term.B));
-    if (!OutOfRange(d) && std::isfinite(amplitude)) {
-      term.Components[0].Coefficient = amplitude;
-      term.Components[0].Phase = PhaseOf(d, term.B, AnalysisHalfPi, AnalysisPi);
+    if (form.Exists) {
+      term.Components[0].Coefficient = form.Amplitude;
+      term.Components[0].Phase = form.Phase;
     }
   }
 }
@@ -244,13 +225,7 @@ TrinomialKind ClassifyTrinomial(Real M, Real N) {
 }
 
 bool IsExactSineForm(Real M, Real N, Real B, Real C, int k) {
-  if (k != 1 || ClassifyTrinomial(M, N) != TrinomialKind::ComplexRoots) return false;
-  const Real alpha = Negated(M) / 2.0;
-  const Real omega = std::sqrt(std::fabs((M * M) - (N * 4.0))) / 2.0;
-  if (omega == 0) return false;
-  const Real d = (C - (Negated(alpha) * B)) / omega;
-  const Real amplitude = std::sqrt((d * d) + (B * B));
-  return !OutOfRange(d) && std::isfinite(amplitude);
+  return k == 1 && ClassifyTrinomial(M, N) == TrinomialKind::ComplexRoots && AnalysePair(M, N, B, C).Exists;
 }
 
 TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
@@ -261,14 +236,15 @@ TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
   term.C = C;
   term.Mult = k < 1 ? 1 : (k > MaxTrinomialMult ? MaxTrinomialMult : k);
   term.Kind = ClassifyTrinomial(M, N);
-  term.ExactSineForm = IsExactSineForm(M, N, B, C, term.Mult) && k == 1;
+  const SineForm form = AnalysePair(M, N, B, C);
+  term.ExactSineForm = k == 1 && term.Kind == TrinomialKind::ComplexRoots && form.Exists;
   const Real discriminant = (M * M) - (N * 4.0);
-  term.Alpha = Negated(M) / 2.0;
-  term.Omega = std::sqrt(std::fabs(discriminant)) / 2.0;
+  term.Alpha = form.Alpha;
+  term.Omega = form.Omega;
   term.Slope = Plain(C - (Negated(term.Alpha) * B));
   term.Q = Plain(Negated(discriminant) / 4.0);
   switch (term.Kind) {
-    case TrinomialKind::ComplexRoots: MakeComplexComponents(term); break;
+    case TrinomialKind::ComplexRoots: MakeComplexComponents(term, form); break;
     case TrinomialKind::RealRoots: MakeRealComponents(term); break;
     case TrinomialKind::DoubleRoot: MakeDoubleRootComponents(term); break;
   }

@@ -2,4 +2,29 @@
 // complex-pair term of one function.
 #pragma once
 
+#include "dialogue/real.hpp"
+
+// The sine form Amplitude·e^(Alpha·t)·sin(Omega·t + Phase) of one term
+// (B·S + C)/(S² + M·S + N), every operation in the analysis's order. A term
+// whose Omega is 0, or whose D = (C + Alpha·B)/Omega leaves the range of
+// Real, has no sine form: Exists is false, Amplitude and Phase are 0.
+struct SineForm {
+  Real Alpha = 0;
+  Real Omega = 0;
+  Real Amplitude = 0;
+  Real Phase = 0;
+  bool Exists = false;
+};
+SineForm AnalysePair(Real M, Real N, Real B, Real C);
+
+// The phase of d·sin(x) + b·cos(x) written as one sine, by five tests on d
+// and b, with the given angles for pi/2 and pi. The analysis uses pi/2 and
+// pi as a 40-bit Real holds them (AnalysisHalfPi, AnalysisPi).
+inline constexpr Real AnalysisHalfPi = 1.5707963267941523;
+inline constexpr Real AnalysisPi = 3.1415926535883045;
+Real PhaseOf(Real d, Real b, Real halfPi, Real pi);
+
+// 0 − x: −x for every x except the zeros, which both become +0.
+inline Real Negated(Real x) { return 0.0 - x; }
+
 void AnalyseTrinomials(int s);

@@ -48,14 +48,23 @@ namespace {
 
 const FunctionStoreRecord& Store() { return FunctionStore; }
 
+// t^(k-1) and (k-1)! of a term of multiplicity k.
+struct PowerAndFactorial {
+  Real power = 0;
+  Real factorial = 0;
+};
+PowerAndFactorial Factors(Real t, std::int16_t k) {
+  const auto n = static_cast<std::int16_t>(k - 1);
+  PowerAndFactorial f;
+  IntPower(t, n, f.power);
+  Factorial(n, f.factorial);
+  return f;
+}
+
 // Residue t^(k-1) e^(Pole t) / (k-1)!
 Real RealPoleTerm(int j, int s, Real t) {
   const FunctionStoreRecord& store = Store();
-  const auto n = static_cast<std::int16_t>(store.PoleMult(j, s) - 1);
-  Real power = 0;
-  Real factorial = 0;
-  IntPower(t, n, power);
-  Factorial(n, factorial);
+  const auto [power, factorial] = Factors(t, store.PoleMult(j, s));
   return ((store.Residue(j, s) * power) * std::exp(store.Pole(j, s) * t)) / factorial;
 }
 
@@ -63,32 +72,10 @@ Real RealPoleTerm(int j, int s, Real t) {
 // values the analysis stored for the term.
 Real SineFormTerm(int j, int s, Real t) {
   const FunctionStoreRecord& store = Store();
-  const auto n = static_cast<std::int16_t>(store.TrinMult(j, s) - 1);
-  Real power = 0;
-  Real factorial = 0;
-  IntPower(t, n, power);
-  Factorial(n, factorial);
+  const auto [power, factorial] = Factors(t, store.TrinMult(j, s));
   return (((store.Amplitude(j, s) * power) * std::exp(store.Alpha(j, s) * t)) *
           std::sin((store.Omega(j, s) * t) + store.Phase(j, s))) /
          factorial;
-}
-
-// The complex-pair terms of one function, made once a pass.
-struct FunctionTrinomials {
-  int s = 0;
-  int count = 0;
-  std::array<TrinomialTerm, MaxTerms> terms{};
-};
-
-void MakeTrinomials(int s, FunctionTrinomials& made) {
-  made.s = s;
-  made.count = Store().NumTrinomials[static_cast<std::size_t>(s)];
-  for (int j = 1; j <= made.count; ++j) made.terms[static_cast<std::size_t>(j - 1)] = StoredTrinomialTerm(j, s);
-}
-
-void AddRealPoleTerms(int s, Real t, Real& response) {
-  for (int j = 1; j <= Store().NumRealPoles[static_cast<std::size_t>(s)]; ++j)
-    response = RealPoleTerm(j, s, t) + response;
 }
 
 // A simple pair whose two roots lie very close together: its sine form
@@ -103,11 +90,35 @@ bool RootsVeryClose(const TrinomialTerm& term) {
   return std::fabs(discriminant) < 1e-2 * (term.M * term.M);
 }
 
+// The complex-pair terms of one function, made once a pass, each with the
+// way it is evaluated.
+struct FunctionTrinomials {
+  int s = 0;
+  int count = 0;
+  std::array<TrinomialTerm, MaxTerms> terms{};
+  std::array<bool, MaxTerms> sine_form{};
+};
+
+void MakeTrinomials(int s, FunctionTrinomials& made) {
+  made.s = s;
+  made.count = Store().NumTrinomials[static_cast<std::size_t>(s)];
+  for (int j = 1; j <= made.count; ++j) {
+    const auto index = static_cast<std::size_t>(j - 1);
+    made.terms[index] = StoredTrinomialTerm(j, s);
+    made.sine_form[index] = made.terms[index].ExactSineForm && !RootsVeryClose(made.terms[index]);
+  }
+}
+
+void AddRealPoleTerms(int s, Real t, Real& response) {
+  for (int j = 1; j <= Store().NumRealPoles[static_cast<std::size_t>(s)]; ++j)
+    response = RealPoleTerm(j, s, t) + response;
+}
+
+
 void AddTrinomialTerms(const FunctionTrinomials& made, Real t, Real& response) {
   for (int j = 1; j <= made.count; ++j) {
-    const TrinomialTerm& term = made.terms[static_cast<std::size_t>(j - 1)];
-    const bool sine_form = term.ExactSineForm && !RootsVeryClose(term);
-    const Real v = sine_form ? SineFormTerm(j, made.s, t) : EvaluateTrinomialTerm(term, t);
+    const auto index = static_cast<std::size_t>(j - 1);
+    const Real v = made.sine_form[index] ? SineFormTerm(j, made.s, t) : EvaluateTrinomialTerm(made.terms[index], t);
     response = v + response;
   }
 }
