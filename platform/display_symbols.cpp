@@ -58,6 +58,32 @@ int BackgroundCode(int index) { return (index >= 8 ? 100 : 40) + TerminalColour(
 
 bool IsCurveOrZeroLine(std::uint8_t index) { return index == 14 || index == 9 || index == 5; }
 
+// The braille bits of the cell at (row, column) of a grid of cells whose
+// dots cover the frame's pixels by the spans xs and ys: a dot is lit when
+// any pixel under it makes `lights` true. Every pixel of the cell is
+// counted in `counts` by its colour.
+template <typename Lights>
+std::uint8_t CellDots(const Framebuffer& framebuffer, const std::vector<Span>& xs, const std::vector<Span>& ys,
+                      int row, int column, Lights lights, ColourCounts& counts) {
+  std::uint8_t bits = 0;
+  for (int dy = 0; dy < 4; ++dy) {
+    const Span dot_rows = ys[static_cast<std::size_t>(row * 4 + dy)];
+    for (int dx = 0; dx < 2; ++dx) {
+      const Span dot_columns = xs[static_cast<std::size_t>(column * 2 + dx)];
+      bool lit = false;
+      for (int y = dot_rows.begin; y < dot_rows.end; ++y) {
+        for (int x = dot_columns.begin; x < dot_columns.end; ++x) {
+          const std::uint8_t index = framebuffer.At(x, y) & 15;
+          ++counts[index];
+          lit = lit || lights(index);
+        }
+      }
+      if (lit) bits |= DotBit[dy][dx];
+    }
+  }
+  return bits;
+}
+
 }  // namespace
 
 std::string EncodeSymbols(const Framebuffer& framebuffer, const WindowGeometry& window) {
@@ -73,22 +99,8 @@ std::string EncodeSymbols(const Framebuffer& framebuffer, const WindowGeometry& 
     out += "\x1b[" + std::to_string(row + 1) + ";1H";
     for (int column = 0; column < cells.columns; ++column) {
       ColourCounts cell{};
-      std::uint8_t bits = 0;
-      for (int dy = 0; dy < 4; ++dy) {
-        const Span dot_rows = ys[static_cast<std::size_t>(row * 4 + dy)];
-        for (int dx = 0; dx < 2; ++dx) {
-          const Span dot_columns = xs[static_cast<std::size_t>(column * 2 + dx)];
-          bool lit = false;
-          for (int y = dot_rows.begin; y < dot_rows.end; ++y) {
-            for (int x = dot_columns.begin; x < dot_columns.end; ++x) {
-              const std::uint8_t index = framebuffer.At(x, y) & 15;
-              ++cell[index];
-              lit = lit || !display_rules::IsBackground(index);
-            }
-          }
-          if (lit) bits |= DotBit[dy][dx];
-        }
-      }
+      const std::uint8_t bits = CellDots(framebuffer, xs, ys, row, column,
+                                         [](std::uint8_t c) { return !display_rules::IsBackground(c); }, cell);
       int cell_background = display_rules::MostImportant(cell, display_rules::IsBackground);
       if (cell_background < 0) cell_background = 0;
       const int cell_foreground =
@@ -124,18 +136,8 @@ std::string EncodeTranscriptGraph(const Framebuffer& framebuffer) {
   out.reserve(Rows * (Columns * 3 + 1));
   for (int row = 0; row < Rows; ++row) {
     for (int column = 0; column < Columns; ++column) {
-      std::uint8_t bits = 0;
-      for (int dy = 0; dy < 4; ++dy) {
-        const Span dot_rows = ys[static_cast<std::size_t>(row * 4 + dy)];
-        for (int dx = 0; dx < 2; ++dx) {
-          const Span dot_columns = xs[static_cast<std::size_t>(column * 2 + dx)];
-          bool lit = false;
-          for (int y = dot_rows.begin; y < dot_rows.end && !lit; ++y) {
-            for (int x = dot_columns.begin; x < dot_columns.end; ++x) lit = lit || IsCurveOrZeroLine(framebuffer.At(x, y) & 15);
-          }
-          if (lit) bits |= DotBit[dy][dx];
-        }
-      }
+      ColourCounts unused{};
+      const std::uint8_t bits = CellDots(framebuffer, xs, ys, row, column, IsCurveOrZeroLine, unused);
       AppendBraille(out, bits);
     }
     out += '\n';
