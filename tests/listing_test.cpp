@@ -12,6 +12,7 @@
 #include "functions/trinomials.hpp"
 #include "platform/io.hpp"
 #include "tests/support/scripted_io.hpp"
+#include "tests/support/store_terms.hpp"
 
 namespace {
 
@@ -28,11 +29,7 @@ struct Pole {
   int k;
   Real r;
 };
-struct Trinomial {
-  Real m, n;
-  int k;
-  Real b, c;
-};
+using Trinomial = testing_support::TypedTrinomial;
 
 void SetPoles(int s, const std::vector<Pole>& poles) {
   FunctionStore.NumRealPoles[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(poles.size());
@@ -45,18 +42,7 @@ void SetPoles(int s, const std::vector<Pole>& poles) {
 }
 
 // The terms are analysed as the entry dialogue would have them analysed.
-void SetTrinomials(int s, const std::vector<Trinomial>& terms) {
-  FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(terms.size());
-  for (std::size_t i = 0; i < terms.size(); ++i) {
-    const int j = static_cast<int>(i) + 1;
-    FunctionStore.TrinM(j, s) = terms[i].m;
-    FunctionStore.TrinN(j, s) = terms[i].n;
-    FunctionStore.TrinMult(j, s) = static_cast<std::int16_t>(terms[i].k);
-    FunctionStore.TrinB(j, s) = terms[i].b;
-    FunctionStore.TrinC(j, s) = terms[i].c;
-  }
-  AnalyseTrinomials(s);
-}
+void SetTrinomials(int s, const std::vector<Trinomial>& terms) { testing_support::EnterTrinomials(s, terms); }
 
 // Lists, pressing Enter at every page; gives the pages as they were shown.
 std::vector<platform::Screen> List(ScriptedIo& io, int functions) {

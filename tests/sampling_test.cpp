@@ -13,6 +13,7 @@
 #include "functions/trinomials.hpp"
 #include "response/sampling.hpp"
 #include "tests/support/scripted_io.hpp"
+#include "tests/support/store_terms.hpp"
 
 namespace {
 
@@ -55,16 +56,9 @@ struct Trinomial {
   int k;
 };
 void SetTrinomials(int s, const std::vector<Trinomial>& terms) {
-  FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(terms.size());
-  for (std::size_t i = 0; i < terms.size(); ++i) {
-    const int j = static_cast<int>(i) + 1;
-    FunctionStore.TrinM(j, s) = terms[i].m;
-    FunctionStore.TrinN(j, s) = terms[i].n;
-    FunctionStore.TrinB(j, s) = terms[i].b;
-    FunctionStore.TrinC(j, s) = terms[i].c;
-    FunctionStore.TrinMult(j, s) = static_cast<std::int16_t>(terms[i].k);
-  }
-  AnalyseTrinomials(s);
+  std::vector<testing_support::TypedTrinomial> typed;
+  for (const Trinomial& t : terms) typed.push_back({t.m, t.n, t.k, t.b, t.c});
+  testing_support::EnterTrinomials(s, typed);
 }
 
 void Sample(Real finalInstant) {

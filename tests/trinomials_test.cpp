@@ -7,6 +7,7 @@
 
 #include "functions/function_store.hpp"
 #include "functions/trinomials.hpp"
+#include "tests/support/store_terms.hpp"
 
 namespace {
 
@@ -17,16 +18,9 @@ struct Term {
 // Enters the terms as function s and analyses it.
 void Analyse(const std::vector<Term>& terms, int s = 1) {
   ResetFunctionStore();
-  FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(terms.size());
-  for (std::size_t i = 0; i < terms.size(); ++i) {
-    const int j = static_cast<int>(i) + 1;
-    FunctionStore.TrinM(j, s) = terms[i].m;
-    FunctionStore.TrinN(j, s) = terms[i].n;
-    FunctionStore.TrinB(j, s) = terms[i].b;
-    FunctionStore.TrinC(j, s) = terms[i].c;
-    FunctionStore.TrinMult(j, s) = 1;
-  }
-  AnalyseTrinomials(s);
+  std::vector<testing_support::TypedTrinomial> typed;
+  for (const Term& t : terms) typed.push_back({t.m, t.n, 1, t.b, t.c});
+  testing_support::EnterTrinomials(s, typed);
 }
 
 constexpr Real HalfPi = 1.5707963267941523;
