@@ -56,6 +56,34 @@ _counter = itertools.count()
 GRAPH = object()  # a step that waits for the graph instead of a prompt
 
 INTRO_PROMPT = " Premi il tasto di INVIO per continuare ..."
+
+# The introduction screen, row by row, as the terminal shows it.
+INTRODUCTION = [
+    ' RIVU "T. Varsoni",Pennafrio' + " " * 27 + "Indirizzo Elettrotecnico",
+    "",
+    " *******  PROGRAMMA PER IL TRACCIAMENTO DELLE FUNZIONI ANTITRASFORMATE  *******",
+    "",
+    " Le frazioni parziali che compongono la funzione in  S  da antitrasformare",
+    " devono essere introdotte separatamente secondo i vari poli reali e i vari",
+    " trinomi originanti le coppie di poli complessi coniugati :",
+    "",
+    "        Residuo",
+    "-" * 23 + "       per i poli reali",
+    " (S - PoloReale)^Grado",
+    "",
+    "        B*S + C",
+    "-" * 23 + "       per i poli complessi coniugati",
+    " (S^2 + M*S + N)^Grado",
+    "",
+    " Per ciascun polo reale sono da fornire i valori del  polo, del residuo e del",
+    " grado derivante dalla molteplicit\u00e0 del polo.",
+    " Per ciascuna coppia di poli complessi coniugati sono da fornire i valori dei",
+    " coefficienti  M  ed  N  del trinomio, i valori  B  e  C  del residuo, il",
+    " valore del grado derivante dalla molteplicit\u00e0 del trinomio.",
+    " Si possono tracciare fino a due funzioni contemporaneamente.",
+    "",
+    INTRO_PROMPT,
+]
 CLOSING_QUESTION = "Vuoi continuare (S/N) ? : "
 
 # One cycle with the least of functions: one real pole -1 of multiplicity 1
@@ -543,7 +571,7 @@ def transcript_pages(output):
 
 
 __all__ = [
-    "BINARY", "RESOURCES", "SANITIZED", "DEFAULT_TIMEOUT", "GRAPH", "INTRO_PROMPT",
+    "BINARY", "RESOURCES", "SANITIZED", "DEFAULT_TIMEOUT", "GRAPH", "INTRO_PROMPT", "INTRODUCTION",
     "CLOSING_QUESTION", "MINIMAL_CYCLE", "MINIMAL_CYCLE_LINES", "Tmux", "Pyte", "run_piped",
     "run_script", "transcript_pages", "prompt_waiting", "graph_cells", "ScriptError",
 ]

@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import INTRO_PROMPT, ScriptError, Tmux, prompt_waiting  # noqa: E402
+from harness import INTRO_PROMPT, INTRODUCTION, ScriptError, Tmux, prompt_waiting  # noqa: E402
 
 DEG = "\u00b0"
 A_GRAVE = "\u00e0"
@@ -32,32 +32,6 @@ def place(*fields):
     return row
 
 
-INTRODUCTION = [
-    ' RIVU "T. Varsoni",Pennafrio                           Indirizzo Elettrotecnico',
-    "",
-    " *******  PROGRAMMA PER IL TRACCIAMENTO DELLE FUNZIONI ANTITRASFORMATE  *******",
-    "",
-    " Le frazioni parziali che compongono la funzione in  S  da antitrasformare",
-    " devono essere introdotte separatamente secondo i vari poli reali e i vari",
-    " trinomi originanti le coppie di poli complessi coniugati :",
-    "",
-    "        Residuo",
-    "-----------------------       per i poli reali",
-    " (S - PoloReale)^Grado",
-    "",
-    "        B*S + C",
-    "-----------------------       per i poli complessi coniugati",
-    " (S^2 + M*S + N)^Grado",
-    "",
-    " Per ciascun polo reale sono da fornire i valori del  polo, del residuo e del",
-    " grado derivante dalla molteplicit%s del polo." % A_GRAVE,
-    " Per ciascuna coppia di poli complessi coniugati sono da fornire i valori dei",
-    " coefficienti  M  ed  N  del trinomio, i valori  B  e  C  del residuo, il",
-    " valore del grado derivante dalla molteplicit%s del trinomio." % A_GRAVE,
-    " Si possono tracciare fino a due funzioni contemporaneamente.",
-    "",
-    INTRO_PROMPT,
-]
 INTRODUCTION_COLOURS = {1: 15, 3: 15, 24: 143}
 
 

@@ -18,7 +18,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (  # noqa: E402
-    CLOSING_QUESTION, GRAPH, INTRO_PROMPT, Tmux, prompt_waiting, run_piped, run_script,
+    CLOSING_QUESTION, GRAPH, INTRO_PROMPT, INTRODUCTION, Tmux, prompt_waiting, run_piped, run_script,
     transcript_pages)
 
 COLUMNS, ROWS = 80, 25
@@ -59,32 +59,7 @@ def lines_screen(lines):
     return canvas.rows()
 
 
-INTRO = lines_screen([
-    ' RIVU "T. Varsoni",Pennafrio' + " " * 27 + "Indirizzo Elettrotecnico",
-    "",
-    " *******  PROGRAMMA PER IL TRACCIAMENTO DELLE FUNZIONI ANTITRASFORMATE  *******",
-    "",
-    " Le frazioni parziali che compongono la funzione in  S  da antitrasformare",
-    " devono essere introdotte separatamente secondo i vari poli reali e i vari",
-    " trinomi originanti le coppie di poli complessi coniugati :",
-    "",
-    "        Residuo",
-    "-" * 23 + "       per i poli reali",
-    " (S - PoloReale)^Grado",
-    "",
-    "        B*S + C",
-    "-" * 23 + "       per i poli complessi coniugati",
-    " (S^2 + M*S + N)^Grado",
-    "",
-    " Per ciascun polo reale sono da fornire i valori del  polo, del residuo e del",
-    " grado derivante dalla molteplicit" + A_GRAVE + " del polo.",
-    " Per ciascuna coppia di poli complessi coniugati sono da fornire i valori dei",
-    " coefficienti  M  ed  N  del trinomio, i valori  B  e  C  del residuo, il",
-    " valore del grado derivante dalla molteplicit" + A_GRAVE + " del trinomio.",
-    " Si possono tracciare fino a due funzioni contemporaneamente.",
-    "",
-    INTRO_PROMPT,
-])
+INTRO = lines_screen(INTRODUCTION)
 
 HOW_MANY = "Quante funzioni vuoi graficizzare ? (1 o 2) : "
 REAL_COUNT = "Quanti poli reali sono presenti ? ( < 6 ) : "
