@@ -41,17 +41,6 @@ int ExitCodeOfReadLine() {
   return -1;
 }
 
-TEST(ReadLine, EchoesTheLineAndMovesToTheNextRow) {
-  auto& io = FreshConsole();
-  GoTo(1, 4);
-  Write("Quante funzioni ? : ");
-  io.TypeLine("2");
-  EXPECT_EQ(ReadLine(), "2");
-  EXPECT_EQ(RowString(ConsoleScreen(), 4), "Quante funzioni ? : 2");
-  EXPECT_EQ(ConsoleScreen().column, 1);
-  EXPECT_EQ(ConsoleScreen().row, 5);
-}
-
 TEST(ReadLine, EchoesInTheCurrentColour) {
   auto& io = FreshConsole();
   SetTextColour(15);
@@ -63,118 +52,94 @@ TEST(ReadLine, EchoesInTheCurrentColour) {
   EXPECT_EQ(attrs[2], 7);
 }
 
-TEST(ReadLine, KeepsAt126CharactersAndStopsTheEcho) {
-  // From column 30 the 126 characters fill row 5 from there and 75 cells of
-  // row 6; keys after them neither echo nor count.
-  auto& io = FreshConsole();
-  GoTo(30, 5);
-  io.TypeLine(std::string(126, 'x') + "yyyy");
-  const std::string line = ReadLine();
-  EXPECT_EQ(line, std::string(126, 'x'));
-  EXPECT_EQ(RowString(ConsoleScreen(), 5), Blanks(29) + std::string(51, 'x'));
-  EXPECT_EQ(RowString(ConsoleScreen(), 6), std::string(75, 'x'));
-  EXPECT_EQ(RowString(ConsoleScreen(), 7), "");
-  EXPECT_EQ(ConsoleScreen().row, 7);
-}
-
-TEST(ReadLine, The127thKeyIsIgnoredNotCounted) {
-  // After the ignored 127th key, one Backspace takes the 126th character.
-  auto& io = FreshConsole();
-  TypeText(io, std::string(126, 'a') + "b");
-  io.TypeKey(Backspace);
-  TypeText(io, "c");
-  io.TypeKey(Enter);
-  EXPECT_EQ(ReadLine(), std::string(125, 'a') + "c");
-  EXPECT_EQ(RowString(ConsoleScreen(), 2), std::string(45, 'a') + "c");
-}
-
-TEST(ReadLine, BackspaceErasesOneCharacter) {
-  auto& io = FreshConsole();
-  Write("? ");
-  TypeText(io, "abc");
-  io.TypeKey(Backspace);
-  TypeText(io, "d");
-  io.TypeKey(Enter);
-  EXPECT_EQ(ReadLine(), "abd");
-  EXPECT_EQ(RowString(ConsoleScreen(), 1), "? abd");
-}
-
-TEST(ReadLine, BackspaceOnAnEmptyLineLeavesThePrompt) {
-  auto& io = FreshConsole();
-  Write("? : ");
-  io.TypeKey(Backspace);
-  io.TypeKey(Backspace);
-  TypeText(io, "7");
-  io.TypeKey(Backspace);
-  io.TypeKey(Backspace);
-  TypeText(io, "8");
-  io.TypeKey(Enter);
-  EXPECT_EQ(ReadLine(), "8");
-  EXPECT_EQ(RowString(ConsoleScreen(), 1), "? : 8");
-}
-
-TEST(ReadLine, BackspaceGoesBackAcrossARowBoundary) {
-  // "? " at column 75 leaves the line columns 77 … 80 of row 3; the echo of
-  // "abcdef" wraps "ef" onto row 4, and three Backspaces take back "f", "e"
-  // and the "d" in column 80 of row 3.
-  auto& io = FreshConsole();
-  GoTo(75, 3);
-  Write("? ");
-  TypeText(io, "abcdef");
-  for (int i = 0; i < 3; ++i) io.TypeKey(Backspace);
-  const auto& screen = ConsoleScreen();
-  io.TypeKey(Enter);
-  EXPECT_EQ(ReadLine(), "abc");
-  EXPECT_EQ(RowString(screen, 3), Blanks(74) + "? abc");
-  EXPECT_EQ(RowString(screen, 4), "");
-  EXPECT_EQ(screen.row, 4);  // Enter went to the row after the cursor's
-}
-
-TEST(ReadLine, BackspaceAfterTheEchoScrolledFromRow25) {
-  auto& io = FreshConsole();
-  GoTo(1, 24);
-  Write("prima");
-  GoTo(70, 25);
-  Write("> ");
-  TypeText(io, "123456789ABC");  // 9 to column 80, then the screen scrolls
-  for (int i = 0; i < 5; ++i) io.TypeKey(Backspace);  // "CBA", then back to row 24
-  TypeText(io, "z");
-  io.TypeKey(Enter);
-  EXPECT_EQ(ReadLine(), "1234567z");
-  const auto& screen = ConsoleScreen();
-  // The screen scrolled once, for the wrap; Enter went on from row 24.
-  EXPECT_EQ(RowString(screen, 23), "prima");
-  EXPECT_EQ(RowString(screen, 24), Blanks(69) + "> 1234567z");
-  EXPECT_EQ(RowString(screen, 25), "");
-  EXPECT_EQ(screen.row, 25);
-  EXPECT_EQ(screen.column, 1);
-}
-
-TEST(ReadLine, EscapeClearsTheWholeLine) {
-  auto& io = FreshConsole();
-  GoTo(1, 10);
-  Write("Risposta : ");
-  TypeText(io, "sbagliato");
-  io.TypeKey(Escape);
-  TypeText(io, "ok");
-  io.TypeKey(Enter);
-  EXPECT_EQ(ReadLine(), "ok");
-  EXPECT_EQ(RowString(ConsoleScreen(), 10), "Risposta : ok");
-}
-
-TEST(ReadLine, EscapeClearsAWrappedEchoBackToThePrompt) {
-  auto& io = FreshConsole();
-  GoTo(20, 2);
-  Write("? ");
-  TypeText(io, std::string(100, 'q'));
-  io.TypeKey(Escape);
-  io.TypeKey(Escape);  // on an empty line: nothing
-  TypeText(io, "z");
-  io.TypeKey(Enter);
-  EXPECT_EQ(ReadLine(), "z");
-  EXPECT_EQ(RowString(ConsoleScreen(), 2), Blanks(19) + "? z");
-  EXPECT_EQ(RowString(ConsoleScreen(), 3), "");
-  EXPECT_EQ(ConsoleScreen().row, 3);
+// Line editing. Each case writes its texts (the prompt last), types its
+// keys and reads the line; then the result, the whole screen and the cursor
+// are what a person would see. In `keys`, '\b' is Backspace, '\x1b' Esc and
+// '\r' Enter; every other byte is a character key.
+TEST(ReadLine, EchoesAndEditsTheLine) {
+  struct Placed {
+    int column, row;
+    std::string text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Placed> writes;
+    std::string keys;
+    std::string line;
+    std::vector<std::pair<int, std::string>> rows;  // the rows that are not blank
+    int column, row;                                // the cursor after Enter
+  };
+  const Case cases[] = {
+      {"the echo, then the next row",
+       {{1, 4, "Quante funzioni ? : "}}, "2\r", "2",
+       {{4, "Quante funzioni ? : 2"}}, 1, 5},
+      // From column 30 the 126 characters fill row 5 from there and 75 cells
+      // of row 6; keys after them neither echo nor count.
+      {"126 characters at most",
+       {{30, 5, ""}}, std::string(126, 'x') + "yyyy\r", std::string(126, 'x'),
+       {{5, Blanks(29) + std::string(51, 'x')}, {6, std::string(75, 'x')}}, 1, 7},
+      // After the ignored 127th key, one Backspace takes the 126th character.
+      {"the 127th key is ignored, not counted",
+       {{1, 1, ""}}, std::string(126, 'a') + "b\bc\r", std::string(125, 'a') + "c",
+       {{1, std::string(80, 'a')}, {2, std::string(45, 'a') + "c"}}, 1, 3},
+      {"Backspace erases one character",
+       {{1, 1, "? "}}, "abc\bd\r", "abd",
+       {{1, "? abd"}}, 1, 2},
+      {"Backspace on an empty line leaves the prompt",
+       {{1, 1, "? : "}}, "\b\b7\b\b8\r", "8",
+       {{1, "? : 8"}}, 1, 2},
+      // "? " at column 75 leaves the line columns 77 ... 80 of row 3; the echo
+      // of "abcdef" wraps "ef" onto row 4, and three Backspaces take back
+      // "f", "e" and the "d" in column 80 of row 3. Enter goes to the row
+      // after the cursor's.
+      {"Backspace goes back across a row boundary",
+       {{75, 3, "? "}}, "abcdef\b\b\b\r", "abc",
+       {{3, Blanks(74) + "? abc"}}, 1, 4},
+      // "9" reaches column 80, then the screen scrolls once for the wrap;
+      // five Backspaces take "CBA" and go back to row 24, from where Enter
+      // goes on.
+      {"Backspace after the echo scrolled from row 25",
+       {{1, 24, "prima"}, {70, 25, "> "}}, "123456789ABC\b\b\b\b\bz\r", "1234567z",
+       {{23, "prima"}, {24, Blanks(69) + "> 1234567z"}}, 1, 25},
+      {"Esc clears the whole line",
+       {{1, 10, "Risposta : "}}, "sbagliato\x1bok\r", "ok",
+       {{10, "Risposta : ok"}}, 1, 11},
+      // The second Esc, on an empty line, does nothing.
+      {"Esc clears a wrapped echo back to the prompt",
+       {{20, 2, "? "}}, std::string(100, 'q') + "\x1b\x1bz\r", "z",
+       {{2, Blanks(19) + "? z"}}, 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& io = FreshConsole();
+    for (const Placed& w : c.writes) {
+      GoTo(w.column, w.row);
+      Write(w.text);
+    }
+    for (const char k : c.keys) {
+      if (k == '\b') {
+        io.TypeKey(Backspace);
+      } else if (k == '\x1b') {
+        io.TypeKey(Escape);
+      } else if (k == '\r') {
+        io.TypeKey(Enter);
+      } else {
+        io.TypeKey(Key{KeyKind::Character, static_cast<std::uint8_t>(k)});
+      }
+    }
+    EXPECT_EQ(ReadLine(), c.line);
+    std::vector<std::string> rows;
+    for (const auto& [row, text] : c.rows) {
+      rows.resize(static_cast<std::size_t>(row));
+      rows.back() = text;
+    }
+    std::string screen;
+    for (std::size_t i = 0; i < rows.size(); ++i) screen += (i > 0 ? "\n" : "") + rows[i];
+    EXPECT_EQ(testing_support::ScreenText(ConsoleScreen()), screen);
+    EXPECT_EQ(ConsoleScreen().column, c.column);
+    EXPECT_EQ(ConsoleScreen().row, c.row);
+    EXPECT_FALSE(io.exhausted) << "Enter ended the line";
+  }
 }
 
 TEST(ReadLine, CtrlBreakWritesCaretCEndsTheLineAndExitsWith255) {
