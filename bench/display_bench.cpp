@@ -13,6 +13,9 @@
 
 #include "platform/display.hpp"
 #include "platform/framebuffer.hpp"
+#include "platform/picture.hpp"
+#include "platform/run_state.hpp"
+#include "plot/colours.hpp"
 #include "plot/gfx.hpp"
 #include "plot/graph.hpp"
 #include "plot/ranges.hpp"
@@ -20,6 +23,7 @@
 namespace {
 
 using platform::Framebuffer;
+using platform::Picture;
 using platform::WindowGeometry;
 
 void Fill(Framebuffer& frame, int x0, int y0, int x1, int y1, std::uint8_t colour) {
@@ -58,8 +62,11 @@ void Text(Framebuffer& frame, int x, int y, int characters, std::uint8_t colour,
 }
 
 // A graph like the program draws for two responses over 0 ... 2.55 s.
-std::unique_ptr<Framebuffer> TwoCurveGraph() {
-  auto frame = std::make_unique<Framebuffer>();
+std::unique_ptr<Picture> TwoCurveGraph() {
+  auto picture = std::make_unique<Picture>();
+  picture->ranks = GraphColourRanks;
+  picture->traced = GraphTracedColours;
+  Framebuffer* frame = &picture->frame;
   Fill(*frame, 80, 20, 635, 460, 3);                 // plot area
   Fill(*frame, 79, 19, 636, 21, 12);                 // frame, 3 pixels thick
   Fill(*frame, 79, 459, 636, 461, 12);
@@ -93,13 +100,13 @@ std::unique_ptr<Framebuffer> TwoCurveGraph() {
   Text(*frame, 0, 450, 10, 12);
   Text(*frame, 0, 22, 10, 12);
   Text(*frame, 120, 305, 1, 5);    // "0"
-  return frame;
+  return picture;
 }
 
 // The program's own two-curve graph over 0 ... 2.55 s, drawn by the plot
 // code through the graphics layer (its grid is denser: a line every 10
 // pixels across and 20 down).
-std::unique_ptr<Framebuffer> ProgramGraph() {
+std::unique_ptr<Picture> ProgramGraph() {
   SampleArray times{}, values1{}, values2{};
   for (int i = 0; i < SampleCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
@@ -110,20 +117,20 @@ std::unique_ptr<Framebuffer> ProgramGraph() {
   }
   char previous[PATH_MAX];
   if (getcwd(previous, sizeof previous) == nullptr || chdir(ANTI_RESOURCE_DIR) != 0) return nullptr;
-  GfxOpen(9, 2, "");
+  GfxOpen(GraphDevice, GraphMode, "");
   PlotLayout layout;
   LayOutPlot(times, values1, &values2, SampleCount, layout);
   DrawPlot(layout, "GRAFICO DELLE ANTITRASFORMATE", "tempo [s]", "valori");
-  std::unique_ptr<Framebuffer> copy;
-  if (platform::ActiveGraphics() != nullptr) copy = std::make_unique<Framebuffer>(*platform::ActiveGraphics());
+  std::unique_ptr<Picture> copy;
+  if (const Picture* shown = platform::ShownPicture(platform::Run())) copy = std::make_unique<Picture>(*shown);
   GfxClose();
   if (chdir(previous) != 0) return copy;
   return copy;
 }
 
-const Framebuffer& Graph(bool program) {
-  static const std::unique_ptr<Framebuffer> drawn = TwoCurveGraph();
-  static const std::unique_ptr<Framebuffer> plotted = ProgramGraph();
+const Picture& Graph(bool program) {
+  static const std::unique_ptr<Picture> drawn = TwoCurveGraph();
+  static const std::unique_ptr<Picture> plotted = ProgramGraph();
   return program && plotted ? *plotted : *drawn;
 }
 
@@ -148,22 +155,22 @@ constexpr WindowGeometry Unknown{80, 25, 0, 0};
 constexpr WindowGeometry Small{80, 25, 640, 400};
 
 void BM_EncodeKitty(benchmark::State& state) {
-  Run(state, [](const Framebuffer& f) { return platform::EncodeKitty(f, Large); });
+  Run(state, [](const Picture& f) { return platform::EncodeKitty(f, Large); });
 }
 void BM_EncodeSixelFullSize(benchmark::State& state) {
-  Run(state, [](const Framebuffer& f) { return platform::EncodeSixel(f, Large); });
+  Run(state, [](const Picture& f) { return platform::EncodeSixel(f, Large); });
 }
 void BM_EncodeSixelShrunk(benchmark::State& state) {
-  Run(state, [](const Framebuffer& f) { return platform::EncodeSixel(f, Small); });
+  Run(state, [](const Picture& f) { return platform::EncodeSixel(f, Small); });
 }
 void BM_EncodeSymbols80x25(benchmark::State& state) {
-  Run(state, [](const Framebuffer& f) { return platform::EncodeSymbols(f, Unknown); });
+  Run(state, [](const Picture& f) { return platform::EncodeSymbols(f, Unknown); });
 }
 void BM_EncodeSymbolsLarge(benchmark::State& state) {
-  Run(state, [](const Framebuffer& f) { return platform::EncodeSymbols(f, WindowGeometry{240, 70, 0, 0}); });
+  Run(state, [](const Picture& f) { return platform::EncodeSymbols(f, WindowGeometry{240, 70, 0, 0}); });
 }
 void BM_EncodeTranscriptGraph(benchmark::State& state) {
-  Run(state, [](const Framebuffer& f) { return platform::EncodeTranscriptGraph(f); });
+  Run(state, [](const Picture& f) { return platform::EncodeTranscriptGraph(f); });
 }
 
 // Argument 0: the graph drawn above; 1: the program's own.

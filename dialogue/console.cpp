@@ -1,24 +1,27 @@
 #include "dialogue/console.hpp"
 
 #include "platform/io.hpp"
+#include "platform/run_state.hpp"
 
-using platform::ConsoleIo;
-using platform::ConsoleScreen;
 using platform::KeyKind;
 
-void ClearScreen() { platform::ClearCells(ConsoleScreen()); }
-void GoTo(int column, int row) { platform::MoveCursor(ConsoleScreen(), column, row); }
-void DeleteLine() { platform::RemoveRow(ConsoleScreen()); }
-int CursorRow() { return ConsoleScreen().row; }
-void SetTextColour(int colour) { platform::SelectColour(ConsoleScreen(), colour); }
-void Write(std::string_view text) { platform::PutText(ConsoleScreen(), text); }
-void NewLine() { platform::LineFeed(ConsoleScreen()); }
+namespace {
+platform::Screen& TextScreen() { return platform::Run().screen; }
+}  // namespace
+
+void ClearScreen() { platform::ClearCells(TextScreen()); }
+void GoTo(int column, int row) { platform::MoveCursor(TextScreen(), column, row); }
+void DeleteLine() { platform::RemoveRow(TextScreen()); }
+int CursorRow() { return TextScreen().row; }
+void SetTextColour(int colour) { platform::SelectColour(TextScreen(), colour); }
+void Write(std::string_view text) { platform::PutText(TextScreen(), text); }
+void NewLine() { platform::LineFeed(TextScreen()); }
 
 namespace {
 
 // Take back the last echoed character of the line.
 void EraseOne(std::string& line) {
-  auto& screen = ConsoleScreen();
+  platform::Screen& screen = TextScreen();
   line.pop_back();
   platform::CursorBack(screen);
   const int column = screen.column;
@@ -31,7 +34,8 @@ void EraseOne(std::string& line) {
 std::string ReadLine() {
   std::string line;
   for (;;) {
-    const platform::Key key = ConsoleIo().WaitKey(ConsoleScreen());
+    const platform::RunState& run = platform::Run();
+    const platform::Key key = platform::RunIo().WaitKey(run.screen, platform::ShownPicture(run));
     switch (key.kind) {
       case KeyKind::Character:
         if (line.size() < MaxLineLength) {

@@ -25,7 +25,7 @@
 #include "functions/function_store.hpp"
 #include "functions/transform_lines.hpp"
 #include "functions/trinomial_transforms.hpp"
-#include "platform/io.hpp"
+#include "platform/run_state.hpp"
 #include "platform/screen.hpp"
 
 namespace {
@@ -112,7 +112,7 @@ void WriteTerm(const TermLines& lines) {
 // line, written from where it stands now: they are written on a copy of the
 // screen. A copy that had to scroll says row 25, which is past every limit.
 int RowAfter(const std::string* lines, int count) {
-  platform::Screen probe = platform::ConsoleScreen();
+  platform::Screen probe = platform::Run().screen;
   for (int i = 0; i < count; ++i) {
     platform::PutText(probe, lines[i]);
     platform::LineFeed(probe);

@@ -1,11 +1,13 @@
-// Showing the 640 x 480 framebuffer in a terminal. Every encoder is a pure
-// function from a framebuffer (and what is known of the window) to the bytes
+// Showing the 640 x 480 picture in a terminal. Every encoder is a pure
+// function from a picture (and what is known of the window) to the bytes
 // that draw it; the terminal layer decides which one to use and writes them.
+// Where pixels must merge, the picture's colour ranks decide which colour
+// survives (picture.hpp).
 #pragma once
 
 #include <string>
 
-#include "platform/framebuffer.hpp"
+#include "platform/picture.hpp"
 
 namespace platform {
 
@@ -35,15 +37,15 @@ struct WindowGeometry {
 //   survives when pixels merge).
 // - Symbols: braille symbols over the same block of cells as the kitty
 //   image, coloured with the terminal's own 16 colours; ends with SGR reset.
-std::string EncodeKitty(const Framebuffer& framebuffer, const WindowGeometry& window);
-std::string EncodeSixel(const Framebuffer& framebuffer, const WindowGeometry& window);
-std::string EncodeSymbols(const Framebuffer& framebuffer, const WindowGeometry& window);
+std::string EncodeKitty(const Picture& picture, const WindowGeometry& window);
+std::string EncodeSixel(const Picture& picture, const WindowGeometry& window);
+std::string EncodeSymbols(const Picture& picture, const WindowGeometry& window);
 // The bytes that remove every image the kitty encoder placed.
 std::string KittyRemoveImages();
 
 // The graph for a transcript: 25 lines of 80 uncoloured braille symbols,
-// each line ended by '\n'; a dot is lit where a pixel belongs to a curve or
-// a zero line.
-std::string EncodeTranscriptGraph(const Framebuffer& framebuffer);
+// each line ended by '\n'; a dot is lit where a pixel is of a colour that
+// the picture traces (for the graph: a curve or a zero line).
+std::string EncodeTranscriptGraph(const Picture& picture);
 
 }  // namespace platform

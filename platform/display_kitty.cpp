@@ -27,9 +27,9 @@ namespace {
 constexpr std::size_t KittyChunk = 4096;
 }  // namespace
 
-std::string EncodeKitty(const Framebuffer& framebuffer, const WindowGeometry& window) {
+std::string EncodeKitty(const Picture& picture, const WindowGeometry& window) {
   const display_rules::CellBlock cells = display_rules::FitCells(window);
-  const std::string payload = Base64(EncodePalettePng(framebuffer));
+  const std::string payload = Base64(EncodePalettePng(picture.frame, picture.palette));
 
   std::string out = "\x1b" "7\x1b[H";
   out.reserve(payload.size() + payload.size() / KittyChunk * 24 + 64);

@@ -22,8 +22,9 @@ ColourCounts CountColours(const Framebuffer& framebuffer, Span xs, Span ys) {
   return counts;
 }
 
-std::uint8_t ReduceMixedRectangle(const Framebuffer& framebuffer, Span xs, Span ys) {
-  return static_cast<std::uint8_t>(MostImportant(CountColours(framebuffer, xs, ys), [](std::uint8_t) { return true; }));
+std::uint8_t ReduceMixedRectangle(const Picture& picture, Span xs, Span ys) {
+  return static_cast<std::uint8_t>(
+      MostImportant(CountColours(picture.frame, xs, ys), picture.ranks, [](std::uint8_t) { return true; }));
 }
 
 CellShape ShapeOfCells(const WindowGeometry& window) {

@@ -1,5 +1,5 @@
-// The decisions the display encoders share: which colours of the graph
-// matter most when several pixels must become one, how a smaller or larger
+// The decisions the display encoders share: which colour of the picture
+// wins when several pixels must become one, how a smaller or larger
 // picture maps onto the 640 x 480 frame, and how many text cells the graph
 // takes in a window. Internal to platform/display_*.cpp and their tests.
 #pragma once
@@ -10,23 +10,13 @@
 
 #include "platform/display.hpp"
 #include "platform/framebuffer.hpp"
+#include "platform/picture.hpp"
 
 namespace platform::display_rules {
 
-// How important a palette index is when several pixels become one dot or
-// one smaller pixel. The most important colour present wins; among colours
-// of the same rank, the one covering more pixels wins, then the higher index.
-//   5  curves: 14 yellow, 9 light blue
-//   4  zero lines (and the "0" beside the origin): 5 magenta
-//   3  frame and grid: 12 light red
-//   2  texts: 15 white
-//   1  any other colour
-//   0  the backgrounds: 0 black (the screen) and 3 cyan (the plot area)
-// So a 1-pixel line never vanishes when the picture shrinks: any colour but a
-// background beats the background around it.
-inline constexpr std::array<int, 16> ColourRanks = {0, 1, 1, 0, 1, 4, 1, 1, 1, 5, 1, 1, 3, 1, 5, 2};
-inline int ColourRank(std::uint8_t index) { return ColourRanks[index & 15]; }
-inline bool IsBackground(std::uint8_t index) { return ColourRank(index) == 0; }
+// A palette index is a background when the picture ranks it 0 (see
+// picture.hpp for what the ranks decide).
+inline bool IsBackground(const ColourRanks& ranks, std::uint8_t index) { return ranks[index & 15] == 0; }
 
 // A half-open run [begin, end) of source pixels along one axis.
 struct Span {
@@ -44,17 +34,17 @@ Span SourceSpan(int index, int dest_count, int source_count);
 using ColourCounts = std::array<int, 16>;
 ColourCounts CountColours(const Framebuffer& framebuffer, Span xs, Span ys);
 
-// The winner of a count by the ranking above, among the colours that
+// The winner of a count by the picture's ranks, among the colours that
 // `include` accepts; returns -1 when none of them is present.
 template <typename Predicate>
-int MostImportant(const ColourCounts& counts, Predicate include) {
+int MostImportant(const ColourCounts& counts, const ColourRanks& ranks, Predicate include) {
   // One key orders rank, then count (below 2^19 in a 640 x 480 frame), then
   // index.
   long long best_key = -1;
   for (int index = 0; index < 16; ++index) {
     const int count = counts[static_cast<std::size_t>(index)];
     if (count == 0 || !include(static_cast<std::uint8_t>(index))) continue;
-    const long long key = (static_cast<long long>(ColourRanks[static_cast<std::size_t>(index)]) << 40) |
+    const long long key = (static_cast<long long>(ranks[static_cast<std::size_t>(index)]) << 40) |
                           (static_cast<long long>(count) << 4) | index;
     best_key = std::max(best_key, key);
   }
@@ -62,16 +52,17 @@ int MostImportant(const ColourCounts& counts, Predicate include) {
 }
 
 // The colour one destination pixel takes for a (non-empty) rectangle of the
-// frame. Most rectangles are of one colour: look before counting.
-std::uint8_t ReduceMixedRectangle(const Framebuffer& framebuffer, Span xs, Span ys);
-inline std::uint8_t ReduceRectangle(const Framebuffer& framebuffer, Span xs, Span ys) {
+// picture. Most rectangles are of one colour: look before counting.
+std::uint8_t ReduceMixedRectangle(const Picture& picture, Span xs, Span ys);
+inline std::uint8_t ReduceRectangle(const Picture& picture, Span xs, Span ys) {
+  const Framebuffer& framebuffer = picture.frame;
   const std::uint8_t first = framebuffer.At(xs.begin, ys.begin) & 15;
   bool mixed = false;
   for (int y = ys.begin; y < ys.end; ++y) {
     const std::uint8_t* row = &framebuffer.pixels[static_cast<std::size_t>(y) * FrameWidth];
     for (int x = xs.begin; x < xs.end; ++x) mixed = mixed || (row[x] & 15) != first;
   }
-  return mixed ? ReduceMixedRectangle(framebuffer, xs, ys) : first;
+  return mixed ? ReduceMixedRectangle(picture, xs, ys) : first;
 }
 
 // The width and height of one text cell relative to each other: from the

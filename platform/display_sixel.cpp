@@ -39,7 +39,7 @@ using display_rules::Span;
 
 // The frame at the picture's size, every pixel the most important colour
 // of the frame pixels under it.
-std::vector<std::uint8_t> ScalePicture(const Framebuffer& framebuffer, PixelSize size) {
+std::vector<std::uint8_t> ScalePicture(const Picture& source, PixelSize size) {
   std::vector<std::uint8_t> picture(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
   std::vector<Span> columns(static_cast<std::size_t>(size.width));
   for (int x = 0; x < size.width; ++x) columns[static_cast<std::size_t>(x)] = display_rules::SourceSpan(x, size.width, FrameWidth);
@@ -47,7 +47,7 @@ std::vector<std::uint8_t> ScalePicture(const Framebuffer& framebuffer, PixelSize
     const Span rows = display_rules::SourceSpan(y, size.height, FrameHeight);
     for (int x = 0; x < size.width; ++x) {
       picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x)] =
-          display_rules::ReduceRectangle(framebuffer, columns[static_cast<std::size_t>(x)], rows);
+          display_rules::ReduceRectangle(source, columns[static_cast<std::size_t>(x)], rows);
     }
   }
   return picture;
@@ -110,12 +110,12 @@ int Percent(std::uint8_t component) { return (component * 100 + 127) / 255; }
 
 }  // namespace
 
-std::string EncodeSixel(const Framebuffer& framebuffer, const WindowGeometry& window) {
+std::string EncodeSixel(const Picture& source, const WindowGeometry& window) {
   const PixelSize size = display_rules::SixelSize(window);
   const bool full_size = size.width == FrameWidth && size.height == FrameHeight;
   std::vector<std::uint8_t> scaled;
-  if (!full_size) scaled = ScalePicture(framebuffer, size);
-  const std::uint8_t* picture = full_size ? framebuffer.pixels.data() : scaled.data();
+  if (!full_size) scaled = ScalePicture(source, size);
+  const std::uint8_t* picture = full_size ? source.frame.pixels.data() : scaled.data();
   const auto width = static_cast<std::size_t>(size.width);
 
   std::string bands;
@@ -171,7 +171,7 @@ std::string EncodeSixel(const Framebuffer& framebuffer, const WindowGeometry& wi
   out.reserve(bands.size() + 512);
   for (std::size_t c = 0; c < 16; ++c) {
     if (!used[c]) continue;
-    const Rgb& rgb = framebuffer.palette[c];
+    const Rgb& rgb = source.palette[c];
     out += "#" + std::to_string(c) + ";2;" + std::to_string(Percent(rgb.r)) + ";" + std::to_string(Percent(rgb.g)) + ";" +
            std::to_string(Percent(rgb.b));
   }

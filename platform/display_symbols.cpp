@@ -10,7 +10,7 @@
 // them is not a background colour, so a line one pixel thick always shows.
 // A cell has one foreground colour, the most important colour among its lit
 // pixels, and as background the background colour that covers most of it
-// (cyan in the plot area, black around it).
+// (for the graph: cyan in the plot area, black around it).
 //
 // Sequences written by the coloured form:
 //   ESC 7          save the cursor (and the colours)
@@ -24,6 +24,7 @@
 
 #include "platform/display.hpp"
 #include "platform/display_rules.hpp"
+#include "platform/terminal_colours.hpp"
 
 namespace platform {
 
@@ -45,18 +46,6 @@ std::vector<Span> Spans(int dest_count, int source_count) {
   for (int i = 0; i < dest_count; ++i) spans[static_cast<std::size_t>(i)] = display_rules::SourceSpan(i, dest_count, source_count);
   return spans;
 }
-
-// The palette's order (black, blue, green, cyan, red, magenta, brown, grey,
-// then their bright forms) in the terminal's colour numbers (black, red,
-// green, yellow, blue, magenta, cyan, white).
-int TerminalColour(int index) {
-  static constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return ansi[index & 7];
-}
-int ForegroundCode(int index) { return (index >= 8 ? 90 : 30) + TerminalColour(index); }
-int BackgroundCode(int index) { return (index >= 8 ? 100 : 40) + TerminalColour(index); }
-
-bool IsCurveOrZeroLine(std::uint8_t index) { return index == 14 || index == 9 || index == 5; }
 
 // The braille bits of the cell at (row, column) of a grid of cells whose
 // dots cover the frame's pixels by the spans xs and ys: a dot is lit when
@@ -86,7 +75,10 @@ std::uint8_t CellDots(const Framebuffer& framebuffer, const std::vector<Span>& x
 
 }  // namespace
 
-std::string EncodeSymbols(const Framebuffer& framebuffer, const WindowGeometry& window) {
+std::string EncodeSymbols(const Picture& picture, const WindowGeometry& window) {
+  const ColourRanks& ranks = picture.ranks;
+  const auto lit = [&ranks](std::uint8_t c) { return !display_rules::IsBackground(ranks, c); };
+  const auto background = [&ranks](std::uint8_t c) { return display_rules::IsBackground(ranks, c); };
   const display_rules::CellBlock cells = display_rules::FitCells(window);
   const std::vector<Span> xs = Spans(cells.columns * 2, FrameWidth);
   const std::vector<Span> ys = Spans(cells.rows * 4, FrameHeight);
@@ -94,26 +86,24 @@ std::string EncodeSymbols(const Framebuffer& framebuffer, const WindowGeometry& 
   std::string out = "\x1b" "7";
   out.reserve(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows) * 4 + 1024);
   int foreground = -1;
-  int background = -1;
+  int shown_background = -1;
   for (int row = 0; row < cells.rows; ++row) {
     out += "\x1b[" + std::to_string(row + 1) + ";1H";
     for (int column = 0; column < cells.columns; ++column) {
       ColourCounts cell{};
-      const std::uint8_t bits = CellDots(framebuffer, xs, ys, row, column,
-                                         [](std::uint8_t c) { return !display_rules::IsBackground(c); }, cell);
-      int cell_background = display_rules::MostImportant(cell, display_rules::IsBackground);
+      const std::uint8_t bits = CellDots(picture.frame, xs, ys, row, column, lit, cell);
+      int cell_background = display_rules::MostImportant(cell, ranks, background);
       if (cell_background < 0) cell_background = 0;
-      const int cell_foreground =
-          display_rules::MostImportant(cell, [](std::uint8_t c) { return !display_rules::IsBackground(c); });
+      const int cell_foreground = display_rules::MostImportant(cell, ranks, lit);
 
       std::string codes;
-      if (cell_background != background) {
-        background = cell_background;
-        codes = std::to_string(BackgroundCode(background));
+      if (cell_background != shown_background) {
+        shown_background = cell_background;
+        codes = std::to_string(SgrBackground(shown_background));
       }
       if (bits != 0 && cell_foreground != foreground) {
         foreground = cell_foreground;
-        codes += (codes.empty() ? "" : ";") + std::to_string(ForegroundCode(foreground));
+        codes += (codes.empty() ? "" : ";") + std::to_string(SgrForeground(foreground));
       }
       if (!codes.empty()) out += "\x1b[" + codes + "m";
       if (bits == 0) {
@@ -127,7 +117,8 @@ std::string EncodeSymbols(const Framebuffer& framebuffer, const WindowGeometry& 
   return out;
 }
 
-std::string EncodeTranscriptGraph(const Framebuffer& framebuffer) {
+std::string EncodeTranscriptGraph(const Picture& picture) {
+  const auto traced = [&picture](std::uint8_t c) { return picture.traced[c & 15]; };
   constexpr int Columns = 80;
   constexpr int Rows = 25;
   const std::vector<Span> xs = Spans(Columns * 2, FrameWidth);
@@ -137,7 +128,7 @@ std::string EncodeTranscriptGraph(const Framebuffer& framebuffer) {
   for (int row = 0; row < Rows; ++row) {
     for (int column = 0; column < Columns; ++column) {
       ColourCounts unused{};
-      const std::uint8_t bits = CellDots(framebuffer, xs, ys, row, column, IsCurveOrZeroLine, unused);
+      const std::uint8_t bits = CellDots(picture.frame, xs, ys, row, column, traced, unused);
       AppendBraille(out, bits);
     }
     out += '\n';

@@ -1,6 +1,7 @@
 #include "platform/fonts.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/raster.hpp"
 #include "platform/resource_text.hpp"
@@ -175,9 +176,9 @@ bool LoadFont(std::string_view contents, Font& font) {
   if (contents.size() > FontMaxBytes) return false;
   ResourceLines lines(contents);
   Words words;
-  // Large: lives in static storage, so parsing takes no stack to speak of.
-  static Font read;
-  read = Font{};
+  // Large: parsed on the heap, so parsing takes no stack to speak of.
+  const auto parsed = std::make_unique<Font>();
+  Font& read = *parsed;
 
   if (!lines.Next(words) || words.count != 2 || words.word[0] != "antitrasformate-font" || words.word[1] != "1") {
     return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -27,16 +28,9 @@ inline constexpr Palette StandardPalette = {{
 
 struct Framebuffer {
   std::array<std::uint8_t, static_cast<std::size_t>(FrameWidth) * FrameHeight> pixels{};
-  Palette palette = StandardPalette;
 
   std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * FrameWidth + static_cast<std::size_t>(x)]; }
   std::uint8_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * FrameWidth + static_cast<std::size_t>(x)]; }
 };
-
-// The framebuffer that graphics mode shows, or nullptr in text mode. Set by
-// the graphics layer on entering and leaving graphics mode; read by the Io
-// that shows the screen.
-const Framebuffer* ActiveGraphics();
-void SetActiveGraphics(const Framebuffer* framebuffer);
 
 }  // namespace platform

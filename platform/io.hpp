@@ -1,14 +1,14 @@
-// What the dialogues need of a keyboard and a display, and the one console
-// session of the run.
+// What the dialogues need of a keyboard and a display.
 //
 // The console services keep the text screen as a Screen model and ask an Io
-// for keys. An Io shows the model (or, while graphics mode lasts, the active
-// framebuffer) each time it is about to wait, so the screen is drawn only at
-// the points where the program blocks.
+// for keys. At every wait they hand the Io what to show: the screen, and
+// while graphics mode lasts the picture. The Io shows it each time it is
+// about to wait, so the screen is drawn only where the program blocks.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/picture.hpp"
 #include "platform/screen.hpp"
 
 namespace platform {
@@ -31,8 +31,9 @@ struct Key {
 class Io {
  public:
   virtual ~Io() = default;
-  // Show the screen (or the active graph), then block until the next key.
-  virtual Key WaitKey(const Screen& screen) = 0;
+  // Show the screen, or the picture when there is one (nullptr in text
+  // mode), then block until the next key.
+  virtual Key WaitKey(const Screen& screen, const Picture* picture) = 0;
   // Show the screen one last time before the program ends.
   virtual void Finish(const Screen& screen) = 0;
 };
@@ -42,10 +43,5 @@ class Io {
 struct ProgramExit {
   int code;
 };
-
-// The run's text screen and the Io that shows it and reads the keyboard.
-Screen& ConsoleScreen();
-Io& ConsoleIo();
-void SetConsoleIo(Io& io);
 
 }  // namespace platform

@@ -66,7 +66,7 @@ std::vector<unsigned char> Deflate(const std::vector<unsigned char>& raw) {
 
 }  // namespace
 
-std::string EncodePalettePng(const Framebuffer& framebuffer) {
+std::string EncodePalettePng(const Framebuffer& framebuffer, const Palette& colours) {
   std::string png = "\x89PNG\r\n\x1a\n";
 
   unsigned char header[13] = {};
@@ -81,9 +81,9 @@ std::string EncodePalettePng(const Framebuffer& framebuffer) {
 
   unsigned char palette[16 * 3];
   for (std::size_t i = 0; i < 16; ++i) {
-    palette[3 * i] = framebuffer.palette[i].r;
-    palette[3 * i + 1] = framebuffer.palette[i].g;
-    palette[3 * i + 2] = framebuffer.palette[i].b;
+    palette[3 * i] = colours[i].r;
+    palette[3 * i + 1] = colours[i].g;
+    palette[3 * i + 2] = colours[i].b;
   }
   AppendChunk(png, "PLTE", palette, sizeof palette);
 

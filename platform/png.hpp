@@ -11,8 +11,8 @@
 namespace platform {
 
 // The PNG file, byte for byte: signature, IHDR (640 x 480, bit depth 4,
-// colour type 3), PLTE (the framebuffer's 16 colours), one IDAT, IEND.
-std::string EncodePalettePng(const Framebuffer& framebuffer);
+// colour type 3), PLTE (the 16 colours given), one IDAT, IEND.
+std::string EncodePalettePng(const Framebuffer& framebuffer, const Palette& colours);
 
 // Standard base64 (RFC 4648 alphabet, '=' padding, no line breaks).
 std::string Base64(const std::string& bytes);

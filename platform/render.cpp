@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.hpp"
+#include "platform/terminal_colours.hpp"
 
 namespace platform {
 
@@ -28,14 +29,13 @@ void MoveTo(std::string& out, int row, int column) {
 }
 
 void Colour(std::string& out, std::uint8_t attr) {
-  static constexpr int Ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // adapter order -> SGR order
   const int fg = attr & 0x0F;
   const int bg = (attr >> 4) & 0x07;
   out += "\x1b[0;";
   if ((attr & BlinkBit) != 0) out += "5;";
-  AppendNumber(out, (fg < 8 ? 30 : 90) + Ansi[fg & 7]);
+  AppendNumber(out, SgrForeground(fg));
   out += ';';
-  AppendNumber(out, 40 + Ansi[bg]);
+  AppendNumber(out, SgrBackground(bg));
   out += 'm';
 }
 

@@ -23,9 +23,10 @@
 #endif
 
 #include "platform/display.hpp"
-#include "platform/framebuffer.hpp"
+#include "platform/picture.hpp"
 #include "platform/keys.hpp"
 #include "platform/render.hpp"
+#include "platform/run_state.hpp"
 
 // Besides what the renderer writes (see render.hpp), this file sends:
 //
@@ -258,7 +259,7 @@ class TerminalIo final : public Io {
     if (draw_) QuerySize();
   }
 
-  Key WaitKey(const Screen& screen) override {
+  Key WaitKey(const Screen& screen, const Picture* picture) override {
     for (;;) {
       if (pending_break) {
         pending_break = 0;
@@ -283,7 +284,7 @@ class TerminalIo final : public Io {
           graph_window_ = WindowGeometry{0, 0, 0, 0};
         }
       }
-      Show(screen);
+      Show(screen, picture);
       if (!keys_.empty()) {
         const Key key = keys_.front();
         keys_.pop_front();
@@ -326,8 +327,7 @@ class TerminalIo final : public Io {
     }
   }
 
-  void Show(const Screen& screen) {
-    const Framebuffer* graph = ActiveGraphics();
+  void Show(const Screen& screen, const Picture* graph) {
     if (!draw_) {
       if (page_written_) return;
       page_written_ = true;
@@ -371,11 +371,11 @@ class TerminalIo final : public Io {
            a.pixel_height == b.pixel_height;
   }
 
-  void ShowGraph(const Framebuffer& graph) {
+  void ShowGraph(const Picture& graph) {
     if (!detected_) Detect();
     const WindowGeometry window = Geometry();
-    if (graph_shown_ && Same(window, graph_window_) && shown_graph_->pixels == graph.pixels &&
-        shown_graph_->palette == graph.palette) {
+    if (graph_shown_ && Same(window, graph_window_) && shown_graph_->frame.pixels == graph.frame.pixels &&
+        shown_graph_->palette == graph.palette && shown_graph_->ranks == graph.ranks) {
       return;
     }
     std::string out = "\x1b[?25l\x1b[0m";
@@ -390,7 +390,7 @@ class TerminalIo final : public Io {
     const std::string leave = (kind_ == GraphicsKind::Kitty ? KittyRemoveImages() : std::string()) +
                               "\x1b[0m\x1b[?25h\x1b[" + std::to_string(window.rows) + ";1H\r\n";
     Output(out, &leave);
-    if (!shown_graph_) shown_graph_ = std::make_unique<Framebuffer>();
+    if (!shown_graph_) shown_graph_ = std::make_unique<Picture>();
     *shown_graph_ = graph;
     graph_window_ = window;
     graph_shown_ = true;
@@ -522,7 +522,7 @@ class TerminalIo final : public Io {
   int cell_width_ = 0;
   int cell_height_ = 0;
   bool graph_shown_ = false;
-  std::unique_ptr<Framebuffer> shown_graph_;
+  std::unique_ptr<Picture> shown_graph_;
   WindowGeometry graph_window_;
 };
 
@@ -534,7 +534,7 @@ void Fail(const char* what) {
 }
 
 // The last way out: std::exit from anywhere.
-void EndAtExit() { EndTerminal(ConsoleScreen()); }
+void EndAtExit() { EndTerminal(Run().screen); }
 
 }  // namespace
 

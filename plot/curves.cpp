@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialogue/console.hpp"
+#include "plot/colours.hpp"
 #include "plot/gfx.hpp"
 #include "plot/graph.hpp"
 #include "plot/grid.hpp"
@@ -10,18 +11,11 @@
 
 namespace {
 
-constexpr std::int16_t BackgroundColour = 3;  // cyan
-constexpr std::int16_t FrameColour = 12;      // light red
-constexpr std::int16_t ZeroLineColour = 5;    // magenta
-constexpr std::int16_t FirstCurveColour = 14;   // yellow
-constexpr std::int16_t SecondCurveColour = 9;   // light blue
-constexpr std::int16_t NoteColour = 15;         // white
-
 // Graphics mode lasts for one graph. Should the program end while the graph
 // is shown (Ctrl-Break at the wait), graphics mode is left all the same.
 class GraphicsMode {
  public:
-  GraphicsMode() { GfxOpen(9, 2, ""); }
+  GraphicsMode() { GfxOpen(GraphDevice, GraphMode, ""); }
   ~GraphicsMode() { GfxClose(); }
   GraphicsMode(const GraphicsMode&) = delete;
   GraphicsMode& operator=(const GraphicsMode&) = delete;

@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <string>
 
-// Enter graphics mode (device kind 9, mode 2: 640 x 480, 16 colours),
-// reading the display driver and the font from resourceFolder ("" = the
-// current directory). When the driver cannot be read, graphics mode is not
+// The one graphics mode there is: the 640 x 480 screen with 16 colours,
+// asked for as this device kind and mode number.
+inline constexpr std::int16_t GraphDevice = 9;
+inline constexpr std::int16_t GraphMode = 2;
+
+// Enter graphics mode (GraphDevice, GraphMode), reading the display driver
+// and the font from resourceFolder ("" = the current directory). When the
+// driver cannot be read, or describes another mode, graphics mode is not
 // entered and the first drawing call ends the program with exit code 1.
 void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& resourceFolder);
 void GfxClose();

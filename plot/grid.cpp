@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dialogue/console.hpp"
+#include "plot/colours.hpp"
 #include "plot/gfx.hpp"
 
 namespace {
@@ -13,10 +14,6 @@ namespace {
 // besides the test for a spacing that degenerated (see GridRuns).
 constexpr int MaxGridLines = 100;
 
-constexpr std::int16_t GridColour = 12;
-constexpr std::int16_t TextColour = 15;
-constexpr std::int16_t RangeColour = 12;
-constexpr std::int16_t OriginColour = 5;
 constexpr std::int16_t SmallFont = 2;
 constexpr std::int16_t LeftToRight = 0;
 constexpr std::int16_t BottomToTop = 1;

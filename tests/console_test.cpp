@@ -8,11 +8,11 @@
 #include "dialogue/console.hpp"
 #include "platform/io.hpp"
 #include "platform/keys.hpp"
+#include "platform/run_state.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {
 
-using platform::ConsoleScreen;
 using platform::Key;
 using platform::KeyKind;
 using testing_support::FreshConsole;
@@ -46,7 +46,7 @@ TEST(ReadLine, EchoesInTheCurrentColour) {
   SetTextColour(15);
   io.TypeLine("ab");
   ReadLine();
-  const auto attrs = RowAttributes(ConsoleScreen(), 1);
+  const auto attrs = RowAttributes(platform::Run().screen, 1);
   EXPECT_EQ(attrs[0], 15);
   EXPECT_EQ(attrs[1], 15);
   EXPECT_EQ(attrs[2], 7);
@@ -135,9 +135,9 @@ TEST(ReadLine, EchoesAndEditsTheLine) {
     }
     std::string screen;
     for (std::size_t i = 0; i < rows.size(); ++i) screen += (i > 0 ? "\n" : "") + rows[i];
-    EXPECT_EQ(testing_support::ScreenText(ConsoleScreen()), screen);
-    EXPECT_EQ(ConsoleScreen().column, c.column);
-    EXPECT_EQ(ConsoleScreen().row, c.row);
+    EXPECT_EQ(testing_support::ScreenText(platform::Run().screen), screen);
+    EXPECT_EQ(platform::Run().screen.column, c.column);
+    EXPECT_EQ(platform::Run().screen.row, c.row);
     EXPECT_FALSE(io.exhausted) << "Enter ended the line";
   }
 }
@@ -150,9 +150,9 @@ TEST(ReadLine, CtrlBreakWritesCaretCEndsTheLineAndExitsWith255) {
   io.TypeKey(Break);
   TypeText(io, "never read");
   EXPECT_EQ(ExitCodeOfReadLine(), 255);
-  EXPECT_EQ(RowString(ConsoleScreen(), 6), "Polo : 12^C");
-  EXPECT_EQ(ConsoleScreen().column, 1);
-  EXPECT_EQ(ConsoleScreen().row, 7);
+  EXPECT_EQ(RowString(platform::Run().screen, 6), "Polo : 12^C");
+  EXPECT_EQ(platform::Run().screen.column, 1);
+  EXPECT_EQ(platform::Run().screen.row, 7);
   EXPECT_FALSE(io.exhausted);
 }
 
@@ -174,8 +174,8 @@ TEST(ReadLine, CodePage437BytesAreEchoedAndReturned) {
   auto& io = FreshConsole();
   io.TypeLine("c\x85 \xF8");  // "cà °"
   EXPECT_EQ(ReadLine(), "c\x85 \xF8");
-  EXPECT_EQ(ConsoleScreen().At(2, 1).ch, 133);
-  EXPECT_EQ(ConsoleScreen().At(4, 1).ch, 248);
+  EXPECT_EQ(platform::Run().screen.At(2, 1).ch, 133);
+  EXPECT_EQ(platform::Run().screen.At(4, 1).ch, 248);
 }
 
 // The keys of the bytes a terminal sends, as the key decoder makes them,
@@ -210,8 +210,8 @@ TEST(ReadLine, FromTerminalBytes) {
     Write("? ");
     TypeBytes(io, c.pieces);
     EXPECT_EQ(ReadLine(), c.line);
-    EXPECT_EQ(RowString(ConsoleScreen(), 1), "? " + c.line);
-    EXPECT_EQ(ConsoleScreen().row, 2);
+    EXPECT_EQ(RowString(platform::Run().screen, 1), "? " + c.line);
+    EXPECT_EQ(platform::Run().screen.row, 2);
     EXPECT_EQ(ExitCodeOfReadLine(), 255);  // no key left over: one Enter only
   }
 }
@@ -224,7 +224,7 @@ TEST(ReadAnswer, GivesTheFirstCharacterOrCarriageReturn) {
     auto& io = FreshConsole();
     io.TypeLine(line);
     EXPECT_EQ(ReadAnswer(), answer) << '"' << line << '"';
-    EXPECT_EQ(ConsoleScreen().row, 2);
+    EXPECT_EQ(platform::Run().screen.row, 2);
   }
 }
 
@@ -240,7 +240,7 @@ TEST(WaitForEnter, ReadsOneWholeLine) {
   auto& io = FreshConsole();
   io.TypeLines({"qualunque cosa", "dopo"});
   WaitForEnter();
-  EXPECT_EQ(RowString(ConsoleScreen(), 1), "qualunque cosa");
+  EXPECT_EQ(RowString(platform::Run().screen, 1), "qualunque cosa");
   EXPECT_EQ(ReadLine(), "dopo");
   EXPECT_EQ(io.prompts.size(), 2u);
 }
@@ -258,7 +258,7 @@ TEST(ConsoleOperations, ClearScreenBlanksInTheCurrentColour) {
   Write("testo");
   SetTextColour(143);
   ClearScreen();
-  const auto& screen = ConsoleScreen();
+  const auto& screen = platform::Run().screen;
   for (int r = 1; r <= platform::ScreenRows; ++r) {
     EXPECT_EQ(RowString(screen, r), "");
     for (int attr : RowAttributes(screen, r)) ASSERT_EQ(attr, 0x8F) << "row " << r;
@@ -275,7 +275,7 @@ TEST(ConsoleOperations, DeleteLineAtRow25BringsInABlankRow) {
   }
   GoTo(10, 25);
   DeleteLine();
-  const auto& screen = ConsoleScreen();
+  const auto& screen = platform::Run().screen;
   EXPECT_EQ(RowString(screen, 24), "riga 24");
   EXPECT_EQ(RowString(screen, 25), "");
   EXPECT_EQ(screen.column, 10);
@@ -292,15 +292,15 @@ TEST(ConsoleOperations, GoToOffTheScreenIsIgnored) {
   FreshConsole();
   GoTo(80, 25);
   EXPECT_EQ(CursorRow(), 25);
-  EXPECT_EQ(ConsoleScreen().column, 80);
+  EXPECT_EQ(platform::Run().screen.column, 80);
   GoTo(12, 7);
   for (auto [c, r] : {std::pair{0, 7}, {81, 7}, {12, 0}, {12, 26}, {-5, 30}, {1000, 1000}}) {
     GoTo(c, r);
-    EXPECT_EQ(ConsoleScreen().column, 12);
+    EXPECT_EQ(platform::Run().screen.column, 12);
     EXPECT_EQ(CursorRow(), 7);
   }
   Write("x");
-  EXPECT_EQ(RowString(ConsoleScreen(), 7), Blanks(11) + "x");
+  EXPECT_EQ(RowString(platform::Run().screen, 7), Blanks(11) + "x");
 }
 
 TEST(ConsoleOperations, NewLineAtRow25Scrolls) {
@@ -311,7 +311,7 @@ TEST(ConsoleOperations, NewLineAtRow25Scrolls) {
   GoTo(5, 25);
   Write("fondo");
   NewLine();
-  const auto& screen = ConsoleScreen();
+  const auto& screen = platform::Run().screen;
   EXPECT_EQ(RowString(screen, 1), "seconda");
   EXPECT_EQ(RowString(screen, 24), "    fondo");
   EXPECT_EQ(RowString(screen, 25), "");
@@ -323,7 +323,7 @@ TEST(ConsoleOperations, WriteWrapsAndScrolls) {
   FreshConsole();
   GoTo(76, 25);
   Write("1234567");
-  const auto& screen = ConsoleScreen();
+  const auto& screen = platform::Run().screen;
   EXPECT_EQ(RowString(screen, 24), Blanks(75) + "12345");
   EXPECT_EQ(RowString(screen, 25), "67");
   EXPECT_EQ(screen.column, 3);
@@ -335,11 +335,11 @@ TEST(ConsoleOperations, SetTextColourKeepsTheBackground) {
   const std::vector<std::pair<int, int>> cases = {{7, 0x07}, {15, 0x0F}, {143, 0x8F}, {16, 0x80}, {31, 0x8F}};
   for (const auto& [colour, attr] : cases) {
     SetTextColour(colour);
-    EXPECT_EQ(ConsoleScreen().attr, attr) << colour;
+    EXPECT_EQ(platform::Run().screen.attr, attr) << colour;
   }
   SetTextColour(7);
   Write("a");
-  EXPECT_EQ(ConsoleScreen().At(1, 1).attr, 7);
+  EXPECT_EQ(platform::Run().screen.At(1, 1).attr, 7);
 }
 
 }  // namespace

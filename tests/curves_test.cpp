@@ -57,7 +57,7 @@ const SampleArray& Times() {
 const Framebuffer& CheckShown(testing_support::ScriptedIo& io) {
   static const Framebuffer none{};
   EXPECT_EQ(io.graphs.size(), 1u) << "one graph, shown while the wait read one line";
-  EXPECT_EQ(platform::ActiveGraphics(), nullptr) << "back in text mode";
+  EXPECT_EQ(testing_support::ShownPicture(), nullptr) << "back in text mode";
   EXPECT_FALSE(io.exhausted) << "the wait took exactly the typed line";
   return io.graphs.empty() ? none : io.graphs[0];
 }
@@ -130,7 +130,7 @@ TextInk InkOf(std::int16_t direction, std::int16_t x, std::int16_t y, const std:
   GfxTextStyle(2, direction, 0);
   ink.width = GfxTextWidth(text);
   GfxText(x, y, text);
-  const Framebuffer* frame = platform::ActiveGraphics();
+  const Framebuffer* frame = testing_support::ShownPicture() != nullptr ? &testing_support::ShownPicture()->frame : nullptr;
   EXPECT_NE(frame, nullptr);
   if (frame != nullptr) {
     for (int py = 0; py < platform::FrameHeight; ++py)
@@ -504,7 +504,7 @@ TEST(PlotOneCurve, CtrlBreakAtTheWaitLeavesGraphicsMode) {
     EXPECT_EQ(exit.code, 255);
   }
   EXPECT_EQ(io.graphs.size(), 1u);
-  EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+  EXPECT_EQ(testing_support::ShownPicture(), nullptr);
 }
 
 TEST(OutOfScale, HostileSamplesAndInstantsStillGiveAGraph) {

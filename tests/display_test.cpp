@@ -13,36 +13,46 @@
 #include "platform/display.hpp"
 #include "platform/display_rules.hpp"
 #include "platform/framebuffer.hpp"
+#include "platform/picture.hpp"
 #include "platform/png.hpp"
+#include "plot/colours.hpp"
 
 namespace {
 
-using platform::Framebuffer;
 using platform::FrameHeight;
 using platform::FrameWidth;
+using platform::Picture;
 using platform::WindowGeometry;
 
-std::unique_ptr<Framebuffer> Filled(std::uint8_t colour) {
-  auto frame = std::make_unique<Framebuffer>();
-  frame->pixels.fill(colour);
+// A picture in the graph's colours, as the graphics services hand it over.
+std::unique_ptr<Picture> GraphPicture() {
+  auto picture = std::make_unique<Picture>();
+  picture->ranks = GraphColourRanks;
+  picture->traced = GraphTracedColours;
+  return picture;
+}
+
+std::unique_ptr<Picture> Filled(std::uint8_t colour) {
+  auto frame = GraphPicture();
+  frame->frame.pixels.fill(colour);
   return frame;
 }
 
-void FillRect(Framebuffer& frame, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+void FillRect(Picture& picture, int x0, int y0, int x1, int y1, std::uint8_t colour) {
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) frame.At(x, y) = colour;
+    for (int x = x0; x <= x1; ++x) picture.frame.At(x, y) = colour;
 }
 
 // Every colour, in runs and single pixels, so that neither the PNG nor the
 // sixel stream can pass by luck.
-std::unique_ptr<Framebuffer> Patterned() {
-  auto frame = std::make_unique<Framebuffer>();
+std::unique_ptr<Picture> Patterned() {
+  auto frame = GraphPicture();
   std::uint32_t seed = 12345;
   for (int y = 0; y < FrameHeight; ++y) {
     for (int x = 0; x < FrameWidth; ++x) {
       seed = seed * 1103515245u + 12345u;
       const bool noisy = (y / 40 + x / 64) % 2 == 0;
-      frame->At(x, y) = static_cast<std::uint8_t>(noisy ? (seed >> 16) % 16 : (x / 40 + y / 30) % 16);
+      frame->frame.At(x, y) = static_cast<std::uint8_t>(noisy ? (seed >> 16) % 16 : (x / 40 + y / 30) % 16);
     }
   }
   return frame;
@@ -108,8 +118,8 @@ std::vector<PngChunk> ReadPngChunks(const std::string& png) {
 
 TEST(PalettePng, HeaderPaletteAndPixelsDecode) {
   auto frame = Patterned();
-  frame->palette[3] = {1, 2, 3};  // the palette comes from the frame
-  const std::string png = platform::EncodePalettePng(*frame);
+  frame->palette[3] = {1, 2, 3};  // the palette comes from the picture
+  const std::string png = platform::EncodePalettePng(frame->frame, frame->palette);
   const std::vector<PngChunk> chunks = ReadPngChunks(png);
   ASSERT_EQ(chunks.size(), 4u);
   EXPECT_EQ(chunks[0].type, "IHDR");
@@ -144,7 +154,7 @@ TEST(PalettePng, HeaderPaletteAndPixelsDecode) {
     EXPECT_EQ(row[0], 0) << "filter of row " << y;
     for (int x = 0; x < FrameWidth; ++x) {
       const int index = (x % 2 == 0) ? row[1 + x / 2] >> 4 : row[1 + x / 2] & 15;
-      if (index != frame->At(x, y)) ++wrong;
+      if (index != frame->frame.At(x, y)) ++wrong;
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -153,7 +163,7 @@ TEST(PalettePng, HeaderPaletteAndPixelsDecode) {
 TEST(PalettePng, PlainGraphIsSmall) {
   auto frame = Filled(0);
   FillRect(*frame, 80, 20, 635, 460, 3);
-  EXPECT_LT(platform::EncodePalettePng(*frame).size(), 3000u);
+  EXPECT_LT(platform::EncodePalettePng(frame->frame, frame->palette).size(), 3000u);
 }
 
 TEST(Base64, StandardVectors) {
@@ -246,7 +256,7 @@ TEST(Kitty, ChunksCarryThePngWithTheRightKeys) {
     }
     payload += commands[i].payload;
   }
-  EXPECT_EQ(DecodeBase64(payload), platform::EncodePalettePng(*frame));
+  EXPECT_EQ(DecodeBase64(payload), platform::EncodePalettePng(frame->frame, frame->palette));
 }
 
 TEST(Kitty, SmallImageIsOneChunk) {
@@ -390,7 +400,7 @@ TEST(Sixel, FullSizeDecodesToTheSamePixelsAndColours) {
   EXPECT_FALSE(picture.painted_outside);
   int wrong = 0;
   for (int y = 0; y < FrameHeight; ++y)
-    for (int x = 0; x < FrameWidth; ++x) wrong += picture.At(x, y) != frame->At(x, y);
+    for (int x = 0; x < FrameWidth; ++x) wrong += picture.At(x, y) != frame->frame.At(x, y);
   EXPECT_EQ(wrong, 0);
   ASSERT_EQ(picture.registers.size(), 16u);
   for (const auto& [index, rgb] : picture.registers) {
@@ -492,7 +502,7 @@ TEST(DisplayRules, MostImportantColourWins) {
   for (const Case& c : cases) {
     ColourCounts counts{};
     for (auto [colour, n] : c.counts) counts[static_cast<std::size_t>(colour)] = n;
-    EXPECT_EQ(platform::display_rules::MostImportant(counts, [](std::uint8_t) { return true; }), c.winner);
+    EXPECT_EQ(platform::display_rules::MostImportant(counts, GraphColourRanks, [](std::uint8_t) { return true; }), c.winner);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "functions/entry.hpp"
 #include "functions/function_store.hpp"
 #include "platform/io.hpp"
+#include "platform/run_state.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {
@@ -49,7 +50,7 @@ const std::string Header = "*********************** Introduzione della funzione 
 TEST(EntryScreen, FunctionWithTwoRealPolesAndOneTrinomial) {
   auto& io = Enter({"1", "2", "-1", "1", "2", "-3", "2", "0.5", "1", "2", "5", "1", "1", "3"});
   EXPECT_FALSE(io.exhausted);
-  const platform::Screen& screen = platform::ConsoleScreen();
+  const platform::Screen& screen = platform::Run().screen;
   const std::vector<std::string> expected = {
       Header,
       "Quanti poli reali sono presenti ? ( < 6 ) : 2",
@@ -114,7 +115,7 @@ TEST(EntryScreen, EveryPromptAtItsColumnAndRow) {
 TEST(EntryScreen, WithoutRealPolesTheTrinomialsStartOnRow4) {
   auto& io = Enter({"1", "0", "1", "0", "4", "1", "0", "2"});
   EXPECT_FALSE(io.exhausted);
-  const platform::Screen& screen = platform::ConsoleScreen();
+  const platform::Screen& screen = platform::Run().screen;
   EXPECT_EQ(RowString(screen, 2), "Quanti poli reali sono presenti ? ( < 6 ) : 0");
   EXPECT_EQ(RowString(screen, 3), "");
   EXPECT_EQ(RowString(screen, 4), "Quanti trinomi originanti poli complessi sono presenti ? ( < 6 ) : 1");
@@ -130,7 +131,7 @@ TEST(EntryScreen, FiveTermsOfEachKindEndOnRow19) {
   for (int j = 1; j <= 5; ++j) answers.insert(answers.end(), {"2", "5", std::to_string(6 - j), "1", "3"});
   auto& io = Enter(answers);
   EXPECT_FALSE(io.exhausted);
-  const platform::Screen& screen = platform::ConsoleScreen();
+  const platform::Screen& screen = platform::Run().screen;
   for (int j = 1; j <= 5; ++j) {
     const std::string n = std::to_string(j);
     EXPECT_EQ(RowString(screen, j + 2), Row({{1, "Valore " + n + "\xF8 polo reale : -" + n},
@@ -284,7 +285,7 @@ TEST(EntryFunctions, FunctionOneIsAnalysedBeforeFunctionTwoIsAskedFor) {
   EXPECT_EQ(FunctionStore.Alpha(1, 1), -1);
   EXPECT_EQ(FunctionStore.Omega(1, 1), 2);
   EXPECT_EQ(FunctionStore.NumTrinomials[2], 0);
-  EXPECT_EQ(RowString(platform::ConsoleScreen(), 1),
+  EXPECT_EQ(RowString(platform::Run().screen, 1),
             "*********************** Introduzione della funzione 2 ************************");
 }
 

@@ -16,6 +16,7 @@
 #include "dialogue/main_loop.hpp"
 #include "platform/framebuffer.hpp"
 #include "platform/io.hpp"
+#include "platform/run_state.hpp"
 #include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 
@@ -31,11 +32,11 @@ class ScreenDrivenIo final : public platform::Io {
   using Answer = std::function<std::string(const std::string& prompt_row, const platform::Screen&)>;
   explicit ScreenDrivenIo(Answer answer) : answer_(std::move(answer)) {}
 
-  Key WaitKey(const platform::Screen& screen) override {
+  Key WaitKey(const platform::Screen& screen, const platform::Picture* picture) override {
     if (keys_.empty()) {
       if (++lines_ > 2000) return Key{KeyKind::EndOfInput, 0};  // a dialogue that never ends
       screens.push_back(screen);
-      const platform::Framebuffer* graph = platform::ActiveGraphics();
+      const platform::Framebuffer* graph = picture != nullptr ? &picture->frame : nullptr;
       if (graph != nullptr) graphs.push_back(*graph);
       const std::string line = graph != nullptr ? std::string() : answer_(testing_support::RowString(screen, screen.row), screen);
       for (char c : line) keys_.push_back(Key{KeyKind::Character, static_cast<std::uint8_t>(c)});
@@ -128,10 +129,8 @@ TEST_P(ExtremesTest, EveryScreenShowsNumbersAndEveryGraphIsDrawn) {
     ADD_FAILURE() << "unexpected prompt row: " << row;
     return "";
   });
-  platform::SetConsoleIo(io);
+  platform::StartRun(io);
   ResetGlobals();
-  platform::ConsoleScreen() = platform::Screen{};
-  platform::SetActiveGraphics(nullptr);
 
   ASSERT_NO_THROW(RunMainLoop());
 

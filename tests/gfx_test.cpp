@@ -18,6 +18,7 @@
 #include "platform/framebuffer.hpp"
 #include "platform/io.hpp"
 #include "platform/raster.hpp"
+#include "platform/run_state.hpp"
 #include "plot/gfx.hpp"
 #include "tests/support/scripted_io.hpp"
 
@@ -70,11 +71,11 @@ void ExpectGraphicsFailure(const std::function<void()>& draw) {
     code = exit.code;
   }
   EXPECT_EQ(code, 1);
-  const platform::Screen& screen = platform::ConsoleScreen();
+  const platform::Screen& screen = platform::Run().screen;
   EXPECT_EQ(testing_support::ScreenText(screen), FailureLine);
   EXPECT_EQ(screen.row, 2);
   EXPECT_EQ(screen.column, 1);
-  EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+  EXPECT_EQ(testing_support::ShownPicture(), nullptr);
 }
 
 int CountColour(const platform::Framebuffer& frame, int colour) {
@@ -86,14 +87,14 @@ int CountColour(const platform::Framebuffer& frame, int colour) {
 TEST(Gfx, OpenEntersGraphicsModeOnACleanScreenAndCloseLeavesIt) {
   testing_support::FreshConsole();
   GfxOpen(9, 2, Resources);
-  const platform::Framebuffer* frame = platform::ActiveGraphics();
-  ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(CountColour(*frame, 0), platform::FrameWidth * platform::FrameHeight);
-  EXPECT_EQ(frame->palette, platform::StandardPalette);
+  const platform::Picture* picture = testing_support::ShownPicture();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(CountColour(picture->frame, 0), platform::FrameWidth * platform::FrameHeight);
+  EXPECT_EQ(picture->palette, platform::StandardPalette);
   GfxClose();
-  EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+  EXPECT_EQ(testing_support::ShownPicture(), nullptr);
   GfxClose();  // a second close changes nothing
-  EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+  EXPECT_EQ(testing_support::ShownPicture(), nullptr);
 }
 
 TEST(Gfx, TheEmptyFolderMeansTheCurrentDirectory) {
@@ -101,7 +102,7 @@ TEST(Gfx, TheEmptyFolderMeansTheCurrentDirectory) {
   const fs::path before = fs::current_path();
   fs::current_path(Resources);
   GfxOpen(9, 2, "");
-  const bool entered = platform::ActiveGraphics() != nullptr;
+  const bool entered = testing_support::ShownPicture() != nullptr;
   const int width = entered ? GfxTextWidth("0") : 0;
   GfxClose();
   fs::current_path(before);
@@ -112,8 +113,8 @@ TEST(Gfx, TheEmptyFolderMeansTheCurrentDirectory) {
 TEST(Gfx, DefaultsAndDrawingCalls) {
   testing_support::FreshConsole();
   GfxOpen(9, 2, Resources + "/");
-  ASSERT_NE(platform::ActiveGraphics(), nullptr);
-  const platform::Framebuffer& frame = *platform::ActiveGraphics();
+  ASSERT_NE(testing_support::ShownPicture(), nullptr);
+  const platform::Framebuffer& frame = testing_support::ShownPicture()->frame;
 
   GfxLine(10, 10, 20, 10);  // colour 15, one pixel thick
   EXPECT_EQ(frame.At(10, 10), 15);
@@ -158,8 +159,8 @@ TEST(Gfx, DefaultsAndDrawingCalls) {
 TEST(Gfx, TextsStandInsideTheBoxTheirWidthAndHeightGive) {
   testing_support::FreshConsole();
   GfxOpen(9, 2, Resources);
-  ASSERT_NE(platform::ActiveGraphics(), nullptr);
-  const platform::Framebuffer& frame = *platform::ActiveGraphics();
+  ASSERT_NE(testing_support::ShownPicture(), nullptr);
+  const platform::Framebuffer& frame = testing_support::ShownPicture()->frame;
   const std::string title = "GRAFICO DELLE ANTITRASFORMATE (1:yellow,2:blue)";
 
   GfxColor(15);
@@ -211,7 +212,7 @@ TEST(Gfx, WithoutADriverTheFirstDrawingCallEndsTheProgram) {
     const std::function<void()>& call = entry.second;
     ExpectGraphicsFailure([&] {
       GfxOpen(9, 2, empty.path());
-      EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+      EXPECT_EQ(testing_support::ShownPicture(), nullptr);
       call();
     });
   }
@@ -226,11 +227,11 @@ TEST(Gfx, WithoutADriverTheFirstDrawingCallEndsTheProgram) {
   });
   // The message goes on a line of its own when the cursor stands mid-row.
   testing_support::FreshConsole();
-  platform::PutText(platform::ConsoleScreen(), "Attendi prego ...");
+  platform::PutText(platform::Run().screen, "Attendi prego ...");
   GfxOpen(9, 2, empty.path());
   EXPECT_THROW(GfxBar(0, 0, 1, 1), platform::ProgramExit);
-  EXPECT_EQ(testing_support::RowString(platform::ConsoleScreen(), 1), "Attendi prego ...");
-  EXPECT_EQ(testing_support::RowString(platform::ConsoleScreen(), 2), FailureLine);
+  EXPECT_EQ(testing_support::RowString(platform::Run().screen, 1), "Attendi prego ...");
+  EXPECT_EQ(testing_support::RowString(platform::Run().screen, 2), FailureLine);
 }
 
 TEST(Gfx, EveryOpenReadsTheFilesAgain) {
@@ -239,13 +240,13 @@ TEST(Gfx, EveryOpenReadsTheFilesAgain) {
   folder.Write(platform::FontFileName, ShippedFont());
   testing_support::FreshConsole();
   GfxOpen(9, 2, folder.path());
-  ASSERT_NE(platform::ActiveGraphics(), nullptr);
+  ASSERT_NE(testing_support::ShownPicture(), nullptr);
   EXPECT_EQ(GfxTextWidth("00"), 12);
   GfxClose();
 
   fs::remove(folder.path() + "/" + platform::FontFileName);
   GfxOpen(9, 2, folder.path());
-  ASSERT_NE(platform::ActiveGraphics(), nullptr);
+  ASSERT_NE(testing_support::ShownPicture(), nullptr);
   EXPECT_EQ(GfxTextWidth("00"), 16);  // now the bitmap font
   GfxClose();
 
@@ -271,8 +272,8 @@ TEST(Gfx, WithoutAUsableFontTextsUseTheBitmapFontAtSizeOne) {
     if (*what != 'm') folder.Write(platform::FontFileName, contents);
     testing_support::FreshConsole();
     GfxOpen(9, 2, folder.path());
-    ASSERT_NE(platform::ActiveGraphics(), nullptr);
-    const platform::Framebuffer& frame = *platform::ActiveGraphics();
+    ASSERT_NE(testing_support::ShownPicture(), nullptr);
+    const platform::Framebuffer& frame = testing_support::ShownPicture()->frame;
     for (int direction : {0, 1}) {
       for (int size : {0, 4}) {
         GfxTextStyle(2, static_cast<std::int16_t>(direction), static_cast<std::int16_t>(size));
@@ -367,7 +368,7 @@ TEST(DriverFile, AMalformedDriverKeepsGraphicsModeShut) {
     folder.Write(platform::FontFileName, ShippedFont());
     ExpectGraphicsFailure([&] {
       GfxOpen(9, 2, folder.path());
-      EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+      EXPECT_EQ(testing_support::ShownPicture(), nullptr);
       GfxFillStyle(1, 3);
     });
   }

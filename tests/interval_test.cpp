@@ -13,6 +13,7 @@
 
 #include "functions/function_store.hpp"
 #include "functions/trinomials.hpp"
+#include "platform/run_state.hpp"
 #include "response/interval.hpp"
 #include "response/sampling.hpp"
 #include "tests/support/resource_folder.hpp"
@@ -343,8 +344,8 @@ TEST_F(IntervalDialogue, WaitMessageGraphAndQuestion) {
   EXPECT_EQ(question.column, 49);
   EXPECT_EQ(question.row, 1);
   // The dialogue ends below its question, at column 1.
-  EXPECT_EQ(platform::ConsoleScreen().row, 2);
-  EXPECT_EQ(platform::ConsoleScreen().column, 1);
+  EXPECT_EQ(platform::Run().screen.row, 2);
+  EXPECT_EQ(platform::Run().screen.column, 1);
 }
 
 TEST_F(IntervalDialogue, AnswerSRepeatsTheWholeScreen) {
@@ -420,7 +421,7 @@ TEST_F(IntervalDialogue, PlotResponsesDrawsOneGraphAndLeavesTheArraysAlone) {
     PlotResponses();
     EXPECT_FALSE(io.exhausted);
     ASSERT_EQ(io.graphs.size(), 1u) << functions;
-    EXPECT_EQ(platform::ActiveGraphics(), nullptr);
+    EXPECT_EQ(testing_support::ShownPicture(), nullptr);
     EXPECT_EQ(TimeGrid, times);
     EXPECT_EQ(Response1, r1);
     EXPECT_EQ(Response2, r2);

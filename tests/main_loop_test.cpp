@@ -12,6 +12,7 @@
 #include "functions/function_store.hpp"
 #include "platform/framebuffer.hpp"
 #include "platform/io.hpp"
+#include "platform/run_state.hpp"
 #include "response/sampling.hpp"
 #include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
@@ -28,10 +29,10 @@ class PromptIo final : public platform::Io {
   using Answer = std::function<const char*(const std::string& row, const platform::Screen&)>;
   explicit PromptIo(Answer answer) : answer_(std::move(answer)) {}
 
-  Key WaitKey(const platform::Screen& screen) override {
+  Key WaitKey(const platform::Screen& screen, const platform::Picture* picture) override {
     if (keys_.empty()) {
       if (++lines_ > 500) return Key{KeyKind::EndOfInput, 0};
-      const bool graph = platform::ActiveGraphics() != nullptr;
+      const bool graph = picture != nullptr;
       const char* line = graph ? "" : answer_(testing_support::RowString(screen, screen.row), screen);
       if (line == nullptr) return Key{KeyKind::EndOfInput, 0};
       for (const char* c = line; *c != '\0'; ++c) keys_.push_back(Key{KeyKind::Character, static_cast<std::uint8_t>(*c)});
@@ -91,9 +92,7 @@ Session RunCycles(const std::vector<const char*>& functions, const std::vector<c
     ADD_FAILURE() << "unexpected prompt row: " << row;
     return nullptr;
   });
-  platform::SetConsoleIo(io);
-  platform::ConsoleScreen() = platform::Screen{};
-  platform::SetActiveGraphics(nullptr);
+  platform::StartRun(io);
   try {
     RunMainLoop();
   } catch (const platform::ProgramExit& exit) {

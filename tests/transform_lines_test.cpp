@@ -8,6 +8,7 @@
 #include "functions/transform_lines.hpp"
 #include "functions/trinomial_transforms.hpp"
 #include "platform/io.hpp"
+#include "platform/run_state.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {
@@ -27,9 +28,9 @@ std::string ScreenOfTerm(Real M, Real N, Real B, Real C, int k) {
     NewLine();
   }
   for (int row = 1; row <= text.LineCount; ++row) {
-    for (int attr : RowAttributes(platform::ConsoleScreen(), row)) EXPECT_EQ(attr, 7);
+    for (int attr : RowAttributes(platform::Run().screen, row)) EXPECT_EQ(attr, 7);
   }
-  return ScreenText(platform::ConsoleScreen());
+  return ScreenText(platform::Run().screen);
 }
 
 TEST(TransformLines, RepeatedComplexPairGivesOneComponentPerPowerOfT) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dialogue/main_loop.hpp"
+#include "platform/run_state.hpp"
 
 namespace testing_support {
 
@@ -20,10 +21,10 @@ void ScriptedIo::TypeLine(const std::string& line) {
 
 void ScriptedIo::TypeKey(Key key) { keys_.push_back(key); }
 
-Key ScriptedIo::WaitKey(const platform::Screen& screen) {
+Key ScriptedIo::WaitKey(const platform::Screen& screen, const platform::Picture* picture) {
   if (at_line_start_) {
     prompts.push_back(screen);
-    if (const platform::Framebuffer* graph = platform::ActiveGraphics()) graphs.push_back(*graph);
+    if (picture != nullptr) graphs.push_back(picture->frame);
   }
   if (keys_.empty()) {
     exhausted = true;
@@ -63,12 +64,11 @@ std::vector<int> RowAttributes(const platform::Screen& screen, int row) {
 ScriptedIo& FreshConsole() {
   static std::unique_ptr<ScriptedIo> io;
   io = std::make_unique<ScriptedIo>();
-  platform::SetConsoleIo(*io);
+  platform::StartRun(*io);
   ResetGlobals();
-  platform::Screen& screen = platform::ConsoleScreen();
-  screen = platform::Screen{};
-  platform::SetActiveGraphics(nullptr);
   return *io;
 }
+
+const platform::Picture* ShownPicture() { return platform::ShownPicture(platform::Run()); }
 
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 
 #include "platform/framebuffer.hpp"
 #include "platform/io.hpp"
+#include "platform/picture.hpp"
 
 namespace testing_support {
 
@@ -22,7 +23,7 @@ class ScriptedIo final : public platform::Io {
   void TypeLine(const std::string& line);
   void TypeKey(platform::Key key);
 
-  platform::Key WaitKey(const platform::Screen& screen) override;
+  platform::Key WaitKey(const platform::Screen& screen, const platform::Picture* picture) override;
   void Finish(const platform::Screen& screen) override { final_screen = screen; }
 
   // The screen as it stood before the first key of every typed line.
@@ -50,5 +51,8 @@ std::vector<int> RowAttributes(const platform::Screen& screen, int row);
 // Installs a fresh ScriptedIo as the console, resets every global of the run
 // and gives a cleared screen in colour 7 with the cursor at (1, 1).
 ScriptedIo& FreshConsole();
+
+// The picture graphics mode shows now, nullptr in text mode.
+const platform::Picture* ShownPicture();
 
 }  // namespace testing_support

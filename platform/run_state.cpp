@@ -1,0 +1,36 @@
+#include "platform/run_state.hpp"
+
+#include <stdexcept>
+
+namespace platform {
+
+RunState& Run() {
+  // Large (a framebuffer and a font): static storage, built once.
+  static RunState run;
+  return run;
+}
+
+void StartRun(Io& io) {
+  RunState& run = Run();
+  run.screen = Screen{};
+  run.io = &io;
+  GraphicsState& graphics = run.graphics;
+  graphics.open = false;
+  graphics.picture.frame.pixels.fill(0);
+  graphics.picture.palette = StandardPalette;
+  graphics.picture.ranks = PlainRanks;
+  graphics.picture.traced = NothingTraced;
+  graphics.font = Font{};
+  graphics.fontLoaded = false;
+  graphics.styles = DrawingStyles{};
+}
+
+const Picture* ShownPicture(const RunState& run) { return run.graphics.open ? &run.graphics.picture : nullptr; }
+
+Io& RunIo() {
+  RunState& run = Run();
+  if (run.io == nullptr) throw std::logic_error("console used before StartRun");
+  return *run.io;
+}
+
+}  // namespace platform

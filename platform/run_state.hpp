@@ -1,0 +1,60 @@
+// The one record of the platform's state for the run, as a text editor
+// keeps its editor state in one place: the text screen the dialogues write
+// to, the Io that shows it and reads the keyboard, and the graphics state
+// between GfxOpen and GfxClose. The console services (dialogue/console.hpp)
+// and the graphics services (plot/gfx.hpp) keep the signatures the program
+// calls them by and all reach this record; nothing else of the platform
+// holds state across calls, except the terminal itself (terminal.hpp).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/fonts.hpp"
+#include "platform/io.hpp"
+#include "platform/picture.hpp"
+#include "platform/screen.hpp"
+
+namespace platform {
+
+// The colour and styles the next drawing call uses, as graphics mode
+// starts: colour 15, solid lines 1 pixel thick, solid fill in colour 15,
+// text in font 2 (the stroked font), left to right, size 0.
+struct DrawingStyles {
+  std::uint8_t colour = 15;
+  int thickness = 1;
+  std::uint8_t fillColour = 15;
+  int textFont = 2;
+  int textDirection = 0;
+  int textSize = 0;
+};
+
+struct GraphicsState {
+  bool open = false;
+  Picture picture;  // what is drawn, and shown while graphics mode lasts
+  Font font;
+  bool fontLoaded = false;
+  DrawingStyles styles;
+};
+
+struct RunState {
+  Screen screen;
+  Io* io = nullptr;
+  GraphicsState graphics;
+};
+
+// The record of the run.
+RunState& Run();
+
+// Puts the record back to how a run starts (a blank screen in colour 7, the
+// cursor at (1, 1), text mode) with `io` as keyboard and display. Called
+// once by main, and by every test that runs a dialogue.
+void StartRun(Io& io);
+
+// The picture graphics mode shows, or nullptr in text mode: what the
+// console hands its Io at every wait.
+const Picture* ShownPicture(const RunState& run);
+
+// The Io of the run; a console used before StartRun is a program error.
+Io& RunIo();
+
+}  // namespace platform
