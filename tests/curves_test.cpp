@@ -13,7 +13,6 @@
 
 #include "plot/curves.hpp"
 #include "plot/gfx.hpp"
-#include "plot/graph.hpp"
 #include "plot/grid.hpp"
 #include "plot/ranges.hpp"
 #include "tests/support/resource_folder.hpp"
@@ -31,6 +30,8 @@ const std::string OneTitle = "GRAFICO DELLA ANTITRASFORMATA";
 const std::string TwoTitle = "GRAFICO DELLE ANTITRASFORMATE";
 const std::string XCaption = "tempo [s]";
 const std::string YCaption = "valori";
+// Near the top left corner of the plot area, 100 pixels wide.
+const std::string OutOfScaleText = "valori fuori scala";
 
 using testing_support::InResourceFolder;
 
@@ -52,6 +53,11 @@ const SampleArray& Times() {
   static const SampleArray times = Ramp(0, 2.55);
   return times;
 }
+
+// The column of instant i of Times() (time axis -0.255 ... 2.55): 80 + 555
+// (i + 20) / 220 = 80 + 111 (i + 20) / 44, rounded with halves up, worked
+// out in integers.
+int TimeColumn(int i) { return 80 + (2 * 111 * (i + 20) + 44) / 88; }
 
 // The graph as shown. Valid until the next graph is drawn.
 const Framebuffer& CheckShown(testing_support::ScriptedIo& io) {
@@ -116,10 +122,9 @@ std::vector<int> Sorted(std::vector<int> v) {
 constexpr int InLeft = 82, InTop = 22, InRight = 633, InBottom = 458;
 
 // A text as the graphics layer draws it on an empty screen: the pixels it
-// inks. Its box is its width (GfxTextWidth) along the writing direction.
+// inks.
 struct TextInk {
   std::vector<std::pair<int, int>> pixels;
-  int width = 0;
 };
 
 TextInk InkOf(std::int16_t direction, std::int16_t x, std::int16_t y, const std::string& text) {
@@ -128,7 +133,6 @@ TextInk InkOf(std::int16_t direction, std::int16_t x, std::int16_t y, const std:
   GfxOpen(9, 2, "");
   GfxColor(White);
   GfxTextStyle(2, direction, 0);
-  ink.width = GfxTextWidth(text);
   GfxText(x, y, text);
   const Framebuffer* frame = testing_support::ShownPicture() != nullptr ? &testing_support::ShownPicture()->frame : nullptr;
   EXPECT_NE(frame, nullptr);
@@ -140,8 +144,6 @@ TextInk InkOf(std::int16_t direction, std::int16_t x, std::int16_t y, const std:
   GfxClose();
   return ink;
 }
-
-int TextWidth(std::int16_t direction, const std::string& text) { return InkOf(direction, 0, 0, text).width; }
 
 // The text stands at (x, y) in the colour, every pixel of it shown, and
 // inside the box [x1, x2] x [y1, y2].
@@ -158,8 +160,6 @@ void ExpectText(const Framebuffer& f, std::int16_t direction, std::int16_t x, st
   EXPECT_EQ(outside, 0) << '"' << text << "\" outside [" << x1 << ", " << x2 << "] x [" << y1 << ", " << y2 << "]";
 }
 
-std::int16_t Centred(Real centre, int w) { return static_cast<std::int16_t>(std::round(centre - w / 2.0)); }
-
 // Tall enough for the font; the title has rows 10 … 18 above the frame.
 constexpr int TextRows = 9;
 
@@ -173,7 +173,6 @@ TEST(PlotOneCurve, TimeGridTo2_55AndSamplesTo4_25) {
   // 1 pixel wide, in a row free of horizontal lines.
   const std::vector<int> vertical = {91,  111, 150, 170, 190, 210, 229, 249, 269, 289, 309, 328, 348, 368,
                                      388, 407, 427, 447, 467, 487, 506, 526, 546, 566, 586, 605, 625};
-  EXPECT_EQ(vertical.size(), 25u + 2u);
   EXPECT_EQ(ColumnsIn(f, 300, InLeft, InRight, LightRed), vertical);
 
   // Samples 0 … 4.25: YStep 0.1, 42 lines above zero, 4 below.
@@ -181,7 +180,6 @@ TEST(PlotOneCurve, TimeGridTo2_55AndSamplesTo4_25) {
       {411, 401, 392, 382, 373, 364, 354, 345, 335, 326, 316, 307, 298, 288, 279, 269,
        260, 251, 241, 232, 222, 213, 204, 194, 185, 175, 166, 156, 147, 138, 128, 119,
        109, 100, 91,  81,  72,  62,  53,  44,  34,  25,  429, 439, 448, 458});
-  EXPECT_EQ(horizontal.size(), 42u + 4u);
   EXPECT_EQ(RowsIn(f, 400, InTop, InBottom, LightRed), horizontal);
 
   // Zero lines, 3 pixels: column 130, row 420.
@@ -209,13 +207,11 @@ TEST(PlotOneCurve, TimeGridTo2_55AndSamplesTo4_25) {
   EXPECT_EQ(f.At(633, 300), Cyan);
 
   // The curve starts on the zero lines and ends at the top right corner;
-  // every sample's pixel is yellow.
+  // every sample's pixel is yellow: sample i, 4.25 i / 200 on the axis
+  // -0.425 ... 4.25, lies at row 460 - 400 (i / 200 + 0.1) = 420 - 2 i.
   EXPECT_EQ(f.At(130, 420), Yellow);
   EXPECT_EQ(f.At(635, 20), Yellow);
-  PlotLayout layout;
-  LayOutPlot(Times(), values, nullptr, SampleCount, layout);
-  for (std::size_t i = 0; i < SampleCount; ++i)
-    EXPECT_EQ(f.At(layout.PixelX[i], layout.PixelY1[i]), Yellow) << "sample " << i;
+  for (int i = 0; i < SampleCount; ++i) EXPECT_EQ(f.At(TimeColumn(i), 420 - 2 * i), Yellow) << "sample " << i;
 
   // Inside the frame only the background, zero lines, grid and curve; and
   // mostly background. Nothing white (no out-of-scale note).
@@ -234,15 +230,12 @@ TEST(PlotOneCurve, NoGridLineAtAMultipleEqualToARangeEnd) {
   // Instants -10 ... 45 and samples 20 up to 45 and down to -10: both axes
   // run from -10 to 45 with a spacing of exactly 1, so the multiples -10 and
   // 45 fall on the range ends. Those get no line: the zero lines keep their
-  // magenta where they meet the frame. ZeroColumn 181, ZeroRow 380.
+  // magenta where they meet the frame. Time zero lies at column
+  // 80 + 555 * 10 / 55 = 180.9 -> 181, value zero at row 460 - 440 * 10 / 55 = 380.
   const SampleArray times = Ramp(-10, 45);
   SampleArray values = Ramp(20, 45, 101);
   for (std::size_t i = 100; i < SampleCount; ++i) values[i] = 45 - 55 * static_cast<Real>(i - 100) / 100;
   const Framebuffer& f = ShowOne(times, values);
-  PlotLayout layout;
-  LayOutPlot(times, values, nullptr, SampleCount, layout);
-  ASSERT_EQ(layout.ZeroColumn, 181);
-  ASSERT_EQ(layout.ZeroRow, 380);
   for (int d = -1; d <= 1; ++d) {
     EXPECT_EQ(f.At(181 + d, 20), Magenta) << "no line at 45 on the value axis";
     EXPECT_EQ(f.At(181 + d, 460), Magenta) << "no line at -10 on the value axis";
@@ -261,36 +254,25 @@ TEST(PlotOneCurve, NoGridLineAtAMultipleEqualToARangeEnd) {
 TEST(PlotOneCurve, TextsStandInsideTheirBoxes) {
   const Framebuffer& f = ShowOne(Times(), Ramp(0, 4.25));
 
-  const int wTitle = TextWidth(0, OneTitle);
-  const std::int16_t xTitle = Centred(357.5, wTitle);
-  ExpectText(f, 0, xTitle, 10, OneTitle, White, xTitle, 10, xTitle + wTitle - 1, 18);
-  EXPECT_LT(xTitle, 357);
-  EXPECT_GT(xTitle + wTitle, 358);
+  // Characters advance 6 pixels, ". , : ; ! ' | i l" 4. Each text's box:
+  // its width along the writing direction, 9 pixels across it.
+  // The title, 174 wide, centred over the plot area: 357.5 - 87 -> 271.
+  ExpectText(f, 0, 271, 10, OneTitle, White, 271, 10, 444, 18);
+  // The time caption, 178 wide: 357.5 - 89 -> 269, under the frame.
+  ExpectText(f, 0, 269, 470, "tempo [s], (scala 1: 1.000E-01)", White, 269, 470, 446, 478);
+  // The value caption upward, 156 long, from row 240 - 78 = 162 down.
+  ExpectText(f, 1, 70, 162, "valori, (scala 1: 1.000E-01)", White, 70, 162, 78, 317);
 
-  const std::string xText = "tempo [s], (scala 1: 1.000E-01)";
-  const int wX = TextWidth(0, xText);
-  const std::int16_t xX = Centred(357.5, wX);
-  ExpectText(f, 0, xX, 470, xText, White, xX, 470, xX + wX - 1, 479);
-
-  const std::string yText = "valori, (scala 1: 1.000E-01)";
-  const int wY = TextWidth(1, yText);
-  const std::int16_t yY = Centred(240, wY);
-  ExpectText(f, 1, 70, yY, yText, White, 70, yY, 78, yY + wY - 1);
-
-  // The range ends: XMin left on the left frame, XMax right on the right
-  // frame, YMin and YMax right on the left frame.
-  const std::string xMin = "-2.550E-01", xMax = " 2.550E+00", yMin = "-4.250E-01", yMax = " 4.250E+00";
-  ExpectText(f, 0, 80, 470, xMin, LightRed, 80, 470, 80 + TextWidth(0, xMin) - 1, 479);
-  const int wXMax = TextWidth(0, xMax);
-  ExpectText(f, 0, static_cast<std::int16_t>(635 - wXMax), 470, xMax, LightRed, 635 - wXMax, 470, 634, 479);
-  const int wYMin = TextWidth(0, yMin);
-  ExpectText(f, 0, static_cast<std::int16_t>(80 - wYMin), 455, yMin, LightRed, 80 - wYMin, 455, 78, 455 + TextRows - 1);
-  const int wYMax = TextWidth(0, yMax);
-  ExpectText(f, 0, static_cast<std::int16_t>(80 - wYMax), 20, yMax, LightRed, 80 - wYMax, 20, 78, 20 + TextRows - 1);
-  EXPECT_LE(TextWidth(0, xMin), 80) << "a range end fits beside the plot area";
+  // The range ends, 58 wide: XMin left on the left frame, XMax right on the
+  // right frame (635 - 58 = 577), YMin and YMax right on the left frame
+  // (80 - 58 = 22).
+  ExpectText(f, 0, 80, 470, "-2.550E-01", LightRed, 80, 470, 137, 478);
+  ExpectText(f, 0, 577, 470, " 2.550E+00", LightRed, 577, 470, 634, 478);
+  ExpectText(f, 0, 22, 455, "-4.250E-01", LightRed, 22, 455, 78, 463);
+  ExpectText(f, 0, 22, 20, " 4.250E+00", LightRed, 22, 20, 78, 28);
 
   // "0" at (ZeroColumn - 10, ZeroRow + 5) in magenta.
-  ExpectText(f, 0, 120, 425, "0", Magenta, 120, 425, 120 + TextWidth(0, "0") - 1, 425 + TextRows - 1);
+  ExpectText(f, 0, 120, 425, "0", Magenta, 120, 425, 125, 433);
 
   // Outside the frame nothing but texts: the captions in white, range ends
   // in light red.
@@ -305,10 +287,8 @@ TEST(PlotOneCurve, TextsStandInsideTheirBoxes) {
 TEST(PlotOneCurve, KeepsFiftyCharactersOfALongTitle) {
   const std::string title(60, 'W');
   const Framebuffer& f = ShowOne(Times(), Ramp(0, 4.25), SampleCount, title);
-  const std::string shown(50, 'W');
-  const int w = TextWidth(0, shown);
-  const std::int16_t x = Centred(357.5, w);
-  ExpectText(f, 0, x, 10, shown, White, x, 10, x + w - 1, 18);
+  // 50 characters of 6 pixels: 357.5 - 150 -> 208.
+  ExpectText(f, 0, 208, 10, std::string(50, 'W'), White, 208, 10, 507, 18);
 }
 
 TEST(PlotOneCurve, NegativeSamples) {
@@ -319,7 +299,6 @@ TEST(PlotOneCurve, NegativeSamples) {
       {36,  26,  56,  67,  77,  87,  97,  107, 118, 128, 138, 148, 158, 169,
        179, 189, 199, 210, 220, 230, 240, 250, 261, 271, 281, 291, 302, 312,
        322, 332, 342, 353, 363, 373, 383, 394, 404, 414, 424, 434, 445, 455});
-  EXPECT_EQ(horizontal.size(), 2u + 40u);
   EXPECT_EQ(RowsIn(f, 400, InTop, InBottom, LightRed), horizontal);
   EXPECT_EQ(RowsIn(f, 400, 42, 50, Magenta), (std::vector<int>{45, 46, 47}));
   EXPECT_EQ(f.At(130, 460), Yellow);  // -4.05 at time 0, on the bottom row
@@ -349,7 +328,6 @@ TEST(PlotOneCurve, ConstantSamples) {
     EXPECT_EQ(ColumnsIn(f, c.curveRow, 130, 635, Yellow).size(), 635u - 130u + 1u);
     EXPECT_EQ(CountIn(f, 0, 0, 639, 479, Yellow), 635 - 130 + 1) << "the curve is one row";
     if (!c.gridRows.empty()) {
-      EXPECT_EQ(c.gridRows.size(), 29u);
       EXPECT_EQ(RowsIn(f, 400, InTop, InBottom, LightRed), c.gridRows);
     }
   }
@@ -403,23 +381,18 @@ TEST(PlotTwoCurves, LaterSegmentsCoverEarlierOnes) {
 }
 
 TEST(PlotTwoCurves, CrossingCurvesAndTheLegend) {
-  const SampleArray rising = Ramp(0, 1), falling = Ramp(1, 0);
-  const Framebuffer& f = ShowTwo(Times(), rising, falling);
-  PlotLayout layout;
-  LayOutPlot(Times(), rising, &falling, SampleCount, layout);
-  // Range -0.1 … 1: the curves meet at sample 100, where blue was drawn last.
-  EXPECT_EQ(layout.PixelY1[100], layout.PixelY2[100]);
-  EXPECT_EQ(f.At(layout.PixelX[100], layout.PixelY1[100]), LightBlue);
-  for (std::size_t i : {0u, 50u, 150u, 200u}) {
-    EXPECT_EQ(f.At(layout.PixelX[i], layout.PixelY1[i]), Yellow) << i;
-    EXPECT_EQ(f.At(layout.PixelX[i], layout.PixelY2[i]), LightBlue) << i;
+  // Range -0.1 … 1: value v lies at row 460 - 400 (v + 0.1), so sample i
+  // of the rising curve at row 420 - 2 i and of the falling one at 20 + 2 i.
+  // They meet at sample 100, row 220, where blue was drawn last.
+  const Framebuffer& f = ShowTwo(Times(), Ramp(0, 1), Ramp(1, 0));
+  EXPECT_EQ(f.At(TimeColumn(100), 220), LightBlue);
+  EXPECT_EQ(TimeColumn(100), 383);
+  for (int i : {0, 50, 150, 200}) {
+    EXPECT_EQ(f.At(TimeColumn(i), 420 - 2 * i), Yellow) << i;
+    EXPECT_EQ(f.At(TimeColumn(i), 20 + 2 * i), LightBlue) << i;
   }
-  const std::string title = TwoTitle + " (1:yellow,2:blue)";
-  const int w = TextWidth(0, title);
-  const std::int16_t x = Centred(357.5, w);
-  ExpectText(f, 0, x, 10, title, White, x, 10, x + w - 1, 18);
-  EXPECT_GE(x, 80);
-  EXPECT_LE(x + w, 636) << "the title with its legend fits over the plot area";
+  // The title with its legend, 270 wide, over the plot area: 357.5 - 135 -> 223.
+  ExpectText(f, 0, 223, 10, TwoTitle + " (1:yellow,2:blue)", White, 223, 10, 492, 18);
 }
 
 TEST(PlotTwoCurves, IdenticalCurvesShowOnlyTheSecond) {
@@ -445,9 +418,9 @@ TEST(OutOfScale, SamplesAreClippedToTheFrameAndTheGraphSaysSo) {
     int row;  // where sample 100 is drawn; -1: left out
   };
   const Case cases[] = {{Inf, 20}, {1e39, 20}, {-Inf, 460}, {-2e38, 460}, {NaN, -1}};
-  PlotLayout layout;
-  LayOutPlot(Times(), Ramp(0, 4.25), nullptr, SampleCount, layout);
-  const int x99 = layout.PixelX[99], x100 = layout.PixelX[100], x101 = layout.PixelX[101];
+  // Samples 99, 100 and 101 of the ramp: columns 380, 383, 385; rows 222,
+  // 220, 218.
+  const int x99 = 380, x100 = 383, x101 = 385;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);
     SampleArray values = Ramp(0, 4.25);
@@ -460,11 +433,10 @@ TEST(OutOfScale, SamplesAreClippedToTheFrameAndTheGraphSaysSo) {
       EXPECT_EQ(f.At(x100, c.row), Yellow);
     } else {
       for (int x = x99 + 1; x < x101; ++x) EXPECT_TRUE(RowsIn(f, x, 0, 479, Yellow).empty()) << x;
-      EXPECT_EQ(f.At(x99, layout.PixelY1[99]), Yellow);
-      EXPECT_EQ(f.At(x101, layout.PixelY1[101]), Yellow);
+      EXPECT_EQ(f.At(x99, 222), Yellow);
+      EXPECT_EQ(f.At(x101, 218), Yellow);
     }
-    ExpectText(f, 0, OutOfScaleX, OutOfScaleY, OutOfScaleNote, White, InLeft, InTop,
-               InLeft + 200, InTop + 20);
+    ExpectText(f, 0, 86, 26, OutOfScaleText, White, 86, 26, 185, 34);
   }
 }
 
@@ -472,8 +444,7 @@ TEST(OutOfScale, NoSampleInRange) {
   const Framebuffer& f = ShowOne(Times(), Filled(NaN));
   EXPECT_EQ(CountIn(f, 0, 0, 639, 479, Yellow), 0);
   EXPECT_EQ(RowsIn(f, 400, 236, 244, Magenta), (std::vector<int>{239, 240, 241}));  // -1 … 1
-  ExpectText(f, 0, OutOfScaleX, OutOfScaleY, OutOfScaleNote, White, InLeft, InTop, InLeft + 200,
-             InTop + 20);
+  ExpectText(f, 0, 86, 26, OutOfScaleText, White, 86, 26, 185, 34);
 
   const Framebuffer& g = ShowTwo(Times(), Filled(Inf), Filled(-Inf));
   EXPECT_EQ(ColumnsIn(g, 20, 130, 635, Yellow).size(), 635u - 130u + 1u);

@@ -455,21 +455,19 @@ TEST(Sixel, ThinLinesSurviveShrinking) {
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) ASSERT_GE(picture.At(x, y), 0) << x << "," << y;
 
-  auto dest_of = [](int source, int dest_count, int source_count) {
-    for (int d = 0; d < dest_count; ++d) {
-      const auto span = platform::display_rules::SourceSpan(d, dest_count, source_count);
-      if (span.begin <= source && source < span.end) return d;
-    }
-    return -1;
-  };
-  const int curve_row = dest_of(101, 375, 480);
-  const int grid_column = dest_of(333, 500, 640);
-  const int pair_column = dest_of(200, 500, 640);
-  ASSERT_EQ(pair_column, dest_of(201, 500, 640));  // both strokes fall in one column
-  const int left = dest_of(80, 500, 640);
-  const int right = dest_of(635, 500, 640);
+  // Both ways the frame shrinks by 1.28: destination pixel d shows source
+  // pixels floor(1.28 d) up to floor(1.28 (d + 1)) - 1. So row 79 shows rows
+  // 101 (the curve) alone, column 260 columns 332 and 333 (the grid line),
+  // column 157 columns 200 and 201 (the text stroke beside the grid line);
+  // the frame's columns 80 ... 635 are columns 63 ... 496, rows 22 ... 458
+  // rows 17 ... 358.
+  const int curve_row = 79;
+  const int grid_column = 260;
+  const int pair_column = 157;
+  const int left = 63;
+  const int right = 496;
   for (int x = left; x <= right; ++x) EXPECT_EQ(picture.At(x, curve_row), 14) << x;
-  for (int y = dest_of(22, 375, 480); y <= dest_of(458, 375, 480); ++y) {
+  for (int y = 17; y <= 358; ++y) {
     if (y == curve_row) continue;
     EXPECT_EQ(picture.At(grid_column, y), 12) << y;
     EXPECT_EQ(picture.At(pair_column, y), 12) << y;
@@ -519,8 +517,12 @@ TEST(DisplayRules, SpansTileTheSourceWhenShrinkingAndHitOnePixelWhenGrowing) {
   }
   for (int d = 0; d < 1000; ++d) {
     const auto span = platform::display_rules::SourceSpan(d, 1000, 480);
-    EXPECT_EQ(span.end - span.begin, 1);
-    EXPECT_EQ(span.begin, d * 480 / 1000);
+    EXPECT_EQ(span.end - span.begin, 1) << d;
+  }
+  // 480 rows shown as 1000: destination d falls on source row floor(0.48 d).
+  const std::pair<int, int> growing[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {500, 240}, {521, 250}, {999, 479}};
+  for (const auto& [d, source] : growing) {
+    EXPECT_EQ(platform::display_rules::SourceSpan(d, 1000, 480).begin, source) << d;
   }
 }
 

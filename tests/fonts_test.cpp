@@ -262,7 +262,7 @@ TEST(StrokedFont, MalformedFilesAreRejected) {
       {"end missing", Edited("end\n", "")},
       {"end with a word", Edited("end\n", "end now\n")},
       {"line after end", Edited("", "glyph 200 6 1,1\n")},
-      {"over the size limit", Edited("", "#" + std::string(platform::FontMaxBytes, 'x') + "\n")},
+      {"over the size limit", Edited("", "#" + std::string(65536, 'x') + "\n")},
   };
   auto font = std::make_unique<Font>();
   font->gridWidth = 77;  // a marker: a rejected file leaves the font alone

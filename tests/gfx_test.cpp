@@ -78,6 +78,13 @@ void ExpectGraphicsFailure(const std::function<void()>& draw) {
   EXPECT_EQ(testing_support::ShownPicture(), nullptr);
 }
 
+// The 16 colours of the display driver file, as a person reads them there.
+const platform::Palette DriverColours = {{
+    {0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
+    {170, 85, 0},   {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+    {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+}};
+
 int CountColour(const platform::Framebuffer& frame, int colour) {
   int n = 0;
   for (std::uint8_t p : frame.pixels) n += p == colour;
@@ -90,7 +97,7 @@ TEST(Gfx, OpenEntersGraphicsModeOnACleanScreenAndCloseLeavesIt) {
   const platform::Picture* picture = testing_support::ShownPicture();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(CountColour(picture->frame, 0), platform::FrameWidth * platform::FrameHeight);
-  EXPECT_EQ(picture->palette, platform::StandardPalette);
+  EXPECT_EQ(picture->palette, DriverColours);
   GfxClose();
   EXPECT_EQ(testing_support::ShownPicture(), nullptr);
   GfxClose();  // a second close changes nothing
@@ -305,7 +312,7 @@ TEST(DriverFile, ShippedFileDescribesTheStandardMode) {
   EXPECT_EQ(driver.width, 640);
   EXPECT_EQ(driver.height, 480);
   EXPECT_EQ(driver.colours, 16);
-  EXPECT_EQ(driver.palette, platform::StandardPalette);
+  EXPECT_EQ(driver.palette, DriverColours);
 
   std::string crlf;
   for (char c : ShippedDriver()) {
@@ -344,7 +351,7 @@ TEST(DriverFile, MalformedFilesAreRejected) {
       {"control byte", DriverEdited("colour 3 0 170 170", "colour 3 0 170\x1B 170")},
       {"byte above 126", DriverEdited("colour 3 0 170 170", "colour 3 0 170 170 \xE0")},
       {"NUL byte", DriverEdited("colour 3 0 170 170", std::string("colour 3 0\0 170 170", 19))},
-      {"over the size limit", DriverEdited("", "#" + std::string(platform::DriverMaxBytes, 'x') + "\n")},
+      {"over the size limit", DriverEdited("", "#" + std::string(4096, 'x') + "\n")},
   };
   platform::DriverInfo driver;
   driver.mode = 77;  // a marker: a rejected file leaves the result alone
@@ -360,7 +367,7 @@ TEST(DriverFile, MalformedFilesAreRejected) {
 TEST(DriverFile, AMalformedDriverKeepsGraphicsModeShut) {
   const std::vector<std::string> broken = {
       "", "antitrasformate-display 1\n", DriverEdited("colour 15 255 255 255", "colour 15 255 255"),
-      std::string(platform::DriverMaxBytes + 1, '#'),
+      std::string(4096 + 1, '#'),
   };
   for (const std::string& contents : broken) {
     Folder folder;

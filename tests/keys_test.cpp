@@ -141,15 +141,15 @@ TEST(KeyDecoder, BoundsWhatItKeeps) {
   for (int i = 0; i < 100; ++i) decoder.Feed("\x1b[?1c");
   int kept = 0;
   while (decoder.NextSequence()) ++kept;
-  EXPECT_EQ(kept, static_cast<int>(KeyDecoder::MaxSequences));
+  EXPECT_EQ(kept, 16);  // the first 16 replies
   decoder.Feed("\x1b_");
   decoder.Feed(std::string(100000, 'G'));
   decoder.Feed("\x1b\\");
   const auto long_string = decoder.NextSequence();
   ASSERT_TRUE(long_string.has_value());
-  EXPECT_EQ(long_string->body.size(), KeyDecoder::MaxSequenceBody);
-  decoder.Feed(std::string(KeyDecoder::MaxKeys + 10, 'k'));
-  EXPECT_EQ(Drain(decoder).size(), KeyDecoder::MaxKeys);
+  EXPECT_EQ(long_string->body.size(), 256u);
+  decoder.Feed(std::string(65536 + 10, 'k'));
+  EXPECT_EQ(Drain(decoder).size(), 65536u);
 }
 
 TEST(KeyDecoder, ResetForgetsAPartOnly) {

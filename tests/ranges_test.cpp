@@ -117,7 +117,7 @@ TEST(YRange, LeavesOutSamplesThatAreOutOfRange) {
   values[0] = NaN;  // also the first sample
   const AxisRange y = YRange(values, SampleCount);
   EXPECT_EQ(y.high, 2);
-  EXPECT_DOUBLE_EQ(y.low, -1 + 3.0 * 1 / 200);  // values[1]; values[0] is left out
+  EXPECT_DOUBLE_EQ(y.low, -0.985);  // values[1]; values[0] is left out
 
   for (Real bad : {Inf, -Inf, NaN, 2e38, -2e38}) {
     const AxisRange none = YRange(Filled(bad), SampleCount);
@@ -210,29 +210,52 @@ TEST(SampleRowColumn, ClipsOutOfRangeSamplesToTheFrame) {
   EXPECT_EQ(SampleColumn(r, 0), 130);
 }
 
-TEST(LayOutPlot, MapsEverySampleInUseExactlyByTheFormula) {
+TEST(LayOutPlot, MapsEverySampleInUse) {
+  // Instants 0 ... 2.55 (axis -0.255 ... 2.55): instant i lies at column
+  // 80 + 555 (i + 20) / 220. Curve 1 rises to 4.25, curve 2 falls to -4.25
+  // with one spike of 2.125 at sample 7, so the shared value axis runs from
+  // -4.25 to 4.25 without a margin: a value v lies at row 240 - 440 v / 8.5,
+  // and sample i of the ramps at rows 240 -+ 1.1 i.
   const SampleArray times = Ramp(0, 2.55);
   const SampleArray v1 = Ramp(0, 4.25);
-  SampleArray v2 = Filled(0);
-  for (int i = 0; i < SampleCount; ++i) v2[static_cast<std::size_t>(i)] = std::sin(i * 0.1) * 3;
+  SampleArray v2 = Ramp(0, -4.25);
+  v2[7] = 2.125;
   PlotLayout layout;
   LayOutPlot(times, v1, &v2, SampleCount, layout);
   const PlotRanges& r = layout.ranges;
   EXPECT_DOUBLE_EQ(r.XMin, -0.255);
   EXPECT_DOUBLE_EQ(r.XMax, 2.55);
+  EXPECT_DOUBLE_EQ(r.YMin, -4.25);
+  EXPECT_DOUBLE_EQ(r.YMax, 4.25);
   EXPECT_EQ(layout.ZeroColumn, 130);
+  EXPECT_EQ(layout.ZeroRow, 240);
   EXPECT_TRUE(layout.twoCurves);
   EXPECT_FALSE(layout.outOfScale);
   EXPECT_EQ(layout.n, SampleCount);
-  EXPECT_EQ(layout.PixelX[0], 130);
-  EXPECT_EQ(layout.PixelX[200], 635);
-  EXPECT_EQ(layout.PixelY1[200], 20);
-  for (std::size_t i = 0; i < SampleCount; ++i) {
-    EXPECT_EQ(layout.PixelX[i], std::round(((times[i] - r.XMin) * 555) / (r.XMax - r.XMin) + 80)) << i;
-    EXPECT_EQ(layout.PixelY1[i], std::round(((v1[i] - r.YMin) * -440) / (r.YMax - r.YMin) + 460)) << i;
-    EXPECT_EQ(layout.PixelY2[i], std::round(((v2[i] - r.YMin) * -440) / (r.YMax - r.YMin) + 460)) << i;
-    EXPECT_GE(layout.PixelY2[i], PlotTop);
-    EXPECT_LE(layout.PixelY2[i], PlotBottom);
+  struct Sample {
+    std::size_t i;
+    int x, y1, y2;
+  };
+  const Sample samples[] = {
+      {0, 130, 240, 240},    // 130.45
+      {1, 133, 239, 241},    // 132.98; 238.9, 241.1
+      {7, 148, 232, 130},    // 148.11; 232.3, the spike
+      {37, 224, 199, 281},   // 223.80; 199.3, 280.7
+      {100, 383, 130, 350},  // 382.73
+      {150, 509, 75, 405},   // 508.86
+      {199, 632, 21, 459},   // 632.48; 21.1, 458.9
+      {200, 635, 20, 460},
+  };
+  for (const Sample& s : samples) {
+    EXPECT_EQ(layout.PixelX[s.i], s.x) << s.i;
+    EXPECT_EQ(layout.PixelY1[s.i], s.y1) << s.i;
+    EXPECT_EQ(layout.PixelY2[s.i], s.y2) << s.i;
+  }
+  for (std::size_t i = 1; i < SampleCount; ++i) {
+    EXPECT_GE(layout.PixelX[i] - layout.PixelX[i - 1], 2) << i;  // 2.52 columns a step
+    EXPECT_LE(layout.PixelX[i] - layout.PixelX[i - 1], 3) << i;
+    EXPECT_GE(layout.PixelY2[i], PlotTop) << i;
+    EXPECT_LE(layout.PixelY2[i], PlotBottom) << i;
   }
 }
 

@@ -146,6 +146,13 @@ TEST(RasterThickLine, IsThreeParallelLinesAcrossTheMainDirection) {
     }
     EXPECT_EQ(Lit(*frame), expected);
   }
+  // A short slope, by hand: the middle line steps up at x = 101 (a tie moves
+  // on) and at x = 103, and the other two lie one row above and below it.
+  auto slope = Blank();
+  platform::DrawThickLine(*slope, 100, 100, 104, 102, 12);
+  EXPECT_EQ(Lit(*slope), (std::set<Pixel>{{100, 99},  {100, 100}, {100, 101}, {101, 100}, {101, 101},
+                                          {101, 102}, {102, 100}, {102, 101}, {102, 102}, {103, 101},
+                                          {103, 102}, {103, 103}, {104, 101}, {104, 102}, {104, 103}}));
   // The frame's top edge: rows 19, 20 and 21 from column 80 to 635, nothing beside.
   auto frame = Blank();
   platform::DrawThickLine(*frame, 80, 20, 635, 20, 12);

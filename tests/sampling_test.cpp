@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "functions/function_store.hpp"
-#include "functions/trinomial_transforms.hpp"
 #include "functions/trinomials.hpp"
 #include "response/sampling.hpp"
 #include "tests/support/scripted_io.hpp"
@@ -106,11 +105,12 @@ TEST(IntPower, MultipliesTheRunningResultByXNTimes) {
     IntPower(c.x, c.n, result);
     EXPECT_EQ(result, c.expected) << c.x << " ^ " << c.n;
   }
-  // The running result times x, n times: ((1 x x) x x) x x, not x^2 x x.
-  const Real x = 1.1;
+  // The running result times x, n times: (((1 x 1.1) x 1.1) x 1.1) x 1.1
+  // ends in ...06; squaring twice, or the power correctly rounded, ends in
+  // ...04.
   Real result = 0;
-  IntPower(x, 3, result);
-  EXPECT_EQ(result, ((1.0 * x) * x) * x);
+  IntPower(1.1, 4, result);
+  EXPECT_EQ(result, 1.4641000000000006);
 }
 
 TEST(TimeGrid, IsEquallySpacedAndEndsAtTheTypedInstant) {
@@ -121,12 +121,19 @@ TEST(TimeGrid, IsEquallySpacedAndEndsAtTheTypedInstant) {
     EXPECT_EQ(Sample(TimeGrid, 0), 0);
     EXPECT_EQ(Sample(TimeGrid, 1), tf / 200) << tf;
     EXPECT_EQ(Sample(TimeGrid, Last), tf) << tf;
-    for (int i = 1; i < Last; ++i) {
-      const Real expected = ((static_cast<Real>(i) * (tf - 0.0)) / 200.0) + 0.0;
-      ASSERT_EQ(Sample(TimeGrid, i), expected) << "tf " << tf << " i " << i;
-      ASSERT_LT(Sample(TimeGrid, i - 1), Sample(TimeGrid, i));
-    }
+    for (int i = 1; i <= Last; ++i) ASSERT_LT(Sample(TimeGrid, i - 1), Sample(TimeGrid, i)) << tf << " " << i;
   }
+  // Final instant 2: i x 2 is exact, so instant i is i / 100 rounded once.
+  Sample(2);
+  for (int i = 0; i < Last; ++i) ASSERT_EQ(Sample(TimeGrid, i), i / 100.0) << i;
+  // Final instant 3.7: i x 3.7 first, then the quotient by 200, gives the
+  // double nearest to the decimal; i x (3.7 / 200) or (i / 200) x 3.7 would
+  // be one unit in the last place above it.
+  Sample(3.7);
+  EXPECT_EQ(Sample(TimeGrid, 5), 0.0925);
+  EXPECT_EQ(Sample(TimeGrid, 10), 0.185);
+  EXPECT_EQ(Sample(TimeGrid, 17), 0.3145);
+  EXPECT_EQ(Sample(TimeGrid, 19), 0.3515);
 }
 
 TEST(TimeGrid, LastInstantIsNotRecomputed) {
@@ -134,11 +141,18 @@ TEST(TimeGrid, LastInstantIsNotRecomputed) {
   FunctionStore.NumFunctions = 1;
   // For these instants (200 x tf) / 200 is not tf: element 200 must stay the
   // typed value, not what the grid formula would give.
-  for (const Real tf : {0.007, 0.013, 0.029, 0.054}) {
+  // Instant 100 is (100 x tf) / 200, not tf / 2.
+  const std::pair<Real, Real> cases[] = {
+      {0.007, 0.0035000000000000005},
+      {0.013, 0.006500000000000001},
+      {0.029, 0.014500000000000002},
+      {0.054, 0.027000000000000003},
+  };
+  for (const auto& [tf, middle] : cases) {
     ASSERT_NE((200.0 * tf) / 200.0, tf);
     Sample(tf);
     EXPECT_EQ(Sample(TimeGrid, Last), tf);
-    EXPECT_EQ(Sample(TimeGrid, 100), (100.0 * tf) / 200.0);
+    EXPECT_EQ(Sample(TimeGrid, 100), middle) << tf;
   }
 }
 
@@ -209,7 +223,7 @@ TEST(SampleResponses, ValuesAtTimeZero) {
   SetRealPole(2, 2, -1, 7, 2);
   SetTrinomials(2, {{2, 5, 1, 3, 2}, {-1, 1.25, 4, 1.25, 2}});
   Sample(1);
-  EXPECT_EQ(Sample(Response1, 0), (1.5 * std::sin(0.75)) + 3.5);
+  EXPECT_EQ(Sample(Response1, 0), 4.522458140035001);  // 1.5 sin 0.75 + 3.5
   EXPECT_EQ(Sample(Response2, 0), 0);
   EXPECT_NE(Sample(Response2, 1), 0);
 }
@@ -222,39 +236,48 @@ TEST(SampleResponses, EachTermFollowsItsOrderOfOperations) {
   SetCounts(2, 0, 1);
   SetSineForm(1, 2, -0.3, 2.1, 1.7, 2.9);
   Sample(7.3);
+  // Function 1 is 3.3 t^2 e^(-0.7 t) / 2, function 2 1.7 e^(-0.3 t) sin(2.1 t + 2.9).
   for (int i = 0; i <= Last; ++i) {
     const Real t = Sample(TimeGrid, i);
-    const Real p2 = (1.0 * t) * t;
-    const Real real = ((3.3 * p2) * std::exp(-0.7 * t)) / 2.0;
-    const Real pair = (((1.7 * 1.0) * std::exp(-0.3 * t)) * std::sin((2.1 * t) + 2.9)) / 1.0;
-    ASSERT_EQ(Sample(Response1, i), real + 0.0) << i;
-    ASSERT_EQ(Sample(Response2, i), pair + 0.0) << i;
+    ASSERT_NEAR(Sample(Response1, i), 1.65 * t * t * std::exp(-0.7 * t), 1e-15) << i;
+    ASSERT_NEAR(Sample(Response2, i), 1.7 * std::exp(-0.3 * t) * std::sin(2.1 * t + 2.9), 1e-15) << i;
+  }
+  // At these instants ((3.3 x P) x e) / F is not 3.3 x (P x e) / F, nor
+  // (1.7 x e) x sin 1.7 x (e x sin), in the last bit: the values are those
+  // of the order written.
+  struct At {
+    int i;
+    Real real, pair;
+  };
+  const At exact[] = {
+      {11, 0.20081519870276282, -0.852901068893873},
+      {13, 0.2665050639277181, -1.010263828271401},
+      {28, 0.8427358388374491, -1.182045970931982},
+      {37, 1.1692646844570624, -0.5897944019660526},
+  };
+  for (const At& a : exact) {
+    EXPECT_EQ(Sample(Response1, a.i), a.real) << a.i;
+    EXPECT_EQ(Sample(Response2, a.i), a.pair) << a.i;
   }
 }
 
-TEST(SampleResponses, OtherTrinomialTermsTakeTheirExactTransformInTurn) {
-  // Function 1: a simple pair, then a repeated pair; function 2: real roots
-  // at -1 and -2 (k = 2), then a double root. Each term is added to the sum
-  // of those before it, the simple pair by its sine form.
+TEST(SampleResponses, OtherTrinomialTermsAddInTurnAfterTheRealPoles) {
+  // Terms of constant value, where the order of the sums decides the result
+  // (1e16 + 1 rounds to 1e16): B S / S^2 = B/S, a double root at 0, is B at
+  // every instant.
   FreshConsole();
   FunctionStore.NumFunctions = 2;
+  // Function 1: the real pole 1e16, then -1e16 and 1: the sum is 1.
   SetCounts(1, 1, 0);
-  SetRealPole(1, 1, -0.5, 2, 1);
-  SetTrinomials(1, {{2, 5, 1, 3, 1}, {0.4, 9, -1, 2, 3}});
+  SetRealPole(1, 1, 0, 1e16, 1);
+  SetTrinomials(1, {{0, 0, -1e16, 0, 1}, {0, 0, 1, 0, 1}});
+  // Function 2: 1, then 1e16 (which absorbs the 1), then -1e16: the sum is 0.
   SetCounts(2, 0, 0);
-  SetTrinomials(2, {{3, 2, 1, 4, 2}, {-1, 0.25, 2, -1, 5}});
+  SetTrinomials(2, {{0, 0, 1, 0, 1}, {0, 0, 1e16, 0, 1}, {0, 0, -1e16, 0, 1}});
   Sample(12);
-  const TrinomialTerm repeated = MakeTrinomialTerm(0.4, 9, -1, 2, 3);
-  const TrinomialTerm real = MakeTrinomialTerm(3, 2, 1, 4, 2);
-  const TrinomialTerm square = MakeTrinomialTerm(-1, 0.25, 2, -1, 5);
   for (int i = 0; i <= Last; ++i) {
-    const Real t = Sample(TimeGrid, i);
-    const Real pole = ((2.0 * 1.0) * std::exp(-0.5 * t)) / 1.0;
-    const Real pair = (((FunctionStore.Amplitude(1, 1) * 1.0) * std::exp(-1.0 * t)) *
-                       std::sin((2.0 * t) + FunctionStore.Phase(1, 1))) /
-                      1.0;
-    ASSERT_EQ(Sample(Response1, i), EvaluateTrinomialTerm(repeated, t) + (pair + (pole + 0.0))) << i;
-    ASSERT_EQ(Sample(Response2, i), EvaluateTrinomialTerm(square, t) + (EvaluateTrinomialTerm(real, t) + 0.0)) << i;
+    ASSERT_EQ(Sample(Response1, i), 1) << i;
+    ASSERT_EQ(Sample(Response2, i), 0) << i;
   }
 }
 
@@ -348,12 +371,13 @@ TEST(SampleResponses, ExponentsBeyondTheRangeGiveIeeeValues) {
   EXPECT_TRUE(std::isfinite(Sample(Response1, 0)));
   // The growing pair swings to +-inf (or NaN when its sine is 0).
   EXPECT_FALSE(std::isfinite(Sample(Response2, Last)));
-  // Without the pair, the vanishing term is plain 0 and the sum is e^(-t).
+  // Without the pair, the vanishing term (below e^(-45) from the first
+  // instant after 0 on) is lost in the sum, which is e^(-t).
   SetCounts(2, 2, 0);
   Sample(9);
   for (int i = 1; i <= Last; ++i) {
     const Real t = Sample(TimeGrid, i);
-    ASSERT_EQ(Sample(Response2, i), std::exp(-t) + (std::exp(-1000 * t) + 0.0)) << i;
+    ASSERT_EQ(Sample(Response2, i), std::exp(-t)) << i;
   }
   EXPECT_EQ(Sample(Response2, Last), std::exp(-9.0));
 }
