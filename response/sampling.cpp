@@ -13,7 +13,9 @@
 // Nothing here guards the range of Real. A fast term can take its exponential
 // beyond it before the end of the interval: the sample then becomes what IEEE
 // arithmetic gives (0 for a vanishing term, +-inf or NaN for a growing one),
-// with no trap, and the graph leaves such samples out of its range.
+// with no trap, and the graph leaves such samples out of its range. A term
+// whose coefficient is zero is zero at every instant, however fast its
+// exponential grows: it never turns the sum into NaN.
 #include "response/sampling.hpp"
 
 #include <array>
@@ -61,17 +63,22 @@ PowerAndFactorial Factors(Real t, std::int16_t k) {
   return f;
 }
 
-// Residue t^(k-1) e^(Pole t) / (k-1)!
+// Residue t^(k-1) e^(Pole t) / (k-1)!. A zero residue makes the term zero
+// at every instant, also where its exponential has left the range (0 x inf
+// would be NaN, and would take the whole sum with it).
 Real RealPoleTerm(int j, int s, Real t) {
   const FunctionStoreRecord& store = Store();
+  if (store.Residue(j, s) == 0) return 0;
   const auto [power, factorial] = Factors(t, store.PoleMult(j, s));
   return ((store.Residue(j, s) * power) * std::exp(store.Pole(j, s) * t)) / factorial;
 }
 
 // Amplitude t^(k-1) e^(Alpha t) sin(Omega t + Phase) / (k-1)!, with the
-// values the analysis stored for the term.
+// values the analysis stored for the term; zero at every instant when the
+// amplitude is (B = C = 0), as a real-pole term with a zero residue.
 Real SineFormTerm(int j, int s, Real t) {
   const FunctionStoreRecord& store = Store();
+  if (store.Amplitude(j, s) == 0) return 0;
   const auto [power, factorial] = Factors(t, store.TrinMult(j, s));
   return (((store.Amplitude(j, s) * power) * std::exp(store.Alpha(j, s) * t)) *
           std::sin((store.Omega(j, s) * t) + store.Phase(j, s))) /

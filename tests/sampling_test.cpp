@@ -354,6 +354,47 @@ TEST(SampleResponses, RealPolesComeFirstEachKindInIncreasingOrder) {
   }
 }
 
+TEST(SampleResponses, ATermWithAZeroCoefficientIsZeroWhereItsExponentialOverflows) {
+  // Beside e^(-0.1 t), a term whose exponential leaves the range of Real
+  // after t = 7.1 but whose coefficient is 0: the sum stays e^(-0.1 t), in
+  // [0.37, 1], up to t = 10; 0 x inf never turns it into NaN.
+  struct Case {
+    const char* what;
+    Real pole, residue;
+    int mult;
+    std::vector<Trinomial> trinomials;
+  };
+  const Case cases[] = {
+      {"real pole 100, residue 0", 100, 0, 1, {}},
+      {"real pole 100, residue 0, multiplicity 3", 100, 0, 3, {}},
+      {"real pole 100, residue -0", 100, -0.0, 1, {}},
+      {"simple pair 100 +- 1000i, B = C = 0", 0, 0, 1, {{-200, 1e6, 0, 0, 1}}},
+      {"repeated pair 100 +- 1000i, B = C = 0", 0, 0, 1, {{-200, 1e6, 0, 0, 2}}},
+      {"real roots 100 and -1, B = C = 0", 0, 0, 1, {{-99, -100, 0, 0, 1}}},
+      {"double root 100, B = C = 0", 0, 0, 1, {{-200, 1e4, 0, 0, 1}}},
+      {"real roots 100 and -1, the root 100 cancelled: 1/(S + 1)", 0, 0, 1, {{-99, -100, 1, -100, 1}}},
+  };
+  for (const Case& c : cases) {
+    FreshConsole();
+    FunctionStore.NumFunctions = 1;
+    SetCounts(1, 2, 0);
+    SetRealPole(1, 1, c.pole, c.residue, c.mult);
+    SetRealPole(2, 1, -0.1, 1, 1);
+    SetTrinomials(1, c.trinomials);
+    Sample(10);
+    const bool cancelled = !c.trinomials.empty() && c.trinomials[0].b != 0;
+    for (int i = 0; i <= Last; ++i) {
+      const Real t = Sample(TimeGrid, i);
+      const Real expected = std::exp(-0.1 * t) + (cancelled ? std::exp(-t) : 0.0);
+      if (cancelled) {
+        ASSERT_NEAR(Sample(Response1, i), expected, 1e-12) << c.what << " at t = " << t;
+      } else {
+        ASSERT_EQ(Sample(Response1, i), expected) << c.what << " at t = " << t;
+      }
+    }
+  }
+}
+
 TEST(SampleResponses, ExponentsBeyondTheRangeGiveIeeeValues) {
   FreshConsole();
   FunctionStore.NumFunctions = 2;
