@@ -19,20 +19,20 @@ void NewLine() { platform::LineFeed(TextScreen()); }
 
 namespace {
 
-// Take back the last echoed character of the line.
-void EraseOne(std::string& line) {
-  platform::Screen& screen = TextScreen();
+// Take back the last echoed character of the line. The cursor ends where
+// typing the shorter line would have left it: on column 80 with the wrap
+// pending when the rest of the line, or the prompt before an empty one,
+// ends there.
+void EraseOne(std::string& line, bool prompt_ends_in_column_80) {
   line.pop_back();
-  platform::CursorBack(screen);
-  const int column = screen.column;
-  const int row = screen.row;
-  screen.At(column, row) = platform::Cell{' ', screen.attr};
+  platform::EraseBack(TextScreen(), !line.empty() || prompt_ends_in_column_80);
 }
 
 }  // namespace
 
 std::string ReadLine() {
   std::string line;
+  const bool prompt_ends_in_column_80 = TextScreen().wrap_pending;
   for (;;) {
     const platform::RunState& run = platform::Run();
     const platform::Key key = platform::RunIo().WaitKey(run.screen, platform::ShownPicture(run));
@@ -44,10 +44,10 @@ std::string ReadLine() {
         }
         break;
       case KeyKind::Backspace:
-        if (!line.empty()) EraseOne(line);
+        if (!line.empty()) EraseOne(line, prompt_ends_in_column_80);
         break;
       case KeyKind::Escape:
-        while (!line.empty()) EraseOne(line);
+        while (!line.empty()) EraseOne(line, prompt_ends_in_column_80);
         break;
       case KeyKind::Enter:
         NewLine();

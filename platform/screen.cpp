@@ -17,17 +17,20 @@ void ClearCells(Screen& screen) {
   for (auto& line : screen.cells) line.fill(BlankCell(screen));
   screen.column = 1;
   screen.row = 1;
+  screen.wrap_pending = false;
 }
 
 void MoveCursor(Screen& screen, int column, int row) {
   if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) return;
   screen.column = column;
   screen.row = row;
+  screen.wrap_pending = false;
 }
 
 void RemoveRow(Screen& screen) {
   for (int r = screen.row; r < ScreenRows; ++r) screen.cells[static_cast<std::size_t>(r - 1)] = screen.cells[static_cast<std::size_t>(r)];
   screen.cells[ScreenRows - 1].fill(BlankCell(screen));
+  screen.wrap_pending = false;
 }
 
 void SelectColour(Screen& screen, int colour) {
@@ -38,6 +41,7 @@ void SelectColour(Screen& screen, int colour) {
 }
 
 void LineFeed(Screen& screen) {
+  screen.wrap_pending = false;
   screen.column = 1;
   if (screen.row == ScreenRows) {
     ScrollUp(screen);
@@ -48,9 +52,10 @@ void LineFeed(Screen& screen) {
 
 void PutText(Screen& screen, std::string_view cp437) {
   for (char c : cp437) {
+    if (screen.wrap_pending) LineFeed(screen);
     screen.At(screen.column, screen.row) = Cell{static_cast<std::uint8_t>(c), screen.attr};
     if (screen.column == ScreenColumns) {
-      LineFeed(screen);
+      screen.wrap_pending = true;
     } else {
       ++screen.column;
     }
@@ -58,11 +63,23 @@ void PutText(Screen& screen, std::string_view cp437) {
 }
 
 void CursorBack(Screen& screen) {
-  if (screen.column > 1) {
+  if (screen.wrap_pending) {
+    screen.wrap_pending = false;
+  } else if (screen.column > 1) {
     --screen.column;
   } else if (screen.row > 1) {
     screen.column = ScreenColumns;
     --screen.row;
+  }
+}
+
+void EraseBack(Screen& screen, bool text_before) {
+  CursorBack(screen);
+  screen.At(screen.column, screen.row) = BlankCell(screen);
+  if (text_before && screen.column == 1 && screen.row > 1) {
+    screen.column = ScreenColumns;
+    --screen.row;
+    screen.wrap_pending = true;
   }
 }
 

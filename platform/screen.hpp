@@ -30,6 +30,11 @@ struct Screen {
   int column = 1;  // the cursor
   int row = 1;
   std::uint8_t attr = 7;  // the colour of the next text written
+  // Text has just been written in column 80: the cursor stands on that cell
+  // and the wrap to the next row waits for the next character, as a
+  // terminal's pending wrap does. A NewLine then moves one row, so a line
+  // that fits in the 80 columns takes one row.
+  bool wrap_pending = false;
 
   Cell& At(int col, int r) { return cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(col - 1)]; }
   const Cell& At(int col, int r) const { return cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(col - 1)]; }
@@ -44,14 +49,25 @@ void MoveCursor(Screen& screen, int column, int row);
 void RemoveRow(Screen& screen);
 // Foreground c (c < 16) or c mod 16 blinking (c >= 16); background kept.
 void SelectColour(Screen& screen, int colour);
-// Write bytes at the cursor. Writing in column 80 moves the cursor on to
-// column 1 of the next row; going past row 25 scrolls the screen up.
+// Write bytes at the cursor. After a byte in column 80 the wrap is pending
+// (the cursor stays on column 80); the next byte first moves to column 1 of
+// the next row, and going past row 25 scrolls the screen up.
 void PutText(Screen& screen, std::string_view cp437);
-// Cursor to column 1 of the next row, scrolling past row 25.
+// Cursor to column 1 of the next row, scrolling past row 25; a pending wrap
+// is taken by it, so the row after the text ending in column 80.
 void LineFeed(Screen& screen);
 // Move the cursor one cell back, to column 80 of the row above from column 1
-// (nothing at (1, 1)).
+// (nothing at (1, 1)). With a wrap pending, the cursor already stands on the
+// last byte written: it stays there and the wrap is dropped.
 void CursorBack(Screen& screen);
+// Take back the byte before the cursor: blank it in the current attribute
+// and move onto its cell. When that leaves the cursor in column 1 and the
+// text written before runs on from column 80 of the row above
+// (text_before), the wrap is pending there again, as right after that text
+// was written.
+void EraseBack(Screen& screen, bool text_before);
+// MoveCursor, ClearCells and RemoveRow drop a pending wrap too (the cursor
+// stays on its cell); SelectColour keeps it.
 
 // The text of one row (1 … 25) as code page 437 bytes, trailing blanks kept.
 std::string RowText(const Screen& screen, int row);

@@ -108,6 +108,32 @@ TEST(ReadLine, EchoesAndEditsTheLine) {
       {"Esc clears a wrapped echo back to the prompt",
        {{20, 2, "? "}}, std::string(100, 'q') + "\x1b\x1bz\r", "z",
        {{2, Blanks(19) + "? z"}}, 1, 3},
+      // "? " in columns 71 and 72 leaves 8 cells of row 3: a line that fits
+      // in them takes one row, however it was edited, and Enter moves to
+      // row 4.
+      {"an echo ending in column 80 takes one row",
+       {{71, 3, "? "}}, "12345678\r", "12345678",
+       {{3, Blanks(70) + "? 12345678"}}, 1, 4},
+      {"Backspace in column 80",
+       {{71, 3, "? "}}, "12345678\bz\r", "1234567z",
+       {{3, Blanks(70) + "? 1234567z"}}, 1, 4},
+      {"Backspace from column 1 back to a line ending in column 80",
+       {{71, 3, "? "}}, "123456789\b\r", "12345678",
+       {{3, Blanks(70) + "? 12345678"}}, 1, 4},
+      {"two Backspaces from column 1",
+       {{71, 3, "? "}}, "123456789\b\bz\r", "1234567z",
+       {{3, Blanks(70) + "? 1234567z"}}, 1, 4},
+      {"one more character wraps",
+       {{71, 3, "? "}}, "1234567890\r", "1234567890",
+       {{3, Blanks(70) + "? 12345678"}, {4, "90"}}, 1, 5},
+      // "? " in columns 79 and 80: the echo starts on row 4; erased back to
+      // nothing, the line leaves the cursor after the prompt again.
+      {"Backspaces back to a prompt ending in column 80",
+       {{79, 3, "? "}}, "ab\b\b\r", "",
+       {{3, Blanks(78) + "?"}}, 1, 4},
+      {"Esc back to a prompt ending in column 80",
+       {{79, 3, "? "}}, "ab\x1b\r", "",
+       {{3, Blanks(78) + "?"}}, 1, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

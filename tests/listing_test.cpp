@@ -365,6 +365,25 @@ TEST(Listing, APageEndsBeforeATermThatDoesNotFit) {
             "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)");
 }
 
+TEST(Listing, ALineOfExactly80CharactersTakesOneRow) {
+  auto& io = FreshConsole();
+  // (0 S + 1000)/(S^2 + 200 S + 1000000): the middle line ends in column 80
+  // and the denominator follows on the next row. Five such terms take three
+  // rows each and share one page.
+  SetTrinomials(1, std::vector<Trinomial>(5, Trinomial{200, 1000000, 1, 0, 1000}));
+  const auto pages = List(io, 1);
+  ASSERT_EQ(pages.size(), 1u);
+  ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
+  const std::string middle = "---------------------  --->  -------*t^(0)*  1.0*e^(-100.0*t)*sin(995.0*t+  0.0)";
+  ASSERT_EQ(middle.size(), 80u);
+  for (int row = 3; row <= 15; row += 3) {
+    EXPECT_EQ(RowString(pages[0], row), "   0.0*S+1000.0                  1") << row;
+    EXPECT_EQ(RowString(pages[0], row + 1), middle) << row;
+    EXPECT_EQ(RowString(pages[0], row + 2), "(S^2+200.0*S+1000000.0)^1         (1-1)!") << row;
+  }
+  EXPECT_EQ(pages[0].row, 19);
+}
+
 TEST(Listing, LongLinesCountAsTheRowsTheyTake) {
   auto& io = FreshConsole();
   // Simple pairs whose second and third lines run past column 80: five rows

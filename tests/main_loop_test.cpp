@@ -62,9 +62,11 @@ struct Session {
 };
 
 // Runs the main loop: cycle i enters functions[i] functions (each one real
-// pole, no complex pair), keeps the interval, and answers closing[i] to the
-// closing question; once closing runs out, the input ends.
-Session RunCycles(const std::vector<const char*>& functions, const std::vector<const char*>& closing) {
+// pole, no complex pair), keeps the interval with the answer keep, and
+// answers closing[i] to the closing question; once closing runs out, the
+// input ends.
+Session RunCycles(const std::vector<const char*>& functions, const std::vector<const char*>& closing,
+                  const char* keep = "n") {
   testing_support::InResourceFolder folder;
   Session run;
   std::size_t cycle = 0;
@@ -84,7 +86,7 @@ Session RunCycles(const std::vector<const char*>& functions, const std::vector<c
     if (Has(row, "polo reale")) return "-1";
     if (Has(row, "Quanti trinomi")) return "0";
     if (Has(row, "Istante finale")) return "1";
-    if (Has(row, "Vuoi modificare")) return "n";
+    if (Has(row, "Vuoi modificare")) return keep;
     if (Has(row, "Vuoi continuare")) {
       run.closings.push_back(screen);
       return cycle < closing.size() ? closing[cycle++] : nullptr;
@@ -125,16 +127,24 @@ TEST(MainLoopClosingQuestion, EveryOtherAnswerEndsTheRun) {
 }
 
 TEST(MainLoopClosingQuestion, AskedInColour7AtColumn1OfTheRowBelowTheLastQuestion) {
-  const Session run = RunCycles({"1"}, {"n"});
-  ASSERT_EQ(run.closings.size(), 1u);
-  const platform::Screen& screen = run.closings[0];
+  // The interval question takes 48 columns of row 1: an answer of 32
+  // characters ends in column 80 and still leaves row 2 for the closing
+  // question; one more character runs on into row 2.
   const std::string question = "Vuoi continuare (S/N) ? : ";
-  ASSERT_GT(screen.row, 1);
-  EXPECT_EQ(testing_support::RowString(screen, screen.row), "Vuoi continuare (S/N) ? :");
-  EXPECT_EQ(screen.column, static_cast<int>(question.size()) + 1);
-  EXPECT_EQ(screen.attr, 7);
-  for (int c = 1; c <= static_cast<int>(question.size()); ++c) EXPECT_EQ(screen.At(c, screen.row).attr, 7) << c;
-  EXPECT_TRUE(Has(testing_support::RowString(screen, screen.row - 1), "Vuoi modificare"));
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"n", 2}, {"n" + std::string(31, 'o'), 2}, {"n" + std::string(32, 'o'), 3}};
+  for (const auto& [keep, row] : cases) {
+    SCOPED_TRACE(keep);
+    const Session run = RunCycles({"1"}, {"n"}, keep.c_str());
+    ASSERT_EQ(run.closings.size(), 1u);
+    const platform::Screen& screen = run.closings[0];
+    ASSERT_EQ(screen.row, row);
+    EXPECT_EQ(testing_support::RowString(screen, screen.row), "Vuoi continuare (S/N) ? :");
+    EXPECT_EQ(screen.column, static_cast<int>(question.size()) + 1);
+    EXPECT_EQ(screen.attr, 7);
+    for (int c = 1; c <= static_cast<int>(question.size()); ++c) EXPECT_EQ(screen.At(c, screen.row).attr, 7) << c;
+    EXPECT_EQ(testing_support::RowString(screen, 1), "Vuoi modificare l'intervallo di tempo (S/N) ? : " + keep.substr(0, 32));
+  }
 }
 
 TEST(MainLoopCycle, OneFunctionAfterTwoFindsTheSecondFunctionsCountsAtZero) {

@@ -191,6 +191,24 @@ TEST(Render, AWindowOf80x24FollowsTheCursor) {
   EXPECT_EQ(out, "\x1b[?25l\x1b[9;1H\x1b[?25h");
 }
 
+TEST(Render, ATextEndingInColumn80KeepsTheCursorOnItsLastCell) {
+  // The wrap is pending: the cursor is shown on column 80 of row 24, and an
+  // 80 x 24 window keeps its view; a 60-column one shows column 80.
+  for (const int columns : {80, 60}) {
+    SCOPED_TRACE(columns);
+    Frame shown;
+    Screen screen = Cleared();
+    platform::MoveCursor(screen, 1, 24);
+    platform::PutText(screen, std::string(80, 'x'));
+    const std::string out = platform::RenderScreen(shown, screen, columns, 24);
+    EXPECT_EQ(shown.view, (Viewport{81 - columns, 1, columns, 24}));
+    EXPECT_EQ(Moves(out).back(), std::make_pair(24, columns));
+    platform::PutText(screen, "y");  // now it wraps, and the view follows row 25
+    EXPECT_EQ(Moves(platform::RenderScreen(shown, screen, columns, 24)).back().first, 24);
+    EXPECT_EQ(shown.view.top, 2);
+  }
+}
+
 TEST(Render, ChooseViewport) {
   struct Case {
     int column, row, window_columns, window_rows;
@@ -274,9 +292,9 @@ TEST(Transcript, AFullScreen) {
     platform::PutText(screen, "|");
   }
   const std::string page = platform::TranscriptPage(screen);
-  // writing in column 80 of row 25 scrolled the screen up one row
+  // writing in column 80 of row 25 leaves the wrap pending: no scroll
   std::string expected = "\f\n";
-  for (int r = 1; r <= 24; ++r) expected += std::string(79, ' ') + "|\n";
+  for (int r = 1; r <= 25; ++r) expected += std::string(79, ' ') + "|\n";
   EXPECT_EQ(page, expected);
 }
 

@@ -1,6 +1,10 @@
 // The screen model: wrap, scroll, row removal, colours, cursor limits.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/screen.hpp"
 #include "tests/support/scripted_io.hpp"
 
@@ -18,6 +22,55 @@ TEST(ScreenModel, WritingInColumn80WrapsToTheNextRow) {
   EXPECT_EQ(RowString(screen, 4), "de");
   EXPECT_EQ(screen.column, 3);
   EXPECT_EQ(screen.row, 4);
+}
+
+TEST(ScreenModel, ATextEndingInColumn80LeavesTheWrapPending) {
+  // 80 'a' written from column 1 of row 3, or of row 25: the cursor stays on
+  // column 80 and nothing scrolls until the next byte; a NewLine then takes
+  // one row, not two.
+  struct Case {
+    const char* what;
+    int row;  // where the 80 'a' are written
+    std::function<void(Screen&)> then;
+    int column, cursor_row;  // the cursor afterwards
+    std::vector<std::pair<int, std::string>> rows;  // rows afterwards
+  };
+  const std::string full(80, 'a');
+  const Case cases[] = {
+      {"nothing more", 3, [](Screen&) {}, 80, 3, {{3, full}, {4, ""}}},
+      {"NewLine", 3, [](Screen& s) { platform::LineFeed(s); }, 1, 4, {{3, full}, {4, ""}}},
+      {"NewLine, text", 3, [](Screen& s) { platform::LineFeed(s); platform::PutText(s, "b"); }, 2, 4,
+       {{3, full}, {4, "b"}, {5, ""}}},
+      {"two NewLines", 3, [](Screen& s) { platform::LineFeed(s); platform::LineFeed(s); }, 1, 5, {{4, ""}}},
+      {"text", 3, [](Screen& s) { platform::PutText(s, "bc"); }, 3, 4, {{3, full}, {4, "bc"}}},
+      {"a colour, text", 3, [](Screen& s) { platform::SelectColour(s, 15); platform::PutText(s, "b"); }, 2, 4,
+       {{4, "b"}}},
+      {"CursorBack, text", 3, [](Screen& s) { platform::CursorBack(s); platform::PutText(s, "b"); }, 80, 3,
+       {{3, std::string(79, 'a') + "b"}, {4, ""}}},
+      {"two CursorBacks", 3, [](Screen& s) { platform::CursorBack(s); platform::CursorBack(s); }, 79, 3, {{3, full}}},
+      {"MoveCursor, text", 3, [](Screen& s) { platform::MoveCursor(s, 5, 7); platform::PutText(s, "b"); }, 6, 7,
+       {{4, ""}, {7, "    b"}}},
+      {"MoveCursor off the screen, text", 3,
+       [](Screen& s) { platform::MoveCursor(s, 81, 3); platform::PutText(s, "b"); }, 2, 4, {{4, "b"}}},
+      {"RemoveRow, text", 3, [](Screen& s) { platform::RemoveRow(s); platform::PutText(s, "b"); }, 80, 3,
+       {{3, std::string(79, ' ') + "b"}}},
+      {"ClearCells, text", 3, [](Screen& s) { platform::ClearCells(s); platform::PutText(s, "b"); }, 2, 1,
+       {{1, "b"}, {3, ""}}},
+      {"row 25: nothing more", 25, [](Screen&) {}, 80, 25, {{1, "top"}, {25, full}}},
+      {"row 25: NewLine", 25, [](Screen& s) { platform::LineFeed(s); }, 1, 25, {{1, ""}, {24, full}, {25, ""}}},
+      {"row 25: text", 25, [](Screen& s) { platform::PutText(s, "b"); }, 2, 25, {{1, ""}, {24, full}, {25, "b"}}},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    platform::ClearCells(screen);
+    platform::PutText(screen, "top");
+    platform::MoveCursor(screen, 1, c.row);
+    platform::PutText(screen, full);
+    c.then(screen);
+    EXPECT_EQ(screen.column, c.column) << c.what;
+    EXPECT_EQ(screen.row, c.cursor_row) << c.what;
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(RowString(screen, row), text) << c.what << ", row " << row;
+  }
 }
 
 TEST(ScreenModel, WritingPastRow25ScrollsUp) {

@@ -174,6 +174,28 @@ class WindowTest(unittest.TestCase, Restored):
             self.assertEqual(term.wait_exit(), 0)
 
 
+    def test_a_line_of_80_characters_takes_one_row(self):
+        # the middle line of the term's formula ends in column 80: the
+        # denominator follows right below it, and the page holds no empty
+        # row inside the formula
+        middle = "---------------------  --->  -------*t^(0)*  1.0*e^(-100.0*t)*sin(995.0*t+  0.0)"
+        self.assertEqual(len(middle), 80)
+        page_prompt = "Premi il tasto INVIO per continuare ..."
+        with Tmux(80, 25) as term:
+            run_script(term, MINIMAL_CYCLE[:2] + [
+                (POLI, "0"),
+                ("Quanti trinomi originanti poli complessi sono presenti ? ( < 6 ) : ", "1"),
+                ("Valore M 1\u00b0 trin. : ", "200"), ("Valore N 1\u00b0 trin. : ", "1000000"),
+                ("Molt. : ", "1"), ("Valore residuo B  : ", "0"), ("Valore residuo C  : ", "1000")])
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), page_prompt), label="the page")
+            self.assertEqual(term.rows()[:8], [
+                "Trinomi generanti poli immaginari della funzione 1 :", "",
+                "   0.0*S+1000.0                  1", middle, "(S^2+200.0*S+1000000.0)^1         (1-1)!",
+                "", page_prompt, ""])
+            term.send_keys("C-c")
+            self.assertEqual(term.wait_exit(), 255)
+
+
 class KeysTest(unittest.TestCase):
 
     def test_keys_and_replies_in_a_line(self):
