@@ -8,10 +8,11 @@
 //
 // The same input, with its Esc bytes taken out, is also decoded by a slow
 // reference of the plain-typing rules (printable ASCII, control keys, UTF-8
-// to code page 437); whole escape sequences and lone Esc keys are then put
-// in between its characters, and the decoder must give exactly the
-// reference's keys with an Escape for every lone Esc, and report the
-// sequences it consumed.
+// to code page 437); whole escape sequences, lone Esc keys and Esc keys
+// followed at once by another key are then put in between its characters,
+// and the decoder must give exactly the reference's keys with the keys of
+// every piece put in (an Escape for a lone Esc; an Escape and the key for
+// an Esc with a key), and report the sequences it consumed.
 #pragma once
 
 #include <cstdint>
@@ -104,23 +105,28 @@ struct Inserted {
   std::string bytes;
   bool recorded;  // reported by NextSequence
   platform::Sequence sequence;
+  std::vector<platform::Key> keys;  // the keys it gives
 };
 
 inline const std::vector<Inserted>& InsertedSequences() {
   using platform::SequenceKind;
   static const std::vector<Inserted> list = {
-      {"\x1b[A", true, {SequenceKind::Csi, "A"}},
-      {"\x1b[1;5C", true, {SequenceKind::Csi, "1;5C"}},
-      {"\x1b[3~", true, {SequenceKind::Csi, "3~"}},
-      {"\x1b[?62;22c", true, {SequenceKind::Csi, "?62;22c"}},
-      {"\x1b[8;25;80t", true, {SequenceKind::Csi, "8;25;80t"}},
-      {"\x1bOP", true, {SequenceKind::Ss3, "P"}},
-      {"\x1b]11;rgb:0000/0000/0000\x07", true, {SequenceKind::Osc, "11;rgb:0000/0000/0000"}},
-      {"\x1b]10;?\x1b\\", true, {SequenceKind::Osc, "10;?"}},
-      {"\x1bP>|term 1\x1b\\", true, {SequenceKind::Dcs, ">|term 1"}},
-      {"\x1b_Gi=1;OK\x1b\\", true, {SequenceKind::Apc, "Gi=1;OK"}},
-      {"\x1b[[B", false, {}},  // the Linux console's F2
-      {"\x1bx", false, {}},    // Alt-x
+      {"\x1b[A", true, {SequenceKind::Csi, "A"}, {}},
+      {"\x1b[1;5C", true, {SequenceKind::Csi, "1;5C"}, {}},
+      {"\x1b[3~", true, {SequenceKind::Csi, "3~"}, {}},
+      {"\x1b[?62;22c", true, {SequenceKind::Csi, "?62;22c"}, {}},
+      {"\x1b[8;25;80t", true, {SequenceKind::Csi, "8;25;80t"}, {}},
+      {"\x1bOP", true, {SequenceKind::Ss3, "P"}, {}},
+      {"\x1b]11;rgb:0000/0000/0000\x07", true, {SequenceKind::Osc, "11;rgb:0000/0000/0000"}, {}},
+      {"\x1b]10;?\x1b\\", true, {SequenceKind::Osc, "10;?"}, {}},
+      {"\x1bP>|term 1\x1b\\", true, {SequenceKind::Dcs, ">|term 1"}, {}},
+      {"\x1b_Gi=1;OK\x1b\\", true, {SequenceKind::Apc, "Gi=1;OK"}, {}},
+      {"\x1b[[B", false, {}, {}},  // the Linux console's F2
+      {"\x1b\\", false, {}, {}},   // a string terminator left over
+      // Esc and a key typed quickly, or Alt with the key: Esc, then the key.
+      {"\x1bx", false, {}, {platform::Key{platform::KeyKind::Escape, 0}, platform::Key{platform::KeyKind::Character, 'x'}}},
+      {"\x1b" "2", false, {}, {platform::Key{platform::KeyKind::Escape, 0}, platform::Key{platform::KeyKind::Character, '2'}}},
+      {"\x1b\x7f", false, {}, {platform::Key{platform::KeyKind::Escape, 0}, platform::Key{platform::KeyKind::Backspace, 0}}},
   };
   return list;
 }
@@ -257,6 +263,7 @@ inline void CheckKeys(const std::uint8_t* data, std::size_t size) {
       mixed.Feed(list[pick].bytes);
       fed += list[pick].bytes;
       if (list[pick].recorded) expected_sequences.push_back(list[pick].sequence);
+      expected.insert(expected.end(), list[pick].keys.begin(), list[pick].keys.end());
     } else if (pick < list.size() + 2) {
       mixed.Feed("\x1b");
       fed += "\x1b";

@@ -74,14 +74,15 @@ void KeyDecoder::Feed(std::uint8_t byte) {
         case Esc:  // the first ESC was a key of its own
           Push(Key{KeyKind::Escape, 0});
           return;
+        case '\\':  // a string terminator whose string was cut off: nothing
+          state_ = State::Ground;
+          return;
         default:
           break;
       }
-      if (byte >= 0x20 && byte <= 0x7F) {  // Alt with a key: nothing
-        state_ = State::Ground;
-        return;
-      }
-      Push(Key{KeyKind::Escape, 0});  // ESC, then a control or non-ASCII byte
+      // Esc typed, then another key before the wait ran out (or Alt with
+      // it): the Esc, then the key as itself.
+      Push(Key{KeyKind::Escape, 0});
       state_ = State::Ground;
       Ground(byte);
       return;

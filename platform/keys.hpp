@@ -18,7 +18,11 @@
 //   ESC [ [ x                   DA1 and window sizes) consumed whole, no key
 //   ESC ] / P / _ / ^ / X      (OSC, DCS, APC, PM, SOS strings, ended by
 //     ... ESC \ or BEL          ST or BEL) consumed whole, no key
-//   ESC x                      (Alt with a printable key) consumed, no key
+//   ESC \                       a string terminator left over from a
+//                              string cut off: consumed, no key
+//   ESC, any other byte        Escape, then that byte as itself: an Esc and
+//                              a key typed quickly, so that both arrive in
+//                              one read (Alt with a key gives the same)
 //   other control bytes        ignored
 //
 // A control byte inside a sequence (Enter, ^C, ...) cuts the sequence off

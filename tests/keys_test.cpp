@@ -69,7 +69,15 @@ const std::vector<Case>& Cases() {
       {"bracketed paste marks", "\x1b[200~ab\x1b[201~", {Ch('a'), Ch('b')}},
       {"SS3 keys", "\x1bOP\x1bOH\x1bO2Q", {}},
       {"Linux console F1", "\x1b[[A", {}},
-      {"Alt with a key", "\x1bx\x1b\x7f\x1b.", {}},
+      // An Esc and the next key typed quickly arrive in one read: the Esc
+      // clears the field, then the key counts. Alt with a key is the same.
+      {"Esc then a digit", "\x1b" "2", {Esc, Ch('2')}},
+      {"Esc then printable keys", "\x1bx\x1b.\x1b \x1b~", {Esc, Ch('x'), Esc, Ch('.'), Esc, Ch(' '), Esc, Ch('~')}},
+      {"Esc then DEL", "\x1b\x7f", {Esc, Back}},
+      {"Esc then a letter that starts no sequence", "\x1b" "A\x1bN\x1bo", {Esc, Ch('A'), Esc, Ch('N'), Esc, Ch('o')}},
+      {"Esc, Esc, a key", "\x1b\x1bq", {Esc, Esc, Ch('q')}},
+      {"a string terminator left over", "\x1b\\z", {Ch('z')}},
+      {"a string cut off by Enter, its terminator left over", "\x1b_Gi=31\rOK\x1b\\z", {Enter, Ch('O'), Ch('K'), Ch('z')}},
       {"DA1 reply", "\x1b[?62;4;22c", {}},
       {"window size replies", "\x1b[4;480;640t\x1b[6;16;8t", {}},
       {"graphics attributes reply", "\x1b[?2;0;640;480S", {}},

@@ -205,8 +205,14 @@ class KeysTest(unittest.TestCase):
             term.wait_for(lambda t: t.rows()[23] == INTRO_PROMPT + "abc")
             term.send_keys("Escape")  # a lone Esc clears the line
             term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT), label="the line cleared")
+            term.send_text("old")
+            term.wait_for(lambda t: t.rows()[23] == INTRO_PROMPT + "old")
+            term.send_bytes(b"\x1b2")  # Esc and "2" typed quickly, in one read: the field cleared, then "2"
+            term.wait_for(lambda t: t.rows()[23] == INTRO_PROMPT + "2", label="the Esc and the 2")
+            term.send_bytes(b"\x1b")
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT), label="the line cleared")
             term.send_bytes(
-                b"\x1b[A\x1b[1;5C\x1b[15~\x1bOP\x1b[[A\x1bx"        # arrows, F-keys, Alt-x
+                b"\x1b[A\x1b[1;5C\x1b[15~\x1bOP\x1b[[A"        # arrows, F-keys
                 b"\x1b[?62;4c\x1b[8;25;80t\x1b_Gi=31;OK\x1b\\"      # replies
                 b"\x1b]11;rgb:0000/0000/0000\x07\x1bP1$r0m\x1b\\"
                 + "à".encode() + b"\xff\xc3(" + "€".encode()         # à, invalid UTF-8 (the "(" stays), no CP437
