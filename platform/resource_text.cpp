@@ -1,25 +1,69 @@
 #include "platform/resource_text.hpp"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace platform {
 
-bool ReadResourceFile(const std::string& folder, const std::string& name, std::size_t maxBytes,
-                      std::string& contents) {
+namespace {
+
+// Reads the whole of an open regular file, one byte more than allowed at
+// most, so that a file that is too long tells itself.
+ResourceProblem ReadOpenFile(int fd, std::size_t maxBytes, std::string& contents) {
+  contents.assign(maxBytes + 1, '\0');
+  std::size_t got = 0;
+  while (got < contents.size()) {
+    const ssize_t n = read(fd, contents.data() + got, contents.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ResourceProblem::Unreadable;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got > maxBytes) return ResourceProblem::TooLong;
+  contents.resize(got);
+  return ResourceProblem::None;
+}
+
+ResourceProblem OpenProblem(int error) {
+  return error == ENOENT || error == ENOTDIR ? ResourceProblem::Missing : ResourceProblem::Unreadable;
+}
+
+}  // namespace
+
+ResourceProblem ReadResource(const std::string& folder, const std::string& name, std::size_t maxBytes,
+                             std::string& contents) {
+  contents.clear();
   std::string path = name;
   if (!folder.empty()) path = folder.back() == '/' ? folder + name : folder + "/" + name;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  // One byte more than allowed tells a file that is too long.
-  contents.assign(maxBytes + 1, '\0');
-  file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-  const std::streamsize got = file.gcount();
-  if (file.bad() || got < 0 || static_cast<std::size_t>(got) > maxBytes) {
-    contents.clear();
-    return false;
+  // Look before opening, so that no device is even opened (opening one can
+  // have effects of its own); then make sure of what was opened.
+  struct stat before {};
+  if (stat(path.c_str(), &before) != 0) return OpenProblem(errno);
+  if (!S_ISREG(before.st_mode)) return ResourceProblem::NotARegularFile;
+  // Non-blocking, so that a FIFO put there in between cannot make open()
+  // wait for a writer; no controlling terminal; not inherited.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return OpenProblem(errno);
+  struct stat opened {};
+  ResourceProblem problem = ResourceProblem::None;
+  if (fstat(fd, &opened) != 0) {
+    problem = ResourceProblem::Unreadable;
+  } else if (!S_ISREG(opened.st_mode)) {
+    problem = ResourceProblem::NotARegularFile;
+  } else {
+    problem = ReadOpenFile(fd, maxBytes, contents);
   }
-  contents.resize(static_cast<std::size_t>(got));
-  return true;
+  close(fd);
+  if (problem != ResourceProblem::None) contents.clear();
+  return problem;
+}
+
+bool ReadResourceFile(const std::string& folder, const std::string& name, std::size_t maxBytes,
+                      std::string& contents) {
+  return ReadResource(folder, name, maxBytes, contents) == ResourceProblem::None;
 }
 
 bool ResourceLines::Next(Words& words) {

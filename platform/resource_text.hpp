@@ -15,8 +15,17 @@
 
 namespace platform {
 
+// Why a resource file was not read.
+enum class ResourceProblem { None, Missing, NotARegularFile, TooLong, Unreadable };
+
 // The contents of folder/name ("" = the current directory), at most maxBytes
-// of it; false when the file cannot be read or is longer.
+// of it. Only a regular file is read: a FIFO, a terminal, a directory or any
+// other device counts as no file at all (NotARegularFile), and opening never
+// blocks (a FIFO without a writer) nor makes a terminal the program's own.
+// On any problem `contents` is left empty.
+ResourceProblem ReadResource(const std::string& folder, const std::string& name, std::size_t maxBytes,
+                             std::string& contents);
+// The same, true when the file was read.
 bool ReadResourceFile(const std::string& folder, const std::string& name, std::size_t maxBytes,
                       std::string& contents);
 

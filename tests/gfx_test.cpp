@@ -2,6 +2,7 @@
 // resource files, the defaults, the drawing calls on the framebuffer, and
 // what happens without a driver or without a font.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "platform/framebuffer.hpp"
 #include "platform/io.hpp"
 #include "platform/raster.hpp"
+#include "platform/resource_text.hpp"
 #include "platform/run_state.hpp"
 #include "plot/gfx.hpp"
 #include "tests/support/scripted_io.hpp"
@@ -293,6 +295,78 @@ TEST(Gfx, WithoutAUsableFontTextsUseTheBitmapFontAtSizeOne) {
         EXPECT_EQ(frame.pixels, expected->pixels) << direction << " " << size;
       }
     }
+    GfxClose();
+  }
+}
+
+// What may stand where a resource file is looked for, besides the file.
+enum class Stand { File, Nothing, Folder, Fifo, CharDevice, Link, TooLong };
+
+void Place(const Folder& folder, const std::string& name, Stand stand, const std::string& contents) {
+  const std::string path = folder.path() + "/" + name;
+  switch (stand) {
+    case Stand::File: folder.Write(name, contents); break;
+    case Stand::Nothing: break;
+    case Stand::Folder: fs::create_directory(path); break;
+    case Stand::Fifo: EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+    case Stand::CharDevice: fs::create_symlink("/dev/null", path); break;  // as a link to /dev/tty would
+    case Stand::Link:
+      folder.Write(name + ".real", contents);
+      fs::create_symlink(path + ".real", path);
+      break;
+    case Stand::TooLong: folder.Write(name, contents + std::string(platform::DriverMaxBytes, '#')); break;
+  }
+}
+
+TEST(ResourceFiles, OnlyARegularFileIsReadAndNothingBlocks) {
+  using platform::ResourceProblem;
+  const std::pair<Stand, ResourceProblem> cases[] = {
+      {Stand::File, ResourceProblem::None},
+      {Stand::Link, ResourceProblem::None},  // a link to a regular file is one
+      {Stand::Nothing, ResourceProblem::Missing},
+      {Stand::Folder, ResourceProblem::NotARegularFile},
+      {Stand::Fifo, ResourceProblem::NotARegularFile},  // opening it would wait for a writer
+      {Stand::CharDevice, ResourceProblem::NotARegularFile},
+      {Stand::TooLong, ResourceProblem::TooLong},
+  };
+  for (const auto& [stand, problem] : cases) {
+    SCOPED_TRACE(static_cast<int>(stand));
+    Folder folder;
+    Place(folder, platform::DriverFileName, stand, ShippedDriver());
+    std::string contents = "left over";
+    EXPECT_EQ(platform::ReadResource(folder.path(), platform::DriverFileName, platform::DriverMaxBytes, contents),
+              problem);
+    EXPECT_EQ(contents, problem == ResourceProblem::None ? ShippedDriver() : "");
+  }
+  std::string contents;
+  EXPECT_EQ(platform::ReadResource("/no/such/folder", platform::DriverFileName, 100, contents),
+            ResourceProblem::Missing);
+}
+
+TEST(ResourceFiles, ADriverThatIsNoRegularFileKeepsGraphicsModeShut) {
+  for (const Stand stand : {Stand::Folder, Stand::Fifo, Stand::CharDevice}) {
+    SCOPED_TRACE(static_cast<int>(stand));
+    Folder folder;
+    Place(folder, platform::DriverFileName, stand, "");
+    folder.Write(platform::FontFileName, ShippedFont());
+    ExpectGraphicsFailure([&] {
+      GfxOpen(9, 2, folder.path());
+      GfxFillStyle(1, 3);
+    });
+  }
+}
+
+TEST(ResourceFiles, AFontThatIsNoRegularFileGivesTheBitmapFont) {
+  for (const Stand stand : {Stand::Folder, Stand::Fifo, Stand::CharDevice}) {
+    SCOPED_TRACE(static_cast<int>(stand));
+    Folder folder;
+    folder.Write(platform::DriverFileName, ShippedDriver());
+    Place(folder, platform::FontFileName, stand, "");
+    testing_support::FreshConsole();
+    GfxOpen(9, 2, folder.path());
+    ASSERT_NE(testing_support::ShownPicture(), nullptr);
+    GfxTextStyle(2, 0, 0);
+    EXPECT_EQ(GfxTextWidth("00"), 16);  // 8 pixels a character
     GfxClose();
   }
 }

@@ -99,6 +99,26 @@ class ResourceFaultsTest(unittest.TestCase, Restored):
             with self.subTest(text=text[:20]):
                 self.run_without_graphics(resources_copy(driver_text=text))
 
+    def test_a_driver_that_is_no_regular_file_ends_with_code_1(self):
+        # a FIFO (opening it would wait for a writer for good), a link to
+        # the terminal (the keys would be read as the driver), a folder
+        for make in (os.mkfifo, lambda path: os.symlink("/dev/tty", path), os.mkdir):
+            with self.subTest(make=make):
+                folder = resources_copy(driver=False)
+                make(os.path.join(folder, "display.drv"))
+                self.run_without_graphics(folder)
+
+    def test_a_font_that_is_no_regular_file_gives_the_built_in_font(self):
+        for make in (os.mkfifo, lambda path: os.symlink("/dev/tty", path)):
+            folder = resources_copy(font=False)
+            make(os.path.join(folder, "strokes.font"))
+            try:
+                with Tmux(cwd=folder) as term:
+                    run_script(term, MINIMAL_CYCLE + [("Vuoi continuare (S/N) ? : ", "n")])
+                    self.assert_restored(term, 0)
+            finally:
+                shutil.rmtree(folder, ignore_errors=True)
+
     def test_missing_or_damaged_font_still_draws_the_graph(self):
         for folder in (resources_copy(font=False), resources_copy(font_text=b"antitrasformate-font 1\nglyph 65\n")):
             try:
