@@ -40,8 +40,13 @@ struct WindowGeometry {
 std::string EncodeKitty(const Picture& picture, const WindowGeometry& window);
 std::string EncodeSixel(const Picture& picture, const WindowGeometry& window);
 std::string EncodeSymbols(const Picture& picture, const WindowGeometry& window);
-// The bytes that remove every image the kitty encoder placed.
-std::string KittyRemoveImages();
+// The encoder of a kind.
+std::string EncodeGraph(GraphicsKind kind, const Picture& picture, const WindowGeometry& window);
+// The bytes that take away what an encoder of this kind left beyond the
+// text cells, before the screen is cleared or redrawn: for kitty, every
+// image placed (ESC _ G a=d,d=A,q=2 ESC \); nothing for the others, whose
+// graph is gone once its cells are overwritten.
+std::string LeaveGraphicsBytes(GraphicsKind kind);
 
 // The graph for a transcript: 25 lines of 80 uncoloured braille symbols,
 // each line ended by '\n'; a dot is lit where a pixel is of a colour that

@@ -12,6 +12,7 @@
 //   ESC _ G m=0,q=2 ; <base64> ST   the last chunk
 //   ESC 8      cursor back where it was
 //   ESC _ G a=d,d=A,q=2 ST   delete every placement and its image data
+//              (LeaveGraphicsBytes, display.cpp)
 #include <algorithm>
 #include <string>
 
@@ -47,7 +48,5 @@ std::string EncodeKitty(const Picture& picture, const WindowGeometry& window) {
   out += "\x1b" "8";
   return out;
 }
-
-std::string KittyRemoveImages() { return "\x1b_Ga=d,d=A,q=2\x1b\\"; }
 
 }  // namespace platform

@@ -2,20 +2,10 @@
 //
 // The renderer remembers what the terminal shows (a Frame) and, given the
 // screen to show next, produces the bytes that bring the terminal there:
-// only the cells that changed, the cursor hidden while it draws. The escape
-// sequences it writes:
-//
-//   ESC [ ? 25 l        hide the cursor while drawing
-//   ESC [ ? 25 h        show it again
-//   ESC [ 0 m           reset colours (and before each colour change)
-//   ESC [ 0;a;b;c m     colour: 5 blink, 30-37 / 90-97 foreground,
-//                       40-47 background (black is written out, so the
-//                       panel looks the same on light and dark themes)
-//   ESC [ r ; c H       move the cursor (1-based, window coordinates)
-//   ESC [ 2 J           clear the window (before a full redraw)
-//
-// and every cell as the UTF-8 form of its code page 437 character, so no
-// control byte other than ESC ever leaves it.
+// only the cells that changed, the cursor hidden while it draws, every cell
+// as the UTF-8 form of its code page 437 character, so no control byte
+// other than ESC ever leaves it (the escape sequences are listed with all
+// the others in terminal.hpp).
 //
 // A window of 80 x 25 or more shows the panel at its top left. A smaller
 // one shows the part of the panel around the cursor (the Viewport), moving

@@ -289,7 +289,11 @@ TEST(Kitty, CellsKeepTheAspect) {
   }
 }
 
-TEST(Kitty, RemoveImagesDeletesAllQuietly) { EXPECT_EQ(platform::KittyRemoveImages(), "\x1b_Ga=d,d=A,q=2\x1b\\"); }
+TEST(Display, LeavingGraphicsDeletesEveryKittyImageQuietly) {
+  EXPECT_EQ(platform::LeaveGraphicsBytes(platform::GraphicsKind::Kitty), "\x1b_Ga=d,d=A,q=2\x1b\\");
+  EXPECT_EQ(platform::LeaveGraphicsBytes(platform::GraphicsKind::Sixel), "");
+  EXPECT_EQ(platform::LeaveGraphicsBytes(platform::GraphicsKind::Symbols), "");
+}
 
 // ---------------------------------------------------------------- sixel
 

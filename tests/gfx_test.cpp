@@ -98,7 +98,7 @@ TEST(Gfx, OpenEntersGraphicsModeOnACleanScreenAndCloseLeavesIt) {
   GfxOpen(9, 2, Resources);
   const platform::Picture* picture = testing_support::ShownPicture();
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(CountColour(picture->frame, 0), platform::FrameWidth * platform::FrameHeight);
+  EXPECT_EQ(CountColour(picture->frame, 0), 640 * 480);  // every pixel black
   EXPECT_EQ(picture->palette, DriverColours);
   GfxClose();
   EXPECT_EQ(testing_support::ShownPicture(), nullptr);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/keys.hpp"
-#include "platform/terminal.hpp"
 
 namespace {
 
@@ -195,62 +194,6 @@ TEST(KeyDecoder, TakesAnyByteStreamAndRecovers) {
     decoder.Feed("q");
     EXPECT_EQ(Drain(decoder), std::vector<Key>{Ch('q')}) << "round " << round;
   }
-}
-
-// ---- the terminal's replies to the graphics queries
-
-platform::TerminalReplies Replies(const std::string& bytes) {
-  KeyDecoder decoder;
-  decoder.Feed(bytes);
-  platform::TerminalReplies replies;
-  while (auto reply = decoder.NextSequence()) platform::NoteReply(replies, *reply);
-  return replies;
-}
-
-TEST(TerminalReplies, ChooseTheDisplay) {
-  using platform::GraphicsKind;
-  struct ReplyCase {
-    const char* name;
-    std::string bytes;
-    GraphicsKind kind;
-    bool complete;
-  };
-  const ReplyCase cases[] = {
-      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", GraphicsKind::Kitty, true},
-      {"kitty and sixel", "\x1b_Gi=31;OK\x1b\\\x1b[?62;4;22c", GraphicsKind::Kitty, true},
-      {"kitty says no", "\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\\x1b[?62;22c", GraphicsKind::Symbols, true},
-      {"another image's OK", "\x1b_Gi=7;OK\x1b\\\x1b[?62c", GraphicsKind::Symbols, true},
-      {"xterm as a VT340", "\x1b[?1;0;256S\x1b[?2;0;1000;675S\x1b[?63;1;2;4;6;9;15;16;22;28c",
-       GraphicsKind::Sixel, true},
-      {"tmux", "\x1b[?1;2c", GraphicsKind::Symbols, true},
-      {"4 as the class is no sixel", "\x1b[?4c", GraphicsKind::Symbols, true},
-      {"no DA1 yet", "\x1b[4;480;640t", GraphicsKind::Symbols, false},
-      {"nothing at all", "", GraphicsKind::Symbols, false},
-      {"keys are not replies", "\x1b[A\x1bOP\x1b[4~", GraphicsKind::Symbols, false},
-  };
-  for (const ReplyCase& c : cases) {
-    const platform::TerminalReplies replies = Replies(c.bytes);
-    EXPECT_EQ(platform::ChooseGraphics(replies), c.kind) << c.name;
-    EXPECT_EQ(replies.complete, c.complete) << c.name;
-  }
-}
-
-TEST(TerminalReplies, PixelSizes) {
-  const platform::TerminalReplies replies = Replies("\x1b[4;600;1040t\x1b[6;24;13t\x1b[8;25;80t\x1b[?62c");
-  EXPECT_EQ(replies.text_height, 600);
-  EXPECT_EQ(replies.text_width, 1040);
-  EXPECT_EQ(replies.cell_height, 24);
-  EXPECT_EQ(replies.cell_width, 13);
-  const platform::TerminalReplies huge = Replies("\x1b[6;99999999999999999999;7t");
-  EXPECT_LE(huge.cell_height, 1000000);  // no overflow, whatever the digits
-}
-
-TEST(TerminalReplies, TheQueriesEndWithDa1) {
-  const std::string_view queries = platform::GraphicsQueries();
-  EXPECT_TRUE(queries.starts_with("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"));
-  EXPECT_NE(queries.find("\x1b[14t"), std::string_view::npos);
-  EXPECT_NE(queries.find("\x1b[16t"), std::string_view::npos);
-  EXPECT_TRUE(queries.ends_with("\x1b[c"));
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+// Signals, and what the terminal needs put back when one ends the program.
+//
+// The handlers touch only what is declared here, all of it safe to touch
+// from a handler:
+//   - Ctrl-Break (SIGINT), a window resize (SIGWINCH) and the return from a
+//     stop (SIGCONT) set a pending flag and write a byte to the wake pipe,
+//     so that a wait on standard input wakes up; the Io takes the flags
+//     between two waits.
+//   - A signal that ends the program (SIGTERM, SIGHUP, a fault, ...) first
+//     puts the terminal back (RestoreNow: the leave bytes, then the saved
+//     terminal modes), then does what it did before we came: a sanitizer's
+//     report, or the default death.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Creates the wake pipe (non-blocking, closed on exec); false on failure.
+bool OpenWakePipe();
+// The end of the wake pipe to poll beside standard input, and emptying it.
+int WakeFd();
+void DrainWakePipe();
+
+// Installs the handlers. A signal the program was started with ignored
+// (nohup, a background job) stays ignored; one that another part of the
+// process handles already (a profiler's timer, say) is left to it.
+void InstallHandlers();
+
+// Each returns whether its signal came since it was last asked, and
+// forgets it.
+bool TakeBreak();
+bool TakeResize();
+bool TakeContinue();
+// Whether a Ctrl-Break, or any of the three, is waiting to be taken.
+bool BreakPending();
+bool SignalPending();
+
+// The terminal modes found at start-up, put back on every way out once
+// NoteRawMode has said they were changed.
+void RememberTerminalModes(const struct termios& modes);
+const struct termios& RememberedTerminalModes();
+void NoteRawMode();
+
+// From now on, RestoreNow writes these bytes (cut to 256) to standard
+// output before the modes: what leaves the screen as the shell expects it.
+void StartDrawing(std::string_view leave);
+
+// Writes bytes to standard output in full, with the handlers held so that
+// none runs in the middle; `leave`, when given, replaces the leave bytes
+// in the same breath.
+void Output(std::string_view bytes, const std::string* leave = nullptr);
+
+// Puts the terminal back now: the leave bytes, then the modes. Safe in a
+// signal handler; each part is done once.
+void RestoreNow();
+
+// The signals that other processes send are held while it lives: for a
+// screen written in one piece, or a restore that must not be interrupted.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#include "platform/transcript_io.hpp"
+
+#include <string>
+
+#include "platform/display.hpp"
+#include "platform/render.hpp"
+#include "platform/signals.hpp"
+
+namespace platform {
+
+Key TranscriptIo::WaitKey(const Screen& screen, const Picture* picture) {
+  for (;;) {
+    if (TakeBreak()) {
+      input_.DropKeys();
+      return Key{KeyKind::Break, 0};
+    }
+    // Nothing to redraw in a transcript after a stop or a resize.
+    TakeContinue();
+    TakeResize();
+    if (!page_written_) {
+      page_written_ = true;
+      Output(picture != nullptr ? "\f\n" + EncodeTranscriptGraph(*picture) : TranscriptPage(screen));
+    }
+    if (const auto key = input_.TakeKey()) {
+      if (key->kind == KeyKind::Enter) page_written_ = false;
+      return *key;
+    }
+    if (input_.Ended()) return Key{KeyKind::EndOfInput, 0};
+    input_.Wait();
+  }
+}
+
+void TranscriptIo::Finish(const Screen& screen) { Output(TranscriptPage(screen)); }
+
+}  // namespace platform
