@@ -24,7 +24,10 @@ void ScriptedIo::TypeKey(Key key) { keys_.push_back(key); }
 Key ScriptedIo::WaitKey(const platform::Screen& screen, const platform::Picture* picture) {
   if (at_line_start_) {
     prompts.push_back(screen);
-    if (picture != nullptr) graphs.push_back(picture->frame);
+    if (picture != nullptr) {
+      graphs.push_back(picture->frame);
+      palettes.push_back(picture->palette);
+    }
   }
   if (keys_.empty()) {
     exhausted = true;

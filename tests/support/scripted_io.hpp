@@ -31,6 +31,8 @@ class ScriptedIo final : public platform::Io {
   // The framebuffer as it stood before the first key of every line typed
   // while a graph was shown.
   std::vector<platform::Framebuffer> graphs;
+  // The palette each of those graphs was shown in.
+  std::vector<platform::Palette> palettes;
   platform::Screen final_screen;
   // True once the script ran out and the console was told end of input.
   bool exhausted = false;

@@ -1,0 +1,190 @@
+// Whole graphs compared pixel for pixel with golden images: each drawn by the
+// program's own PlotOneCurve or PlotTwoCurves and taken as it was shown while
+// the graph waited for Enter. The hand-listed pixel checks of curves_test.cpp
+// say why each line and text is where it is; these catch a change anywhere in
+// the picture. The images are of the 640 x 480 framebuffer, before any
+// display encoder scales it.
+//
+// On a difference the actual image and a difference image are written to
+// golden-failures/ in the build folder. To accept an intended change:
+//
+//     ANTI_UPDATE_GOLDEN=1 build/dev/unit_tests --gtest_filter='GoldenGraph.*'
+//
+// then look at tests/data/golden/*.png and commit them.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/png.hpp"
+#include "plot/curves.hpp"
+#include "tests/support/golden.hpp"
+#include "tests/support/png_reader.hpp"
+#include "tests/support/resource_folder.hpp"
+#include "tests/support/scripted_io.hpp"
+
+namespace {
+
+using platform::Framebuffer;
+
+constexpr Real Inf = std::numeric_limits<Real>::infinity();
+constexpr Real NaN = std::numeric_limits<Real>::quiet_NaN();
+
+// Samples of f at the 201 instants from 0 to 5 s.
+template <typename F>
+SampleArray Sampled(F f) {
+  SampleArray a{};
+  for (int i = 0; i < SampleCount; ++i) a[static_cast<std::size_t>(i)] = f(i * 5.0 / 200);
+  return a;
+}
+
+struct GoldenCase {
+  const char* name;
+  SampleArray values1;
+  std::optional<SampleArray> values2;  // two curves when present
+};
+
+GoldenCase OutOfRange() {
+  // A settling response with a run of +inf, a NaN and values beyond the
+  // range of Real downward: clipped to the frame, left out, and the note.
+  SampleArray values = Sampled([](Real t) { return 3 * t * std::exp(-t); });
+  for (std::size_t i = 40; i < 50; ++i) values[i] = Inf;
+  values[100] = NaN;
+  for (std::size_t i = 150; i < 153; ++i) values[i] = -1e39;
+  return {"out_of_range", values, std::nullopt};
+}
+
+TEST(GoldenGraph, WholeGraphsMatchTheirImages) {
+  const GoldenCase cases[] = {
+      {"one_curve", Sampled([](Real t) { return 0.5 + 2 * std::exp(-0.8 * t) * std::sin(3 * t + 0.5); }),
+       std::nullopt},
+      {"two_curves", Sampled([](Real t) { return 1 - std::exp(-t) * (std::cos(2 * t) + 0.5 * std::sin(2 * t)); }),
+       Sampled([](Real t) { return 3 * std::exp(-t) * std::sin(2 * t); })},
+      OutOfRange(),
+      // Every sample 0: the value axis runs from -1 to 1.
+      {"flat", Sampled([](Real) { return 0.0; }), std::nullopt},
+  };
+  const SampleArray times = Sampled([](Real t) { return t; });
+  for (const GoldenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& io = testing_support::FreshConsole();
+    io.TypeLine("");
+    {
+      testing_support::InResourceFolder folder;
+      if (c.values2.has_value()) {
+        PlotTwoCurves(times, c.values1, *c.values2, SampleCount, "GRAFICO DELLE ANTITRASFORMATE", "tempo [s]",
+                      "valori");
+      } else {
+        PlotOneCurve(times, c.values1, SampleCount, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
+      }
+    }
+    ASSERT_EQ(io.graphs.size(), 1u);
+    EXPECT_TRUE(testing_support::MatchesGolden(io.graphs[0], io.palettes[0], c.name));
+  }
+}
+
+// ---- the reader the golden images are read with
+
+// Every colour in runs and single pixels.
+std::unique_ptr<Framebuffer> Patterned() {
+  auto frame = std::make_unique<Framebuffer>();
+  std::uint32_t seed = 99;
+  for (std::size_t i = 0; i < frame->pixels.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    frame->pixels[i] = static_cast<std::uint8_t>(i % 1000 < 500 ? (seed >> 16) % 16 : (i / 97) % 16);
+  }
+  return frame;
+}
+
+// A palette unlike the standard one.
+platform::Palette OwnPalette() {
+  platform::Palette palette{};
+  for (std::uint8_t k = 0; k < 16; ++k) palette[k] = {k, static_cast<std::uint8_t>(255 - k), 7};
+  return palette;
+}
+
+TEST(PngReader, ReadsBackWhatTheEncoderWrites) {
+  const auto frame = Patterned();
+  auto back = std::make_unique<Framebuffer>();
+  platform::Palette palette{};
+  std::string error;
+  ASSERT_TRUE(testing_support::ReadPalettePng(platform::EncodePalettePng(*frame, OwnPalette()), *back, palette, error))
+      << error;
+  EXPECT_EQ(back->pixels, frame->pixels);
+  EXPECT_EQ(palette, OwnPalette());
+}
+
+// A 640 x 480 PNG whose row y uses filter type y % 5, written by hand.
+std::string FilteredPng(const Framebuffer& frame) {
+  constexpr std::size_t row_bytes = 320;
+  std::vector<unsigned char> plain(row_bytes * 480), filtered;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    plain[i] = static_cast<unsigned char>(frame.pixels[2 * i] << 4 | frame.pixels[2 * i + 1]);
+  }
+  for (std::size_t y = 0; y < 480; ++y) {
+    const int type = static_cast<int>(y % 5);
+    filtered.push_back(static_cast<unsigned char>(type));
+    for (std::size_t i = 0; i < row_bytes; ++i) {
+      const int a = i > 0 ? plain[y * row_bytes + i - 1] : 0;
+      const int b = y > 0 ? plain[(y - 1) * row_bytes + i] : 0;
+      const int c = y > 0 && i > 0 ? plain[(y - 1) * row_bytes + i - 1] : 0;
+      const int p = a + b - c;
+      const int paeth = (std::abs(p - a) <= std::abs(p - b) && std::abs(p - a) <= std::abs(p - c)) ? a
+                        : std::abs(p - b) <= std::abs(p - c)                                     ? b
+                                                                                                 : c;
+      const int predicted[] = {0, a, b, (a + b) / 2, paeth};
+      filtered.push_back(static_cast<unsigned char>(plain[y * row_bytes + i] - predicted[type]));
+    }
+  }
+  std::vector<unsigned char> packed(compressBound(static_cast<uLong>(filtered.size())));
+  uLongf packed_size = static_cast<uLongf>(packed.size());
+  EXPECT_EQ(compress(packed.data(), &packed_size, filtered.data(), static_cast<uLong>(filtered.size())), Z_OK);
+  // The encoder's own file, with its IDAT replaced by this one, cut in two.
+  const std::string png = platform::EncodePalettePng(frame, OwnPalette());
+  const std::size_t idat = png.find("IDAT") - 4;
+  auto chunk = [](const std::string& type, const std::string& data) {
+    std::string out;
+    for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<char>(data.size() >> shift));
+    out += type + data;
+    const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(out.data() + 4), static_cast<uInt>(data.size() + 4));
+    for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<char>(crc >> shift));
+    return out;
+  };
+  const std::string data(reinterpret_cast<const char*>(packed.data()), packed_size);
+  return png.substr(0, idat) + chunk("IDAT", data.substr(0, 1000)) + chunk("IDAT", data.substr(1000)) +
+         chunk("IEND", "");
+}
+
+TEST(PngReader, UndoesEveryRowFilterAcrossSeveralDataChunks) {
+  const auto frame = Patterned();
+  auto back = std::make_unique<Framebuffer>();
+  platform::Palette palette{};
+  std::string error;
+  ASSERT_TRUE(testing_support::ReadPalettePng(FilteredPng(*frame), *back, palette, error)) << error;
+  EXPECT_EQ(back->pixels, frame->pixels);
+}
+
+TEST(PngReader, RefusesWhatItCannotRead) {
+  const std::string good = platform::EncodePalettePng(*Patterned(), OwnPalette());
+  std::string bad_crc = good;
+  bad_crc[45] = static_cast<char>(bad_crc[45] ^ 1);  // a palette byte
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"not a PNG", "GIF89a"},
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"a wrong CRC", bad_crc},
+  };
+  for (const auto& [what, bytes] : cases) {
+    auto back = std::make_unique<Framebuffer>();
+    platform::Palette palette{};
+    std::string error;
+    EXPECT_FALSE(testing_support::ReadPalettePng(bytes, *back, palette, error)) << what;
+    EXPECT_FALSE(error.empty()) << what;
+  }
+}
+
+}  // namespace
