@@ -36,16 +36,11 @@ bool EnterRawMode() {
   return true;
 }
 
-std::optional<Key> KeyInput::TakeKey() {
-  if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
-void KeyInput::DropKeys() {
+bool KeyInput::TakeBreak() {
+  if (!platform::TakeBreak()) return false;
   keys_.clear();
   decoder_.Reset();
+  return true;
 }
 
 void KeyInput::Continued() {

@@ -31,11 +31,12 @@ class KeyInput {
   bool Raw() const { return raw_; }
 
   // The next key read and not yet taken.
-  std::optional<Key> TakeKey();
+  std::optional<Key> TakeKey() { return TakeFront(keys_); }
   // Standard input has ended (keys read before may still be waiting).
   bool Ended() const { return eof_; }
-  // Ctrl-Break: the keys typed ahead and a partly read sequence go.
-  void DropKeys();
+  // Whether Ctrl-Break came since last asked (signals.hpp); if so the keys
+  // typed ahead and a partly read sequence go.
+  bool TakeBreak();
   // Back from a stop: the shell may have reset the terminal.
   void Continued();
 

@@ -190,18 +190,8 @@ void KeyDecoder::Reset() {
   sequence_.body.clear();
 }
 
-std::optional<Key> KeyDecoder::NextKey() {
-  if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
+std::optional<Key> KeyDecoder::NextKey() { return TakeFront(keys_); }
 
-std::optional<Sequence> KeyDecoder::NextSequence() {
-  if (sequences_.empty()) return std::nullopt;
-  Sequence sequence = std::move(sequences_.front());
-  sequences_.pop_front();
-  return sequence;
-}
+std::optional<Sequence> KeyDecoder::NextSequence() { return TakeFront(sequences_); }
 
 }  // namespace platform

@@ -38,10 +38,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/io.hpp"
 
 namespace platform {
+
+// The first element of a queue, taken out; nothing when it is empty.
+template <typename T>
+std::optional<T> TakeFront(std::deque<T>& queue) {
+  if (queue.empty()) return std::nullopt;
+  std::optional<T> first(std::move(queue.front()));
+  queue.pop_front();
+  return first;
+}
 
 enum class SequenceKind : std::uint8_t { Csi, Ss3, Osc, Dcs, Apc, Pm, Sos };
 

@@ -29,10 +29,7 @@ TerminalIo::TerminalIo(bool raw) : input_(raw) { QuerySize(); }
 
 Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
   for (;;) {
-    if (TakeBreak()) {
-      input_.DropKeys();
-      return Key{KeyKind::Break, 0};
-    }
+    if (input_.TakeBreak()) return Key{KeyKind::Break, 0};
     if (TakeContinue()) {  // back from a stop: the shell may have reset the terminal
       input_.Continued();
       ForgetWhatIsShown();

@@ -10,10 +10,7 @@ namespace platform {
 
 Key TranscriptIo::WaitKey(const Screen& screen, const Picture* picture) {
   for (;;) {
-    if (TakeBreak()) {
-      input_.DropKeys();
-      return Key{KeyKind::Break, 0};
-    }
+    if (input_.TakeBreak()) return Key{KeyKind::Break, 0};
     // Nothing to redraw in a transcript after a stop or a resize.
     TakeContinue();
     TakeResize();
