@@ -89,11 +89,13 @@ TEST(Introduction, ColoursOfEveryRow) {
 }
 
 TEST(Introduction, BannerIsAssembledFromItsPiecesTo79Characters) {
-  const std::string banner = std::string(" RIVU ") + "\"T. Varsoni\"" + ",Pennafrio" + std::string(27, ' ') +
-                             "Indirizzo Elettrotecnico";
-  ASSERT_EQ(banner.size(), 79u);
+  // The banner's pieces, with 27 blanks between them, fill columns 1 ... 79;
+  // column 80 stays blank.
   const platform::Screen screen = ScreenAtPrompt();
-  EXPECT_EQ(platform::RowText(screen, 1), banner + " ");
+  EXPECT_EQ(platform::RowText(screen, 1),
+            " RIVU \"T. Varsoni\",Pennafrio" + std::string(27, ' ') + "Indirizzo Elettrotecnico ");
+  EXPECT_EQ(screen.At(79, 1).ch, 'o');
+  EXPECT_EQ(screen.At(80, 1).ch, ' ');
   EXPECT_EQ(RowString(screen, 3).size(), 79u);
   for (int row = 1; row <= platform::ScreenRows; ++row) EXPECT_LE(RowString(screen, row).size(), 79u) << row;
 }
