@@ -1,5 +1,7 @@
 #include "dialogue/console.hpp"
 
+#include <algorithm>
+
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
 
@@ -16,6 +18,15 @@ int CursorRow() { return TextScreen().row; }
 void SetTextColour(int colour) { platform::SelectColour(TextScreen(), colour); }
 void Write(std::string_view text) { platform::PutText(TextScreen(), text); }
 void NewLine() { platform::LineFeed(TextScreen()); }
+
+int RowAfterWriting(std::span<const std::string> lines) {
+  platform::Screen probe = TextScreen();
+  for (const std::string& line : lines) {
+    platform::PutText(probe, line);
+    platform::LineFeed(probe);
+  }
+  return probe.row;
+}
 
 namespace {
 
@@ -70,3 +81,34 @@ char ReadAnswer() {
 void WaitForEnter() { static_cast<void>(ReadLine()); }
 
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+namespace {
+
+// Wipes a prompt further right on its row, and its old answer: from columns
+// 34, 59 and 65 it runs on past column 80 into the next row.
+const std::string ClearField(49, ' ');
+
+}  // namespace
+
+void AskInPlace(int column, int row, std::string_view prompt, const std::function<bool(const std::string&)>& accept) {
+  int spilled_rows = 0;
+  for (;;) {
+    if (spilled_rows > 0) {
+      GoTo(1, row + 1);
+      for (int r = 0; r < spilled_rows; ++r) DeleteLine();
+    }
+    if (column == 1) {
+      GoTo(1, row);
+      DeleteLine();
+    } else {
+      GoTo(column, row);
+      Write(ClearField);
+      GoTo(column, row);
+    }
+    Write(prompt);
+    if (accept(ReadLine())) return;
+    // ReadLine ends at column 1 of the row below the last one the answer
+    // reached.
+    spilled_rows = std::max(0, CursorRow() - row - 1);
+  }
+}

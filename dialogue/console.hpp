@@ -1,13 +1,14 @@
 // The text console of the dialogues: screen operations on the 80 x 25 screen
-// (columns and rows counted from 1), line input, and the number texts that
-// every dialogue writes and reads. All texts are code page 437 bytes.
+// (columns and rows counted from 1), line input, and the prompts that are
+// asked again in place. All texts are code page 437 bytes; the number texts
+// are in dialogue/number_texts.hpp.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
-
-#include "dialogue/real.hpp"
 
 // Screen operations.
 void ClearScreen();
@@ -18,6 +19,12 @@ void SetTextColour(int colour);
 void Write(std::string_view text);
 void NewLine();
 
+// The row the cursor would stand on after these lines were written from
+// where it stands now, each followed by NewLine; nothing is written. A line
+// that runs past column 80 counts with every row it takes; writing that
+// would scroll the screen gives row 25.
+int RowAfterWriting(std::span<const std::string> lines);
+
 // Line input. ReadLine echoes keys until Enter (at most 126 characters;
 // Backspace erases one, Esc all) and moves to the next row. Ctrl-Break
 // writes "^C", ends the line and ends the program with exit code 255; end of
@@ -27,14 +34,15 @@ std::string ReadLine();
 char ReadAnswer();  // first character of the line, '\r' for an empty line
 void WaitForEnter();
 
-// Number texts.
-std::string IntegerText(long value);
-std::string ScientificText(Real value);  // always 10 characters
-std::string FixedText(Real value);       // at least 5 characters, one decimal
-
-// Conversions of typed answers: false when the text does not convert.
-bool ParseInteger(std::string_view text, std::int16_t& value);
-bool ParseReal(std::string_view text, Real& value);
+// Asks a prompt at (column, row) until accept takes the typed line. Each time
+// the place is wiped first, so that a rejected answer vanishes and the prompt
+// stands again where it stood, without a message: a prompt in column 1 wipes
+// its row with DeleteLine (the rows below move up); one further right writes
+// 49 blanks from its column, which leaves the fields before it standing and,
+// from a column past 32, runs on into the next row. The rows below the prompt's
+// row that a rejected answer ran on to are removed as well; nothing has been
+// asked there yet.
+void AskInPlace(int column, int row, std::string_view prompt, const std::function<bool(const std::string&)>& accept);
 
 // The upper-cased answer character: only a … z change.
 char UpperCase(char c);

@@ -8,16 +8,15 @@
 #include "response/interval.hpp"
 #include "response/sampling.hpp"
 
-char ContinueAnswer = 0;
-
 void ResetGlobals() {
   ResetFunctionStore();
   ResetSamples();
-  ContinueAnswer = 0;
 }
 
 void RunMainLoop() {
   ResetGlobals();
+  // The upper-cased answer to "Vuoi continuare (S/N) ? : ".
+  char ContinueAnswer = 0;
   do {
     for (int s = 1; s <= MaxFunctions; ++s) {
       FunctionStore.NumRealPoles[static_cast<std::size_t>(s)] = 0;

@@ -1,9 +1,6 @@
 // Start-up and the cycle of the dialogue with its closing question.
 #pragma once
 
-// The upper-cased answer to "Vuoi continuare (S/N) ? : ".
-extern char ContinueAnswer;
-
 // Every global of the run back to 0, as at program start.
 void ResetGlobals();
 // Runs cycles until the closing answer is not S; returns normally then.

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "dialogue/console.hpp"
+#include "dialogue/number_texts.hpp"
 
 namespace {
 
@@ -143,6 +143,10 @@ std::string FixedText(Real value) {
   text += digits[count - 1];
   if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
   return text;
+}
+
+std::string SignedText(Real value, std::string_view plus, std::string_view minus, std::string (&text)(Real)) {
+  return std::string(value >= 0 ? plus : minus) + text(std::fabs(value));
 }
 
 namespace {

@@ -1,9 +1,6 @@
 // The floating value of every coefficient, instant, sample and range end.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 using Real = double;
 
 // The magnitudes that a typed Real may have: above RealMax a conversion
@@ -12,8 +9,3 @@ using Real = double;
 // number texts were made for: (2 - 2^-39) * 2^126 and 2^-128.
 inline constexpr Real RealMax = 0x1.fffffffffep126;  // about 1.7014118346031e38
 inline constexpr Real RealMin = 0x1p-128;            // about 2.9387358770557e-39
-
-// The sample arrays: 501 values indexed from 0, of which SampleCount are used.
-inline constexpr int SampleCapacity = 501;
-inline constexpr int SampleCount = 201;
-using SampleArray = std::array<Real, SampleCapacity>;

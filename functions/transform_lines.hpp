@@ -15,7 +15,9 @@
 //                           +  -------*t^(1)*  0.3*e^(  0.0*t)*sin(  2.0*t-  1.6)
 //                               (2-1)!
 //
-// The right part of a component's middle line, after the short bar, is
+// The left parts of the fraction's lines are " " fix(B) C sign fix(abs(C)),
+// 21 dashes, and "(" M sign fix(abs(M)) N sign fix(abs(N)) ")^" int(k). The
+// right part of a component's middle line, after the short bar, is
 //   complex roots  "*t^(" m ")*" fix(A_m) "*e^(" fix(Alpha) "*t)*sin("
 //                  fix(Omega) phase sign fix(abs(φ_m)) ")"
 //   real roots     "*t^(" m ")*" fix(a_m) "*e^(" fix(r1) "*t)", then the
@@ -23,10 +25,10 @@
 //   double root    "*t^(" 2k−2 ")*" fix(B) "*e^(" fix(Alpha) "*t)", then
 //                  "*t^(" 2k−1 ")*" fix(C + Alpha·B) "*e^(" fix(Alpha) "*t)"
 // and the line under the bar is "(" int(m+1) "-1)!", so that every component
-// reads t^m/m! times its function. The phase sign is "*t+" for φ_m ≥ 0 and
-// "*t-" below. fix and int are FixedText and IntegerText. A complex-pair
-// term with k = 1 gives, from the same fraction, exactly the listing's own
-// three lines.
+// reads t^m/m! times its function. The sign texts are "*S+"/"*S-" (C, N),
+// "S^2+"/"S^2-" (M) and "*t+"/"*t-" (φ_m), the plus for 0 and above. fix and
+// int are FixedText and IntegerText. A simple pair of complex roots (k = 1)
+// gives the listing's sine-form lines.
 //
 // A term takes 3 lines per component: complex roots 3k, real roots 6k (up to
 // 30 lines, more than a page holds for k ≥ 4: a page may break between any
@@ -38,16 +40,6 @@
 
 #include "functions/trinomial_transforms.hpp"
 
-// The left parts of the fraction's three lines, as the listing composes them:
-// " " fix(B) C sign fix(abs(C)); 21 dashes; "(" M sign fix(abs(M)) N sign
-// fix(abs(N)) ")^" int(k).
-struct TrinomialFractionText {
-  std::string Numerator;
-  std::string Bar;
-  std::string Denominator;
-};
-TrinomialFractionText TrinomialFraction(const TrinomialTerm& term);
-
 inline constexpr int MaxTrinomialTransformLines = 3 * MaxTrinomialComponents;
 
 struct TrinomialTransformText {
@@ -58,8 +50,4 @@ struct TrinomialTransformText {
 
 // All lines of a term: the fraction's three left parts with the first
 // component, then three lines for every further component.
-TrinomialTransformText TrinomialTransformLines(const TrinomialTerm& term,
-                                               const TrinomialFractionText& fraction);
-
-// The number of lines TrinomialTransformLines gives for the term.
-int TrinomialTransformLineCount(const TrinomialTerm& term);
+TrinomialTransformText TrinomialTransformLines(const TrinomialTerm& term);

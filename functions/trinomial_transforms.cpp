@@ -15,8 +15,8 @@ constexpr Real SeriesLimit = 9.0;
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
-// x with a negative zero made a plain zero, so that no text shows "-0.0".
-Real Plain(Real x) { return x + 0.0; }
+// x, with a negative zero turned into +0, so that no text shows "-0.0".
+Real WithoutNegativeZero(Real x) { return x + 0.0; }
 
 // C(k + n − 1, n) for the small arguments that occur.
 Real Binomial(int k, int n) {
@@ -95,21 +95,21 @@ void AddComponent(TrinomialTerm& term, int power, Real coefficient, Real exponen
                   Real phase) {
   TrinomialComponent& c = term.Components[Index(term.ComponentCount)];
   c.Power = power;
-  c.Coefficient = Plain(coefficient);
-  c.Exponent = Plain(exponent);
-  c.Omega = Plain(omega);
-  c.Phase = Plain(phase);
+  c.Coefficient = WithoutNegativeZero(coefficient);
+  c.Exponent = WithoutNegativeZero(exponent);
+  c.Omega = WithoutNegativeZero(omega);
+  c.Phase = WithoutNegativeZero(phase);
   ++term.ComponentCount;
 }
 
 void MakeComplexComponents(TrinomialTerm& term, const SineForm& form) {
   const int k = term.Mult;
   const std::array<Pair, MaxTrinomialMult> c =
-      ResidueFactors(k, term.B, term.Slope, term.Omega, true);
+      ResidueFactors(k, term.B, term.E, term.Omega, true);
   for (int m = 0; m < k; ++m) {
     // 2·Re[c·e^(i·Omega·t)] = 2·Re c·cos(Omega·t) − 2·Im c·sin(Omega·t).
-    const Real sine = Plain(-2.0 * c[Index(m)].im);
-    const Real cosine = Plain(2.0 * c[Index(m)].re);
+    const Real sine = WithoutNegativeZero(-2.0 * c[Index(m)].im);
+    const Real cosine = WithoutNegativeZero(2.0 * c[Index(m)].re);
     term.SineFactor[Index(m)] = sine;
     term.CosineFactor[Index(m)] = cosine;
     AddComponent(term, m, std::hypot(sine, cosine), term.Alpha, term.Omega,
@@ -137,13 +137,13 @@ void MakeRealComponents(TrinomialTerm& term) {
     r2 = term.Alpha - term.Omega;
     r1 = term.N / r2;
   }
-  term.Root1 = Plain(r1);
-  term.Root2 = Plain(r2);
-  const std::array<Pair, MaxTrinomialMult> a = ResidueFactors(k, term.B, term.Slope, term.Omega, false);
-  const std::array<Pair, MaxTrinomialMult> b = ResidueFactors(k, term.B, term.Slope, -term.Omega, false);
+  term.Root1 = WithoutNegativeZero(r1);
+  term.Root2 = WithoutNegativeZero(r2);
+  const std::array<Pair, MaxTrinomialMult> a = ResidueFactors(k, term.B, term.E, term.Omega, false);
+  const std::array<Pair, MaxTrinomialMult> b = ResidueFactors(k, term.B, term.E, -term.Omega, false);
   for (int m = 0; m < k; ++m) {
-    term.Root1Factor[Index(m)] = Plain(a[Index(m)].re);
-    term.Root2Factor[Index(m)] = Plain(b[Index(m)].re);
+    term.Root1Factor[Index(m)] = WithoutNegativeZero(a[Index(m)].re);
+    term.Root2Factor[Index(m)] = WithoutNegativeZero(b[Index(m)].re);
     AddComponent(term, m, a[Index(m)].re, term.Root1, 0, 0);
     AddComponent(term, m, b[Index(m)].re, term.Root2, 0, 0);
   }
@@ -152,7 +152,7 @@ void MakeRealComponents(TrinomialTerm& term) {
 void MakeDoubleRootComponents(TrinomialTerm& term) {
   const int k = term.Mult;
   AddComponent(term, 2 * k - 2, term.B, term.Alpha, 0, 0);
-  AddComponent(term, 2 * k - 1, term.Slope, term.Alpha, 0, 0);
+  AddComponent(term, 2 * k - 1, term.E, term.Alpha, 0, 0);
 }
 
 // Σ_n (−z)^n·C(n+k−1, n)/(d + 2n)! with d = 2k−1 (the part of 1/(p²+Q)^k) or
@@ -176,7 +176,7 @@ Real EvaluateBySeries(const TrinomialTerm& term, Real t) {
   const int k = term.Mult;
   const Real z = term.Q * t * t;
   const Real p_part = term.B == 0 ? 0.0 : term.B * Power(t, 2 * k - 2) * ShiftedSeries(k, 2 * k - 2, z);
-  const Real one_part = term.Slope == 0 ? 0.0 : term.Slope * Power(t, 2 * k - 1) * ShiftedSeries(k, 2 * k - 1, z);
+  const Real one_part = term.E == 0 ? 0.0 : term.E * Power(t, 2 * k - 1) * ShiftedSeries(k, 2 * k - 1, z);
   const Real h = p_part + one_part;
   if (h == 0) return 0;
   return std::exp(term.Alpha * t) * h;
@@ -215,18 +215,15 @@ Real EvaluateRealComponents(const TrinomialTerm& term, Real t) {
   return part1 + part2;
 }
 
-}  // namespace
-
-TrinomialKind ClassifyTrinomial(Real M, Real N) {
-  const Real discriminant = (M * M) - (N * 4.0);
+TrinomialKind KindOf(Real discriminant) {
   if (discriminant < 0) return TrinomialKind::ComplexRoots;
   if (discriminant > 0) return TrinomialKind::RealRoots;
   return TrinomialKind::DoubleRoot;
 }
 
-bool IsExactSineForm(Real M, Real N, Real B, Real C, int k) {
-  return k == 1 && ClassifyTrinomial(M, N) == TrinomialKind::ComplexRoots && AnalysePair(M, N, B, C).Exists;
-}
+}  // namespace
+
+TrinomialKind ClassifyTrinomial(Real M, Real N) { return KindOf(Discriminant(M, N)); }
 
 TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
   TrinomialTerm term;
@@ -235,14 +232,14 @@ TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
   term.B = B;
   term.C = C;
   term.Mult = k < 1 ? 1 : (k > MaxTrinomialMult ? MaxTrinomialMult : k);
-  term.Kind = ClassifyTrinomial(M, N);
+  term.Discriminant = Discriminant(M, N);
+  term.Kind = KindOf(term.Discriminant);
   const SineForm form = AnalysePair(M, N, B, C);
   term.ExactSineForm = k == 1 && term.Kind == TrinomialKind::ComplexRoots && form.Exists;
-  const Real discriminant = (M * M) - (N * 4.0);
   term.Alpha = form.Alpha;
   term.Omega = form.Omega;
-  term.Slope = Plain(C - (Negated(term.Alpha) * B));
-  term.Q = Plain(Negated(discriminant) / 4.0);
+  term.E = WithoutNegativeZero(C - (Negated(term.Alpha) * B));
+  term.Q = WithoutNegativeZero(Negated(term.Discriminant) / 4.0);
   switch (term.Kind) {
     case TrinomialKind::ComplexRoots: MakeComplexComponents(term, form); break;
     case TrinomialKind::RealRoots: MakeRealComponents(term); break;

@@ -6,8 +6,8 @@
 // the sampling, and the exponents that the pole scan examines.
 //
 // Kinds. With Alpha = (−M)/2 and Omega = sqrt(|M·M − N·4|)/2, computed as the
-// complex-pair analysis computes them, the sign of M·M − N·4 (rounded as the
-// analysis rounds it) decides:
+// complex-pair analysis computes them, the sign of the discriminant
+// M·M − N·4 (functions/trinomials.hpp) decides:
 //   ComplexRoots  M·M − N·4 < 0, poles Alpha ± i·Omega:
 //                   e^(Alpha·t)·Σ_{m=0}^{k−1} t^m/m!·A_m·sin(Omega·t + φ_m)
 //   RealRoots     M·M − N·4 > 0, poles r1 = Alpha + Omega, r2 = Alpha − Omega:
@@ -17,7 +17,8 @@
 // with E = C + Alpha·B. A ComplexRoots term with k = 1 is the analysis's own
 // sine form, Amplitude·e^(Alpha·t)·sin(Omega·t + Phase): its one component
 // carries exactly the Amplitude and Phase that the analysis stores, and
-// IsExactSineForm tells the callers that keep their own formula for it.
+// ExactSineForm tells the listing and the sampling, which keep the sine
+// form's own text and formula for it.
 //
 // Components. Every component reads t^m/m!·Coefficient·e^(Exponent·t), times
 // sin(Omega·t + Phase) for complex roots. A_m ≥ 0 and φ_m follow from the
@@ -76,10 +77,14 @@ struct TrinomialTerm {
   int Mult = 1;
   // Derived as the complex-pair analysis derives them.
   TrinomialKind Kind = TrinomialKind::DoubleRoot;
-  bool ExactSineForm = false;  // IsExactSineForm of the term
+  // k = 1, complex roots, and a sine form within the range of Real (the
+  // analysis gives none when D = (C + Alpha·B)/Omega leaves it): the term is
+  // the analysis's own sine form, and exact.
+  bool ExactSineForm = false;
+  Real Discriminant = 0;   // M·M − N·4
   Real Alpha = 0;          // (−M)/2, never a negative zero
   Real Omega = 0;          // sqrt(|M·M − N·4|)/2
-  Real Slope = 0;          // E = C + Alpha·B
+  Real E = 0;              // C + Alpha·B
   Real Q = 0;              // −(M·M − N·4)/4: Omega², −Omega² or 0
   Real Root1 = 0, Root2 = 0;  // RealRoots only: r1 = Alpha + Omega, r2 = Alpha − Omega
   // Component form, in the order the listing prints it: by increasing
@@ -95,12 +100,6 @@ struct TrinomialTerm {
 
 // The kind of S² + M·S + N, by the sign of M·M − N·4.
 TrinomialKind ClassifyTrinomial(Real M, Real N);
-
-// True when the term (B·S + C)/(S² + M·S + N)^k is the analysis's own sine
-// form and is exact: k = 1, complex roots, and a sine form in the range of
-// Real (the analysis gives a term whose D = (C + Alpha·B)/Omega overflows the
-// limit form instead). Callers keep their own texts and formula for it.
-bool IsExactSineForm(Real M, Real N, Real B, Real C, int k);
 
 // Every derived value and component of a term; k is 1 … MaxTrinomialMult
 // (values outside are taken as the nearest of these).

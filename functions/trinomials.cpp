@@ -7,7 +7,6 @@
 namespace {
 
 constexpr Real Two = 2.0;
-constexpr Real Four = 4.0;
 
 // True when a value no longer fits the range of Real (or is not a number).
 bool OutOfRange(Real x) { return !std::isfinite(x) || std::fabs(x) > RealMax; }
@@ -25,7 +24,7 @@ Real PhaseOf(Real d, Real b, Real halfPi, Real pi) {
 SineForm AnalysePair(Real m, Real n, Real b, Real c) {
   SineForm form;
   form.Alpha = Negated(m) / Two;
-  form.Omega = std::sqrt(std::fabs((m * m) - (n * Four))) / Two;
+  form.Omega = std::sqrt(std::fabs(Discriminant(m, n))) / Two;
   // A perfect square (Omega = 0), or an Omega so small that D leaves the
   // range of Real, has no sine form. Such a term is listed and evaluated by
   // its exact transform, never by these values.

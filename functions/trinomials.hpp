@@ -4,8 +4,14 @@
 
 #include "dialogue/real.hpp"
 
+// M·M − N·4: below 0 the trinomial S² + M·S + N has a pair of complex roots,
+// above 0 two real roots, at 0 a double root. Omega is half its square root.
+inline Real Discriminant(Real M, Real N) { return (M * M) - (N * 4.0); }
+
 // The sine form Amplitude·e^(Alpha·t)·sin(Omega·t + Phase) of one term
-// (B·S + C)/(S² + M·S + N), every operation in the analysis's order. A term
+// (B·S + C)/(S² + M·S + N). Every operation has the operands and the order
+// that decide the last bit of each value, since the listing and the graph of
+// a simple pair rest on exactly these values. A term
 // whose Omega is 0, or whose D = (C + Alpha·B)/Omega leaves the range of
 // Real, has no sine form: Exists is false, Amplitude and Phase are 0.
 struct SineForm {

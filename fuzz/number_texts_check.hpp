@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/console.hpp"
+#include "dialogue/number_texts.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace fuzz_checks {

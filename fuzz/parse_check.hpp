@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/console.hpp"
+#include "dialogue/number_texts.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace fuzz_checks {

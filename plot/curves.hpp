@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogue/real.hpp"
+#include "response/sampling.hpp"
 
 void PlotOneCurve(SampleArray times, SampleArray values, std::int16_t n, std::string title,
                   std::string xCaption, std::string yCaption);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogue/console.hpp"
+#include "dialogue/number_texts.hpp"
 #include "plot/colours.hpp"
 #include "plot/gfx.hpp"
 
@@ -55,7 +55,9 @@ void GridRuns(Real step, Real low, Real high, DrawLine drawLine) {
 // The coordinate that centres a text of width w on centre.
 std::int16_t Centred(Real centre, std::int16_t w) { return RoundPixel(centre - static_cast<Real>(w) / 2, 0); }
 
-// Delete(text, from, 100) with from counted from 1.
+// Removes up to 100 characters from the from-th on (counted from 1): a title
+// of up to 150 characters keeps its first 50, a caption of up to 128 its
+// first 28, and a longer text keeps what follows the hundred removed.
 void RemoveHundredFrom(std::string& text, std::size_t from) {
   if (text.size() >= from) text.erase(from - 1, 100);
 }

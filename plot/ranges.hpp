@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "dialogue/real.hpp"
+#include "response/sampling.hpp"
 
 // The plot area on the 640 x 480 graph screen (y grows downward).
 inline constexpr std::int16_t PlotLeft = 80;
@@ -21,8 +22,8 @@ inline constexpr Real PlotWidth = 555;   // PlotRight - PlotLeft
 inline constexpr Real PlotHeight = 440;  // PlotBottom - PlotTop
 
 struct AxisRange {
-  Real low = -1;
-  Real high = 1;
+  Real Low = -1;
+  Real High = 1;
 };
 
 struct PlotRanges {
@@ -71,16 +72,16 @@ std::int16_t SampleRow(const PlotRanges& ranges, Real v);
 // the pixel of every sample in use (entries 0 … n - 1).
 using PixelArray = std::array<std::int16_t, SampleCapacity>;
 struct PlotLayout {
-  PlotRanges ranges;
+  PlotRanges Ranges;
   std::int16_t ZeroColumn = 0;
   std::int16_t ZeroRow = 0;
   PixelArray PixelX{};
   PixelArray PixelY1{};
   PixelArray PixelY2{};
-  std::int16_t n = 0;
-  bool twoCurves = false;
+  std::int16_t Count = 0;  // the samples in use
+  bool TwoCurves = false;
   // True when some sample in use is out of range.
-  bool outOfScale = false;
+  bool OutOfScale = false;
 };
 
 // n is held within 1 … SampleCapacity. values2 == nullptr: one curve.

@@ -9,11 +9,11 @@
 // then the graph, and the question whether to change the interval.
 #include "response/interval.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "dialogue/console.hpp"
+#include "dialogue/number_texts.hpp"
 #include "functions/function_store.hpp"
 #include "functions/trinomial_transforms.hpp"
 #include "plot/curves.hpp"
@@ -31,7 +31,7 @@ constexpr Real NegligibleMagnitude = 1e-6;
 constexpr Real MagnitudeStart = 1e6;
 
 void ScanValue(Real x, PoleScan& scan) {
-  if (x > 0) scan.divergence = 'S';
+  if (x > 0) scan.Divergence = 'S';
   const Real magnitude = std::fabs(x);
   if (magnitude > NegligibleMagnitude && magnitude < scan.MinMagnitude)
     scan.MinMagnitude = magnitude;
@@ -40,31 +40,20 @@ void ScanValue(Real x, PoleScan& scan) {
 Real FinalInstantBound(const PoleScan& scan) { return 10.0 / scan.MinMagnitude; }
 
 // Reads the final instant into TimeGrid[200] on the prompt row, until it lies
-// strictly above 0 and strictly below the bound. A rejected answer vanishes
-// with its prompt, also when it ran on past column 80 into the rows below.
+// strictly above 0 and strictly below the bound.
 void ReadFinalInstant(const PoleScan& scan, int promptRow) {
   Real& finalInstant = TimeGrid[SampleCount - 1];
-  int rowsUsed = 1;
-  for (;;) {
-    GoTo(1, promptRow);
-    for (int r = 0; r < rowsUsed; ++r) DeleteLine();
-    Write("Istante finale ( > 0 [s] e < ");
-    Write(ScientificText(FinalInstantBound(scan)));
-    Write(" [s] ) : ");
-    const std::string answer = ReadLine();
-    rowsUsed = std::max(1, CursorRow() - promptRow);
-    if (!ParseReal(answer, finalInstant)) continue;
-    if (!(finalInstant > TimeGrid[0])) continue;
-    if (!(FinalInstantBound(scan) > finalInstant)) continue;
-    return;
-  }
+  const std::string prompt = "Istante finale ( > 0 [s] e < " + ScientificText(FinalInstantBound(scan)) + " [s] ) : ";
+  AskInPlace(1, promptRow, prompt, [&](const std::string& answer) {
+    return ParseReal(answer, finalInstant) && finalInstant > TimeGrid[0] && FinalInstantBound(scan) > finalInstant;
+  });
 }
 
 }  // namespace
 
 PoleScan ScanPoles() {
   PoleScan scan;
-  scan.divergence = 'N';
+  scan.Divergence = 'N';
   scan.MinMagnitude = MagnitudeStart;
   const FunctionStoreRecord& store = FunctionStore;
   for (int s = 1; s <= store.NumFunctions; ++s) {
@@ -99,7 +88,7 @@ void RunIntervalDialogue() {
     Write("************ Introduzione dell'intervallo di tempo per i grafici ************");
     NewLine();
     const PoleScan scan = ScanPoles();
-    IntervalAnswer = scan.divergence;
+    IntervalAnswer = scan.Divergence;
     if (IntervalAnswer == 'S') {
       NewLine();
       SetTextColour(BlinkingWhite);

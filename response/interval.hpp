@@ -10,7 +10,7 @@
 // functions (Alpha, or both roots of a trinomial with two real roots; 1.0
 // when none qualifies). The final instant stays below 10 / MinMagnitude.
 struct PoleScan {
-  char divergence = 'N';
+  char Divergence = 'N';
   Real MinMagnitude = 1.0;
 };
 

@@ -52,14 +52,14 @@ const FunctionStoreRecord& Store() { return FunctionStore; }
 
 // t^(k-1) and (k-1)! of a term of multiplicity k.
 struct PowerAndFactorial {
-  Real power = 0;
-  Real factorial = 0;
+  Real Power = 0;
+  Real Factorial = 0;
 };
 PowerAndFactorial Factors(Real t, std::int16_t k) {
   const auto n = static_cast<std::int16_t>(k - 1);
   PowerAndFactorial f;
-  IntPower(t, n, f.power);
-  Factorial(n, f.factorial);
+  IntPower(t, n, f.Power);
+  Factorial(n, f.Factorial);
   return f;
 }
 
@@ -93,26 +93,25 @@ Real SineFormTerm(int j, int s, Real t) {
 // (Omega above a tenth of |Alpha|), the sine form stays within about 1e-10
 // of the term's size.
 bool RootsVeryClose(const TrinomialTerm& term) {
-  const Real discriminant = term.M * term.M - term.N * 4.0;
-  return std::fabs(discriminant) < 1e-2 * (term.M * term.M);
+  return std::fabs(term.Discriminant) < 1e-2 * (term.M * term.M);
 }
 
 // The complex-pair terms of one function, made once a pass, each with the
 // way it is evaluated.
 struct FunctionTrinomials {
-  int s = 0;
-  int count = 0;
-  std::array<TrinomialTerm, MaxTerms> terms{};
-  std::array<bool, MaxTerms> sine_form{};
+  int Function = 0;
+  int Count = 0;
+  std::array<TrinomialTerm, MaxTerms> Terms{};
+  std::array<bool, MaxTerms> BySineForm{};
 };
 
 void MakeTrinomials(int s, FunctionTrinomials& made) {
-  made.s = s;
-  made.count = Store().NumTrinomials[static_cast<std::size_t>(s)];
-  for (int j = 1; j <= made.count; ++j) {
+  made.Function = s;
+  made.Count = Store().NumTrinomials[static_cast<std::size_t>(s)];
+  for (int j = 1; j <= made.Count; ++j) {
     const auto index = static_cast<std::size_t>(j - 1);
-    made.terms[index] = StoredTrinomialTerm(j, s);
-    made.sine_form[index] = made.terms[index].ExactSineForm && !RootsVeryClose(made.terms[index]);
+    made.Terms[index] = StoredTrinomialTerm(j, s);
+    made.BySineForm[index] = made.Terms[index].ExactSineForm && !RootsVeryClose(made.Terms[index]);
   }
 }
 
@@ -121,11 +120,11 @@ void AddRealPoleTerms(int s, Real t, Real& response) {
     response = RealPoleTerm(j, s, t) + response;
 }
 
-
 void AddTrinomialTerms(const FunctionTrinomials& made, Real t, Real& response) {
-  for (int j = 1; j <= made.count; ++j) {
+  for (int j = 1; j <= made.Count; ++j) {
     const auto index = static_cast<std::size_t>(j - 1);
-    const Real v = made.sine_form[index] ? SineFormTerm(j, made.s, t) : EvaluateTrinomialTerm(made.terms[index], t);
+    const Real v =
+        made.BySineForm[index] ? SineFormTerm(j, made.Function, t) : EvaluateTrinomialTerm(made.Terms[index], t);
     response = v + response;
   }
 }

@@ -1,9 +1,15 @@
 // The time grid and the sampled responses of both functions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "dialogue/real.hpp"
+
+// The sample arrays: 501 values indexed from 0, of which SampleCount are used.
+inline constexpr int SampleCapacity = 501;
+inline constexpr int SampleCount = 201;
+using SampleArray = std::array<Real, SampleCapacity>;
 
 extern SampleArray TimeGrid;
 extern SampleArray Response1;

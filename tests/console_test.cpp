@@ -368,4 +368,67 @@ TEST(ConsoleOperations, SetTextColourKeepsTheBackground) {
   EXPECT_EQ(platform::Run().screen.At(1, 1).attr, 7);
 }
 
+TEST(RowAfterWriting, CountsTheRowsTheLinesTakeAndWritesNothing) {
+  struct Case {
+    int column, row;
+    std::vector<std::string> lines;
+    int after;
+  };
+  const std::vector<Case> cases = {
+      {1, 3, {}, 3},
+      {1, 3, {"abc"}, 4},
+      {1, 3, {"abc", "", "de"}, 6},
+      {1, 3, {std::string(79, 'x')}, 4},
+      {1, 3, {std::string(80, 'x')}, 4},  // a line that fits in the 80 columns takes one row
+      {1, 3, {std::string(81, 'x')}, 5},
+      {30, 3, {std::string(51, 'x')}, 4},
+      {30, 3, {std::string(52, 'x')}, 5},
+      {1, 20, {"a", "b", "c", "d", "e", "f"}, 25},  // it would scroll: row 25
+  };
+  for (const Case& c : cases) {
+    FreshConsole();
+    GoTo(c.column, c.row);
+    const platform::Screen before = platform::Run().screen;
+    EXPECT_EQ(RowAfterWriting(c.lines), c.after) << c.column << "," << c.row << " " << c.lines.size();
+    EXPECT_EQ(platform::Run().screen.cells, before.cells);
+    EXPECT_EQ(platform::Run().screen.column, c.column);
+    EXPECT_EQ(platform::Run().screen.row, c.row);
+  }
+}
+
+TEST(AskInPlace, ARejectedAnswerVanishesAndThePromptStandsWhereItStood) {
+  // A field further right wipes 49 blanks from its column and keeps what
+  // stands before it; a field in column 1 removes its row. A long rejected
+  // answer runs on into the rows below, and goes with them (the rows below
+  // the prompt hold nothing yet).
+  struct Case {
+    int column;
+    const char* answer;
+  };
+  const Case cases[] = {{1, "no"}, {1, "x"}, {34, "no"}, {65, "no"}, {34, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "column " << c.column << ", answer " << c.answer);
+    auto& io = FreshConsole();
+    GoTo(1, 5);
+    Write("prima");
+    io.TypeLines({c.answer, std::string(126, '9'), "si"});
+    std::vector<std::string> answers;
+    AskInPlace(c.column, 5, "Domanda : ", [&](const std::string& answer) {
+      answers.push_back(answer);
+      return answer == "si";
+    });
+    EXPECT_EQ(answers, (std::vector<std::string>{c.answer, std::string(126, '9'), "si"}));
+    ASSERT_EQ(io.prompts.size(), 3u);
+    for (const platform::Screen& prompt : io.prompts) {
+      EXPECT_EQ(testing_support::ScreenText(prompt), testing_support::ScreenText(io.prompts[0]));
+      EXPECT_EQ(prompt.column, c.column + 10);
+      EXPECT_EQ(prompt.row, 5);
+    }
+    const std::string before = "\n\n\n\n" + (c.column == 1 ? "" : "prima" + Blanks(c.column - 6));
+    EXPECT_EQ(testing_support::ScreenText(io.prompts[0]), before + "Domanda :");
+    EXPECT_EQ(testing_support::ScreenText(platform::Run().screen), before + "Domanda : si");
+    EXPECT_EQ(CursorRow(), 6);
+  }
+}
+
 }  // namespace

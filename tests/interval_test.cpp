@@ -122,7 +122,7 @@ TEST(ScanPoles, FlagAndSmallestMagnitude) {
       EnterTwo(c.f1, c.f2);
     }
     const PoleScan scan = ScanPoles();
-    EXPECT_EQ(scan.divergence, c.divergence) << c.name;
+    EXPECT_EQ(scan.Divergence, c.divergence) << c.name;
     EXPECT_EQ(scan.MinMagnitude, c.minMagnitude) << c.name;
   }
 }
@@ -135,7 +135,7 @@ TEST(ScanPoles, ReadsOnlyTheEnteredTerms) {
   FunctionStore.Pole(2, 1) = 7;
   FunctionStore.Alpha(2, 1) = 0.001;
   const PoleScan scan = ScanPoles();
-  EXPECT_EQ(scan.divergence, 'N');
+  EXPECT_EQ(scan.Divergence, 'N');
   EXPECT_EQ(scan.MinMagnitude, 2);
 }
 
@@ -182,7 +182,7 @@ TEST(ScanPoles, BothRootsOfATrinomialWithRealRootsCount) {
     EnterOne({c.poles, {}});
     EnterTrinomials(1, c.trinomials);
     const PoleScan scan = ScanPoles();
-    EXPECT_EQ(scan.divergence, c.divergence) << c.name;
+    EXPECT_EQ(scan.Divergence, c.divergence) << c.name;
     EXPECT_NEAR(scan.MinMagnitude, c.minMagnitude, 1e-12 * c.minMagnitude) << c.name;
   }
 }

@@ -122,7 +122,7 @@ TEST(Listing, TwoComplexPairTermsOfFunctionTwo) {
   ExpectColours(pages[0], 13);
 }
 
-TEST(Listing, APageOfSimplePairsIsListedAsBefore) {
+TEST(Listing, SimplePairsKeepTheirSineFormLines) {
   auto& io = FreshConsole();
   // Complex roots, multiplicity 1: Alpha -1, Omega 2, Amplitude 1.414,
   // Phase 0.785; and Alpha 1, Omega 2, D = -2.5, Amplitude 2.693, Phase 3.522.
@@ -271,7 +271,7 @@ TEST(Listing, RealRootsTakeAComponentForEveryExponential) {
 TEST(Listing, ADoubleRootTakesTwoPowersOfT) {
   auto& io = FreshConsole();
   // (S + 3)/(S + 1)² = e^(−t)·(1 + 2t); (S − 3)/(S + 1)⁴ = e^(−t)·(t²/2! − 4·t³/3!);
-  // then a simple pair, listed as before.
+  // then a simple pair, in its sine form.
   SetTrinomials(1, {{2, 1, 1, 1, 3}, {2, 1, 2, 1, -3}, {2, 5, 1, 1, 3}});
   const auto pages = List(io, 1);
   ASSERT_EQ(pages.size(), 1u);
@@ -327,14 +327,18 @@ TEST(Listing, TermsTallerThanAPageBreakBetweenComponents) {
   const auto pages = List(io, 1);
   ASSERT_EQ(pages.size(), 10u);
   ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
+  const char* denominators[] = {
+      "(S^2+  3.0*S+  2.0)^5         (1-1)!", "(S^2+  6.0*S+  8.0)^5         (1-1)!",
+      "(S^2+  9.0*S+ 18.0)^5         (1-1)!", "(S^2+ 12.0*S+ 32.0)^5         (1-1)!",
+      "(S^2+ 15.0*S+ 50.0)^5         (1-1)!",
+  };
   for (int j = 1; j <= 5; ++j) {
     SCOPED_TRACE(testing::Message() << "term " << j);
     const platform::Screen& head = pages[static_cast<std::size_t>(2 * (j - 1))];
     const platform::Screen& tail = pages[static_cast<std::size_t>(2 * (j - 1) + 1)];
     // The term begins with its fraction, its components by increasing power.
-    const std::string n = FixedText(2.0 * j * j);
     EXPECT_EQ(RowString(head, 3), "   1.0*S+  1.0                  1");
-    EXPECT_EQ(RowString(head, 5), "(S^2+" + FixedText(3.0 * j) + "*S+" + n + ")^5         (1-1)!");
+    EXPECT_EQ(RowString(head, 5), denominators[j - 1]);
     EXPECT_EQ(head.row, 22);
     EXPECT_EQ(RowString(head, 20), "                              (3-1)!");
     // The next page goes on with the seventh component, t^3 for r1.

@@ -109,20 +109,17 @@ TEST(MainLoopClosingQuestion, AnswersStartingWithSStartANewCycle) {
     const Session run = RunCycles({"1"}, {answer});
     EXPECT_EQ(run.intros, 2);  // the second introduction, where the input ends
     EXPECT_EQ(run.exit_code, 255);
-    EXPECT_EQ(ContinueAnswer, 'S');
   }
 }
 
 TEST(MainLoopClosingQuestion, EveryOtherAnswerEndsTheRun) {
-  const std::vector<std::pair<const char*, char>> cases = {
-      {"N", 'N'}, {"n", 'N'}, {"no", 'N'}, {"", '\r'}, {" S", ' '}, {"x", 'X'}, {"1", '1'}, {"\x85", '\x85'},
-  };
-  for (const auto& [answer, upper] : cases) {
+  // "\x85" is the code page 437 a with a grave accent: only a … z are
+  // upper-cased, so no other byte can become an S.
+  for (const char* answer : {"N", "n", "no", "", " S", "x", "1", "\x85"}) {
     SCOPED_TRACE(answer);
     const Session run = RunCycles({"1"}, {answer});
     EXPECT_EQ(run.intros, 1);
     EXPECT_EQ(run.exit_code, 0);  // RunMainLoop returned
-    EXPECT_EQ(ContinueAnswer, upper);
   }
 }
 
@@ -173,7 +170,6 @@ TEST(MainLoopCycle, TheFirstCycleFindsEveryGlobalAtZero) {
   }
   FunctionStore.NumFunctions = 2;
   TimeGrid[7] = Response1[7] = Response2[500] = 1;
-  ContinueAnswer = 'S';
   // The input ends at the first introduction.
   const Session run = RunCycles({}, {});
   EXPECT_EQ(run.intros, 1);
@@ -191,7 +187,6 @@ TEST(MainLoopCycle, TheFirstCycleFindsEveryGlobalAtZero) {
   EXPECT_EQ(TimeGrid[7], 0);
   EXPECT_EQ(Response1[7], 0);
   EXPECT_EQ(Response2[500], 0);
-  EXPECT_EQ(ContinueAnswer, 0);
 }
 
 }  // namespace

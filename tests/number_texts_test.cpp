@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/console.hpp"
+#include "dialogue/number_texts.hpp"
 
 namespace {
 

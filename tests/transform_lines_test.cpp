@@ -1,7 +1,6 @@
 // The listing lines of the components of a trinomial term, on the screen.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "dialogue/console.hpp"
@@ -20,9 +19,7 @@ using testing_support::ScreenText;
 // The term's lines written from row 1 as a page writes them, and the screen.
 std::string ScreenOfTerm(Real M, Real N, Real B, Real C, int k) {
   FreshConsole();
-  const TrinomialTerm term = MakeTrinomialTerm(M, N, B, C, k);
-  const TrinomialTransformText text = TrinomialTransformLines(term, TrinomialFraction(term));
-  EXPECT_EQ(text.LineCount, TrinomialTransformLineCount(term));
+  const TrinomialTransformText text = TrinomialTransformLines(MakeTrinomialTerm(M, N, B, C, k));
   for (int i = 0; i < text.LineCount; ++i) {
     Write(text.Lines[static_cast<std::size_t>(i)]);
     NewLine();
@@ -71,8 +68,7 @@ TEST(TransformLines, DoubleRootGivesTwoComponents) {
             "                          +  -------*t^(3)*  1.0*e^( -1.0*t)\n"
             "                              (4-1)!");
   // A perfect square at 0 with k = 5: the factorials reach (10-1)!.
-  const TrinomialTerm square = MakeTrinomialTerm(0, 0, -1, 0.5, 5);
-  const TrinomialTransformText text = TrinomialTransformLines(square, TrinomialFraction(square));
+  const TrinomialTransformText text = TrinomialTransformLines(MakeTrinomialTerm(0, 0, -1, 0.5, 5));
   ASSERT_EQ(text.LineCount, 6);
   EXPECT_EQ(text.Lines[1], "---------------------  --->  -------*t^(8)* -1.0*e^(  0.0*t)");
   EXPECT_EQ(text.Lines[2], "(S^2+  0.0*S+  0.0)^5         (9-1)!");
@@ -80,47 +76,49 @@ TEST(TransformLines, DoubleRootGivesTwoComponents) {
   EXPECT_EQ(text.Lines[5], "                              (10-1)!");
 }
 
-TEST(TransformLines, SimplePairIsTheListingsOwnLine) {
+TEST(TransformLines, SimplePairTakesTheSineFormLines) {
   EXPECT_EQ(ScreenOfTerm(2, 5, 1, 3, 1),
             "   1.0*S+  3.0                  1\n"
             "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)\n"
             "(S^2+  2.0*S+  5.0)^1         (1-1)!");
-  // The fraction's left parts come from the caller.
-  const TrinomialTerm term = MakeTrinomialTerm(1, 1, 1, -1, 1);
-  TrinomialFractionText fraction = TrinomialFraction(term);
-  EXPECT_EQ(fraction.Numerator, "   1.0*S-  1.0");
-  EXPECT_EQ(fraction.Bar, "---------------------");
-  EXPECT_EQ(fraction.Denominator, "(S^2+  1.0*S+  1.0)^1");
-  fraction.Numerator = "<left>";
-  const TrinomialTransformText text = TrinomialTransformLines(term, fraction);
-  ASSERT_EQ(text.LineCount, 3);
-  EXPECT_EQ(text.Lines[0], "<left>                  1");
-  EXPECT_EQ(text.Lines[1], "---------------------  --->  -------*t^(0)*  2.0*e^( -0.5*t)*sin(  0.9*t+  2.6)");
+  EXPECT_EQ(ScreenOfTerm(1, 1, 1, -1, 1),
+            "   1.0*S-  1.0                  1\n"
+            "---------------------  --->  -------*t^(0)*  2.0*e^( -0.5*t)*sin(  0.9*t+  2.6)\n"
+            "(S^2+  1.0*S+  1.0)^1         (1-1)!");
 }
 
 TEST(TransformLines, LineCountsOfEveryKind) {
-  for (int k = 1; k <= 5; ++k) {
-    EXPECT_EQ(TrinomialTransformLineCount(MakeTrinomialTerm(2, 5, 1, 1, k)), 3 * k);
-    EXPECT_EQ(TrinomialTransformLineCount(MakeTrinomialTerm(3, 2, 1, 1, k)), 6 * k);
-    EXPECT_EQ(TrinomialTransformLineCount(MakeTrinomialTerm(2, 1, 1, 1, k)), 6);
+  struct Case {
+    Real M, N;
+    int lines[5];  // for k = 1 … 5
+  };
+  const Case cases[] = {
+      {2, 5, {3, 6, 9, 12, 15}},    // complex roots: one component per power of t
+      {3, 2, {6, 12, 18, 24, 30}},  // real roots: two per power of t
+      {2, 1, {6, 6, 6, 6, 6}},      // double root: always two
+  };
+  for (const Case& c : cases) {
+    for (int k = 1; k <= 5; ++k) {
+      EXPECT_EQ(TrinomialTransformLines(MakeTrinomialTerm(c.M, c.N, 1, 1, k)).LineCount, c.lines[k - 1])
+          << c.M << " " << c.N << " k=" << k;
+    }
   }
 }
 
 TEST(TransformLines, NegativeValuesTakeTheirSignTexts) {
-  // S² − 2S + 10 with a growing pair, k = 3; the phases of the components
-  // read with their sign texts and M, N with theirs.
-  const TrinomialTerm term = MakeTrinomialTerm(-2, 10, -1, -4, 3);
-  const TrinomialTransformText text = TrinomialTransformLines(term, TrinomialFraction(term));
-  ASSERT_EQ(text.LineCount, 9);
-  EXPECT_EQ(text.Lines[0], "  -1.0*S-  4.0                  1");
-  EXPECT_EQ(text.Lines[2], "(S^2-  2.0*S+ 10.0)^3         (1-1)!");
-  for (int i = 0; i < 3; ++i) {
-    const TrinomialComponent& c = term.Components[static_cast<std::size_t>(i)];
-    const std::string phase = (c.Phase >= 0 ? "*t+" : "*t-") + FixedText(std::fabs(c.Phase));
-    const std::string line = text.Lines[static_cast<std::size_t>(3 * i + 1)];
-    EXPECT_EQ(line.substr(29), "-------*t^(" + std::to_string(i) + ")*" + FixedText(c.Coefficient) +
-                                   "*e^(  1.0*t)*sin(  3.0" + phase + ")");
-  }
+  // (−S − 4)/(S² − 2S + 10)³, a growing pair: B, C and M take their minus
+  // sign texts, N its plus. The components' amplitudes are 0.00772, 0.0236
+  // and 0.0540, their phases π, 1.768 and 0.540.
+  EXPECT_EQ(ScreenOfTerm(-2, 10, -1, -4, 3),
+            "  -1.0*S-  4.0                  1\n"
+            "---------------------  --->  -------*t^(0)*  0.0*e^(  1.0*t)*sin(  3.0*t+  3.1)\n"
+            "(S^2-  2.0*S+ 10.0)^3         (1-1)!\n"
+            "                                1\n"
+            "                          +  -------*t^(1)*  0.0*e^(  1.0*t)*sin(  3.0*t+  1.8)\n"
+            "                              (2-1)!\n"
+            "                                1\n"
+            "                          +  -------*t^(2)*  0.1*e^(  1.0*t)*sin(  3.0*t+  0.5)\n"
+            "                              (3-1)!");
 }
 
 }  // namespace

@@ -129,12 +129,13 @@ TEST(TrinomialTransforms, KindsFollowTheSignOfTheDiscriminant) {
     EXPECT_EQ(ClassifyTrinomial(c.M, c.N), c.kind) << c.M << " " << c.N;
     EXPECT_EQ(MakeTrinomialTerm(c.M, c.N, 1, 1, 2).Kind, c.kind);
   }
-  EXPECT_TRUE(IsExactSineForm(2, 5, 1, 3, 1));
-  EXPECT_FALSE(IsExactSineForm(2, 5, 1, 3, 2));
-  EXPECT_FALSE(IsExactSineForm(3, 2, 1, 0, 1));
-  EXPECT_FALSE(IsExactSineForm(2, 1, 1, 0, 1));
+  // Only a simple pair of complex roots is the analysis's own sine form.
+  EXPECT_TRUE(MakeTrinomialTerm(2, 5, 1, 3, 1).ExactSineForm);
+  EXPECT_FALSE(MakeTrinomialTerm(2, 5, 1, 3, 2).ExactSineForm);
+  EXPECT_FALSE(MakeTrinomialTerm(3, 2, 1, 0, 1).ExactSineForm);
+  EXPECT_FALSE(MakeTrinomialTerm(2, 1, 1, 0, 1).ExactSineForm);
   // An Omega so small that D leaves the range of Real has no sine form.
-  EXPECT_FALSE(IsExactSineForm(0, 1e-300, 0, 1e30, 1));
+  EXPECT_FALSE(MakeTrinomialTerm(0, 1e-300, 0, 1e30, 1).ExactSineForm);
 }
 
 TEST(TrinomialTransforms, SimplePairKeepsTheAnalysisSineForm) {
@@ -314,7 +315,6 @@ TEST(TrinomialTransforms, StoredTermsMatchTheAnalysis) {
     const TrinomialTerm term = StoredTrinomialTerm(j, 1);
     EXPECT_EQ(term.Mult, c.k);
     EXPECT_EQ(term.ExactSineForm, c.exact) << j;
-    EXPECT_EQ(term.ExactSineForm, IsExactSineForm(c.M, c.N, c.B, c.C, c.k));
     // The analysis's Alpha and Omega to the bit.
     EXPECT_EQ(term.Alpha, FunctionStore.Alpha(j, 1));
     EXPECT_EQ(std::signbit(term.Alpha), std::signbit(FunctionStore.Alpha(j, 1)));

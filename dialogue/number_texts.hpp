@@ -1,0 +1,24 @@
+// The number texts that the dialogues, the listing and the graph write, and
+// the conversions of the answers typed to them. All texts are code page 437
+// bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dialogue/real.hpp"
+
+// The texts of a number.
+std::string IntegerText(long value);
+std::string ScientificText(Real value);  // always 10 characters
+std::string FixedText(Real value);       // at least 5 characters, one decimal
+
+// A signed value inside a formula: the sign text plus when the value is 0 or
+// above, minus when it is below, then the text of its absolute value, so that
+// both read as one signed term ("S+" and ScientificText(2) for a pole at -2).
+std::string SignedText(Real value, std::string_view plus, std::string_view minus, std::string (&text)(Real));
+
+// Conversions of typed answers: false when the text does not convert.
+bool ParseInteger(std::string_view text, std::int16_t& value);
+bool ParseReal(std::string_view text, Real& value);
