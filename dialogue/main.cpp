@@ -1,4 +1,7 @@
 // antitrasformate: partial fractions in, time-domain formulas and graphs out.
+#include <cstdio>
+#include <string>
+
 #include "dialogue/main_loop.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
@@ -9,11 +12,15 @@ int main() {
   if (io == nullptr) return 1;  // StartTerminal has said why
   platform::StartRun(*io);
   int code = 0;
+  std::string why;
   try {
     RunMainLoop();
   } catch (const platform::ProgramExit& exit) {
     code = exit.code;
+    why = exit.why;
   }
   platform::EndTerminal(platform::Run().screen);
+  // Once the terminal is back as it was, where the line can be read.
+  if (!why.empty()) std::fprintf(stderr, "antitrasformate: %s\n", why.c_str());
   return code;
 }

@@ -5,6 +5,7 @@
 #include "functions/entry.hpp"
 #include "functions/function_store.hpp"
 #include "functions/listing.hpp"
+#include "plot/gfx.hpp"
 #include "response/interval.hpp"
 #include "response/sampling.hpp"
 
@@ -15,6 +16,8 @@ void ResetGlobals() {
 
 void RunMainLoop() {
   ResetGlobals();
+  // The graphics library makes sure of its driver before anything is asked.
+  GfxStartUp("");
   // The upper-cased answer to "Vuoi continuare (S/N) ? : ".
   char ContinueAnswer = 0;
   do {

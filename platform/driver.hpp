@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/framebuffer.hpp"
@@ -30,10 +31,23 @@ struct DriverInfo {
   Palette palette{};
 };
 
+// Where a driver file is malformed: the number (from 1) of the first line
+// that is wrong, or, when the file ends before its "end" line, the number
+// of its last line with `early_end` set (0 for a file without a line).
+struct DriverFault {
+  int line = 0;
+  bool early_end = false;
+};
+
 // Parse a driver file. False, with `driver` left as it was, for anything
 // malformed: wrong header or version, a mode other than 640 x 480 x 16,
 // colours missing, repeated, out of order or out of range, extra words or
-// lines, a missing "end".
-bool LoadDriver(std::string_view contents, DriverInfo& driver);
+// lines, a missing "end"; `fault` (when given) then says where.
+bool LoadDriver(std::string_view contents, DriverInfo& driver, DriverFault* fault = nullptr);
+
+// Why the driver file in folder ("" = the current directory) cannot give
+// graphics mode `mode`, as a line for a person ("display.drv: missing",
+// "display.drv: malformed at line 5", ...); empty when it can.
+std::string DriverFileProblem(const std::string& folder, int mode);
 
 }  // namespace platform

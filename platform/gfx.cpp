@@ -13,6 +13,8 @@
 // most 10), or, without a usable font file, the bitmap font at size 1.
 // Texts are always drawn with one-pixel strokes, whatever the line thickness.
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/driver.hpp"
 #include "platform/fonts.hpp"
@@ -30,16 +32,20 @@ using platform::GraphicsState;
 
 GraphicsState& State() { return platform::Run().graphics; }
 
+// The line on the console, then the end with exit code 1; `why` goes to
+// standard error.
+[[noreturn]] void EndWithoutGraphics(std::string why) {
+  platform::Screen& screen = platform::Run().screen;
+  if (screen.column != 1) platform::LineFeed(screen);
+  platform::PutText(screen, "Errore grafico: grafica non inizializzata");
+  platform::LineFeed(screen);
+  throw platform::ProgramExit{1, std::move(why)};
+}
+
 // Every drawing call starts here: without graphics mode the program ends.
 GraphicsState& Graphics() {
   GraphicsState& state = State();
-  if (!state.open) {
-    platform::Screen& screen = platform::Run().screen;
-    if (screen.column != 1) platform::LineFeed(screen);
-    platform::PutText(screen, "Errore grafico: grafica non inizializzata");
-    platform::LineFeed(screen);
-    throw platform::ProgramExit{1};
-  }
+  if (!state.open) EndWithoutGraphics({});
   return state;
 }
 
@@ -83,6 +89,11 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
       platform::LoadFont(contents, state.font);
   state.styles = platform::DrawingStyles{};
   state.open = true;
+}
+
+void GfxStartUp(const std::string& resourceFolder) {
+  std::string problem = platform::DriverFileProblem(resourceFolder, GraphMode);
+  if (!problem.empty()) EndWithoutGraphics(std::move(problem));
 }
 
 void GfxClose() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/picture.hpp"
 #include "platform/screen.hpp"
@@ -39,9 +40,11 @@ class Io {
 };
 
 // Thrown to end the program from anywhere below main, which shows the last
-// screen, restores the terminal and returns the code.
+// screen, restores the terminal and returns the code; `why`, when not
+// empty, is then written to standard error as a line of its own.
 struct ProgramExit {
   int code;
+  std::string why = {};
 };
 
 }  // namespace platform

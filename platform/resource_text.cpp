@@ -71,6 +71,7 @@ bool ResourceLines::Next(Words& words) {
     const std::size_t end = rest_.find('\n');
     std::string_view line = rest_.substr(0, end);
     rest_ = end == std::string_view::npos ? std::string_view{} : rest_.substr(end + 1);
+    ++line_;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     words.count = 0;

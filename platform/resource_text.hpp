@@ -44,10 +44,14 @@ class ResourceLines {
   // (then Bad() tells so).
   bool Next(Words& words);
   bool Bad() const { return bad_; }
+  // The number (from 1) of the line Next read last: the one it returned, or
+  // the one that was bad; at the end of the text, the number of lines.
+  int Line() const { return line_; }
 
  private:
   std::string_view rest_;
   bool bad_ = false;
+  int line_ = 0;
 };
 
 // A decimal number of one to three digits, no sign, at most max.

@@ -22,6 +22,7 @@
 #include "platform/resource_text.hpp"
 #include "platform/run_state.hpp"
 #include "plot/gfx.hpp"
+#include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {
@@ -41,26 +42,7 @@ std::string FileText(const std::string& path) {
 std::string ShippedDriver() { return FileText(Resources + "/" + platform::DriverFileName); }
 std::string ShippedFont() { return FileText(Resources + "/" + platform::FontFileName); }
 
-// A fresh temporary folder, removed again at the end of the test.
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "anti-gfx-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    EXPECT_FALSE(path_.empty());
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-  void Write(const std::string& name, const std::string& contents) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << contents;
-  }
-
- private:
-  std::string path_;
-};
+using Folder = testing_support::TemporaryFolder;
 
 // Runs `draw` and expects the program to end with exit code 1 after the one
 // console line.
@@ -300,14 +282,14 @@ TEST(Gfx, WithoutAUsableFontTextsUseTheBitmapFontAtSizeOne) {
 }
 
 // What may stand where a resource file is looked for, besides the file.
-enum class Stand { File, Nothing, Folder, Fifo, CharDevice, Link, TooLong };
+enum class Stand { File, Nothing, Directory, Fifo, CharDevice, Link, TooLong };
 
 void Place(const Folder& folder, const std::string& name, Stand stand, const std::string& contents) {
   const std::string path = folder.path() + "/" + name;
   switch (stand) {
     case Stand::File: folder.Write(name, contents); break;
     case Stand::Nothing: break;
-    case Stand::Folder: fs::create_directory(path); break;
+    case Stand::Directory: fs::create_directory(path); break;
     case Stand::Fifo: EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); break;
     case Stand::CharDevice: fs::create_symlink("/dev/null", path); break;  // as a link to /dev/tty would
     case Stand::Link:
@@ -324,7 +306,7 @@ TEST(ResourceFiles, OnlyARegularFileIsReadAndNothingBlocks) {
       {Stand::File, ResourceProblem::None},
       {Stand::Link, ResourceProblem::None},  // a link to a regular file is one
       {Stand::Nothing, ResourceProblem::Missing},
-      {Stand::Folder, ResourceProblem::NotARegularFile},
+      {Stand::Directory, ResourceProblem::NotARegularFile},
       {Stand::Fifo, ResourceProblem::NotARegularFile},  // opening it would wait for a writer
       {Stand::CharDevice, ResourceProblem::NotARegularFile},
       {Stand::TooLong, ResourceProblem::TooLong},
@@ -344,7 +326,7 @@ TEST(ResourceFiles, OnlyARegularFileIsReadAndNothingBlocks) {
 }
 
 TEST(ResourceFiles, ADriverThatIsNoRegularFileKeepsGraphicsModeShut) {
-  for (const Stand stand : {Stand::Folder, Stand::Fifo, Stand::CharDevice}) {
+  for (const Stand stand : {Stand::Directory, Stand::Fifo, Stand::CharDevice}) {
     SCOPED_TRACE(static_cast<int>(stand));
     Folder folder;
     Place(folder, platform::DriverFileName, stand, "");
@@ -357,7 +339,7 @@ TEST(ResourceFiles, ADriverThatIsNoRegularFileKeepsGraphicsModeShut) {
 }
 
 TEST(ResourceFiles, AFontThatIsNoRegularFileGivesTheBitmapFont) {
-  for (const Stand stand : {Stand::Folder, Stand::Fifo, Stand::CharDevice}) {
+  for (const Stand stand : {Stand::Directory, Stand::Fifo, Stand::CharDevice}) {
     SCOPED_TRACE(static_cast<int>(stand));
     Folder folder;
     folder.Write(platform::DriverFileName, ShippedDriver());
@@ -399,42 +381,79 @@ TEST(DriverFile, ShippedFileDescribesTheStandardMode) {
 }
 
 TEST(DriverFile, MalformedFilesAreRejected) {
+  // The shipped file: line 1 the header, 2 and 3 comments, 4 the mode, 5 to
+  // 20 the colours 0 to 15, 21 "end". `line` is where the fault is found;
+  // `early` says the file ended before "end", after that line.
   const struct {
     const char* what;
     std::string text;
+    int line;
+    bool early;
   } cases[] = {
-      {"empty", ""},
-      {"wrong header", DriverEdited("antitrasformate-display 1", "antitrasformate-font 1")},
-      {"wrong version", DriverEdited("antitrasformate-display 1", "antitrasformate-display 2")},
-      {"mode missing", DriverEdited("mode 2 640 480 16\n", "")},
-      {"other size", DriverEdited("mode 2 640 480 16", "mode 2 640 350 16")},
-      {"other colour count", DriverEdited("mode 2 640 480 16", "mode 2 640 480 256")},
-      {"mode truncated", DriverEdited("mode 2 640 480 16", "mode 2 640 480")},
-      {"mode number huge", DriverEdited("mode 2 640 480 16", "mode 99999999999999999999 640 480 16")},
-      {"colour missing", DriverEdited("colour 7 170 170 170\n", "")},
-      {"colour repeated", DriverEdited("colour 7 170 170 170", "colour 6 170 170 170")},
-      {"colours out of order", DriverEdited("colour 1 0 0 170\ncolour 2 0 170 0", "colour 2 0 170 0\ncolour 1 0 0 170")},
-      {"colour index 16", DriverEdited("end\n", "colour 16 1 1 1\nend\n")},
-      {"component 256", DriverEdited("colour 7 170 170 170", "colour 7 170 256 170")},
-      {"negative component", DriverEdited("colour 7 170 170 170", "colour 7 170 -1 170")},
-      {"component not a number", DriverEdited("colour 7 170 170 170", "colour 7 170 0x10 170")},
-      {"colour line truncated", DriverEdited("colour 7 170 170 170", "colour 7 170 170")},
-      {"colour line with an extra word", DriverEdited("colour 7 170 170 170", "colour 7 170 170 170 0")},
-      {"end missing", DriverEdited("end\n", "")},
-      {"line after end", DriverEdited("", "colour 0 0 0 0\n")},
-      {"control byte", DriverEdited("colour 3 0 170 170", "colour 3 0 170\x1B 170")},
-      {"byte above 126", DriverEdited("colour 3 0 170 170", "colour 3 0 170 170 \xE0")},
-      {"NUL byte", DriverEdited("colour 3 0 170 170", std::string("colour 3 0\0 170 170", 19))},
-      {"over the size limit", DriverEdited("", "#" + std::string(4096, 'x') + "\n")},
+      {"empty", "", 0, true},
+      {"wrong header", DriverEdited("antitrasformate-display 1", "antitrasformate-font 1"), 1, false},
+      {"wrong version", DriverEdited("antitrasformate-display 1", "antitrasformate-display 2"), 1, false},
+      {"mode missing", DriverEdited("mode 2 640 480 16\n", ""), 4, false},
+      {"other size", DriverEdited("mode 2 640 480 16", "mode 2 640 350 16"), 4, false},
+      {"other colour count", DriverEdited("mode 2 640 480 16", "mode 2 640 480 256"), 4, false},
+      {"mode truncated", DriverEdited("mode 2 640 480 16", "mode 2 640 480"), 4, false},
+      {"mode number huge", DriverEdited("mode 2 640 480 16", "mode 99999999999999999999 640 480 16"), 4, false},
+      {"colour missing", DriverEdited("colour 7 170 170 170\n", ""), 12, false},
+      {"colour repeated", DriverEdited("colour 7 170 170 170", "colour 6 170 170 170"), 12, false},
+      {"colours out of order", DriverEdited("colour 1 0 0 170\ncolour 2 0 170 0", "colour 2 0 170 0\ncolour 1 0 0 170"), 6, false},
+      {"colour index 16", DriverEdited("end\n", "colour 16 1 1 1\nend\n"), 21, false},
+      {"component 256", DriverEdited("colour 7 170 170 170", "colour 7 170 256 170"), 12, false},
+      {"negative component", DriverEdited("colour 7 170 170 170", "colour 7 170 -1 170"), 12, false},
+      {"component not a number", DriverEdited("colour 7 170 170 170", "colour 7 170 0x10 170"), 12, false},
+      {"colour line truncated", DriverEdited("colour 7 170 170 170", "colour 7 170 170"), 12, false},
+      {"colour line with an extra word", DriverEdited("colour 7 170 170 170", "colour 7 170 170 170 0"), 12, false},
+      {"end missing", DriverEdited("end\n", ""), 20, true},
+      {"line after end", DriverEdited("", "colour 0 0 0 0\n"), 22, false},
+      {"control byte", DriverEdited("colour 3 0 170 170", "colour 3 0 170\x1B 170"), 8, false},
+      {"byte above 126", DriverEdited("colour 3 0 170 170", "colour 3 0 170 170 \xE0"), 8, false},
+      {"NUL byte", DriverEdited("colour 3 0 170 170", std::string("colour 3 0\0 170 170", 19)), 8, false},
+      {"header only", "antitrasformate-display 1\n", 1, true},
+      {"over the size limit", DriverEdited("", "#" + std::string(4096, 'x') + "\n"), 0, true},
   };
   platform::DriverInfo driver;
   driver.mode = 77;  // a marker: a rejected file leaves the result alone
-  for (const auto& c : cases) EXPECT_FALSE(platform::LoadDriver(c.text, driver)) << c.what;
+  for (const auto& c : cases) {
+    platform::DriverFault fault;
+    EXPECT_FALSE(platform::LoadDriver(c.text, driver, &fault)) << c.what;
+    EXPECT_EQ(fault.line, c.line) << c.what;
+    EXPECT_EQ(fault.early_end, c.early) << c.what;
+  }
   EXPECT_EQ(driver.mode, 77);
 
   const std::string text = ShippedDriver();
   for (std::size_t length = 0; length + 1 < text.size(); ++length) {
     ASSERT_FALSE(platform::LoadDriver(std::string_view(text).substr(0, length), driver)) << length;
+  }
+}
+
+TEST(DriverFile, TheProblemSaysWhichFileAndWhy) {
+  const struct {
+    Stand stand;
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {Stand::File, ShippedDriver(), ""},
+      {Stand::Nothing, "", "display driver display.drv: missing"},
+      {Stand::Directory, "", "display driver display.drv: not a regular file"},
+      {Stand::Fifo, "", "display driver display.drv: not a regular file"},
+      {Stand::CharDevice, "", "display driver display.drv: not a regular file"},
+      {Stand::TooLong, ShippedDriver(), "display driver display.drv: longer than 4096 bytes"},
+      {Stand::File, "", "display driver display.drv: empty"},
+      {Stand::File, "# nothing but a comment\n", "display driver display.drv: ends too early, after line 1"},
+      {Stand::File, DriverEdited("colour 7 170 170 170", "colour 7 170 256 170"),
+       "display driver display.drv: malformed at line 12"},
+      {Stand::File, DriverEdited("mode 2 640 480 16", "mode 3 640 480 16"),
+       "display driver display.drv: offers mode 3, not mode 2"},
+  };
+  for (const auto& c : cases) {
+    Folder folder;
+    Place(folder, platform::DriverFileName, c.stand, c.text);
+    EXPECT_EQ(platform::DriverFileProblem(folder.path(), 2), c.problem);
   }
 }
 

@@ -189,4 +189,29 @@ TEST(MainLoopCycle, TheFirstCycleFindsEveryGlobalAtZero) {
   EXPECT_EQ(Response2[500], 0);
 }
 
+TEST(MainLoopStartUp, WithoutADriverNothingIsAskedAndTheRunEndsWithCode1) {
+  // The driver is looked at before the introduction, so that no one types
+  // a whole dialogue for a graph that cannot come.
+  testing_support::TemporaryFolder empty;
+  testing_support::InResourceFolder folder(empty.path().c_str());
+  int asked = 0;
+  PromptIo io([&](const std::string&, const platform::Screen&) -> const char* {
+    ++asked;
+    return nullptr;
+  });
+  platform::StartRun(io);
+  int code = 0;
+  std::string why;
+  try {
+    RunMainLoop();
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+    why = exit.why;
+  }
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(why, "display driver display.drv: missing");
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(testing_support::ScreenText(platform::Run().screen), "Errore grafico: grafica non inizializzata");
+}
+
 }  // namespace

@@ -81,23 +81,30 @@ class SignalsTest(unittest.TestCase, Restored):
 
 
 class ResourceFaultsTest(unittest.TestCase, Restored):
-    def run_without_graphics(self, folder):
+    def run_without_graphics(self, folder, why):
+        """The driver is looked at before anything is asked: the line on the
+        screen at once, the reason on standard error, exit code 1."""
         try:
             with Tmux(cwd=folder) as term:
-                run_script(term, UP_TO_GRAPH)
                 self.assert_restored(term, 1)
-                self.assertIn("grafica", term.text().lower())
+                rows = term.rows()
+                self.assertEqual(rows[0], "Errore grafico: grafica non inizializzata")
+                self.assertEqual(rows[1], "antitrasformate: display driver display.drv: " + why)
+                self.assertNotIn("RIVU", term.text())
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
     def test_missing_driver_ends_with_code_1(self):
-        self.run_without_graphics(resources_copy(driver=False))
+        self.run_without_graphics(resources_copy(driver=False), "missing")
 
     def test_damaged_driver_ends_with_code_1(self):
-        for text in (b"", b"antitrasformate-display 1\nmode 2 640 480\n", b"\x00\xff" * 100,
-                     b"antitrasformate-display 999\n"):
+        for text, why in ((b"", "empty"),
+                          (b"antitrasformate-display 1\nmode 2 640 480\n", "malformed at line 2"),
+                          (b"\x00\xff" * 100, "malformed at line 1"),
+                          (b"antitrasformate-display 999\n", "malformed at line 1"),
+                          (b"antitrasformate-display 1\n", "ends too early, after line 1")):
             with self.subTest(text=text[:20]):
-                self.run_without_graphics(resources_copy(driver_text=text))
+                self.run_without_graphics(resources_copy(driver_text=text), why)
 
     def test_a_driver_that_is_no_regular_file_ends_with_code_1(self):
         # a FIFO (opening it would wait for a writer for good), a link to
@@ -106,7 +113,19 @@ class ResourceFaultsTest(unittest.TestCase, Restored):
             with self.subTest(make=make):
                 folder = resources_copy(driver=False)
                 make(os.path.join(folder, "display.drv"))
-                self.run_without_graphics(folder)
+                self.run_without_graphics(folder, "not a regular file")
+
+    def test_a_driver_gone_after_the_start_ends_at_the_graph(self):
+        folder = resources_copy()
+        try:
+            with Tmux(cwd=folder) as term:
+                run_script(term, UP_TO_GRAPH[:1])
+                os.remove(os.path.join(folder, "display.drv"))
+                run_script(term, UP_TO_GRAPH[1:])
+                self.assert_restored(term, 1)
+                self.assertIn("Errore grafico: grafica non inizializzata", term.text())
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_a_font_that_is_no_regular_file_gives_the_built_in_font(self):
         for make in (os.mkfifo, lambda path: os.symlink("/dev/tty", path)):
