@@ -1,5 +1,6 @@
-// Encoding a full two-curve graph for the terminal in each display mode,
-// with the bytes written per graph as the counter "bytes".
+// Drawing and encoding a full two-curve graph for the terminal in each
+// display mode, at the size a window shows it, with the bytes written per
+// graph as the counter "bytes".
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -147,38 +148,45 @@ void Run(benchmark::State& state, Encode encode) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// A window of 100 x 30 cells of 10 x 20 pixels: room for the frame at 1:1.
-constexpr WindowGeometry Large{100, 30, 1000, 600};
-// The same cell count with the pixel size unknown.
+// Windows, by the block of cells the graph takes (above the last row):
+// 192 x 72 cells of 10 x 20 pixels, a 1920 x 1440 picture drawn and sent 1:1;
+constexpr WindowGeometry Huge{192, 73, 1920, 1460};
+// a full HD window of 9 x 19 cells (213 x 56): 1512 x 1045 (168 x 55 cells);
+constexpr WindowGeometry FullHd{213, 56, 1920, 1080};
+// 80 x 25 cells of 9 x 19 pixels (kitty's default font): 612 x 456;
+constexpr WindowGeometry Kitty80x25{80, 25, 720, 475};
+// xterm at 80 x 24 with its default font (6 x 13, a 2-pixel border): 402 x 299;
+constexpr WindowGeometry Xterm80x24{80, 24, 484, 316};
+// 80 x 25 cells of unknown size: the 640 x 480 frame (kitty) or 512 x 384 (sixel).
 constexpr WindowGeometry Unknown{80, 25, 0, 0};
-// 80 x 25 cells of 8 x 16 pixels: the sixel picture shrinks to 512 x 384.
-constexpr WindowGeometry Small{80, 25, 640, 400};
 
-void BM_EncodeKitty(benchmark::State& state) {
-  Run(state, [](const Picture& f) { return platform::EncodeKitty(f, Large); });
+// Drawing the picture at the window's size and encoding it, in each mode.
+void BM_Kitty(benchmark::State& state, WindowGeometry window) {
+  Run(state, [window](const Picture& f) { return platform::EncodeKitty(f, window); });
 }
-void BM_EncodeSixelFullSize(benchmark::State& state) {
-  Run(state, [](const Picture& f) { return platform::EncodeSixel(f, Large); });
+void BM_Sixel(benchmark::State& state, WindowGeometry window) {
+  Run(state, [window](const Picture& f) { return platform::EncodeSixel(f, window); });
 }
-void BM_EncodeSixelShrunk(benchmark::State& state) {
-  Run(state, [](const Picture& f) { return platform::EncodeSixel(f, Small); });
-}
-void BM_EncodeSymbols80x25(benchmark::State& state) {
-  Run(state, [](const Picture& f) { return platform::EncodeSymbols(f, Unknown); });
-}
-void BM_EncodeSymbolsLarge(benchmark::State& state) {
-  Run(state, [](const Picture& f) { return platform::EncodeSymbols(f, WindowGeometry{240, 70, 0, 0}); });
+void BM_Symbols(benchmark::State& state, WindowGeometry window) {
+  Run(state, [window](const Picture& f) { return platform::EncodeSymbols(f, window); });
 }
 void BM_EncodeTranscriptGraph(benchmark::State& state) {
   Run(state, [](const Picture& f) { return platform::EncodeTranscriptGraph(f); });
 }
 
-// Argument 0: the graph drawn above; 1: the program's own.
-BENCHMARK(BM_EncodeKitty)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeSixelFullSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeSixelShrunk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeSymbols80x25)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeSymbolsLarge)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeTranscriptGraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument 0: the hand-drawn graph (no display list: the frame is scaled);
+// 1: the program's own (drawn again from its display list).
+BENCHMARK_CAPTURE(BM_Kitty, 1920x1440, Huge)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sixel, 1920x1440, Huge)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kitty, full_hd, FullHd)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sixel, full_hd, FullHd)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kitty, 80x25, Kitty80x25)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sixel, 80x25, Kitty80x25)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sixel, xterm_80x24, Xterm80x24)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Kitty, cells_unknown, Unknown)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sixel, cells_unknown, Unknown)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Symbols, 80x25, Unknown)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Symbols, 240x70, WindowGeometry{240, 70, 0, 0})->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeTranscriptGraph)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/image.hpp"
 #include "platform/picture.hpp"
 
 namespace platform {
@@ -23,20 +24,27 @@ struct WindowGeometry {
   int rows = 25;
   int pixel_width = 0;   // 0 when the terminal did not say
   int pixel_height = 0;
+  // The largest sixel image the terminal takes (XTSMGRAPHICS); 0 when it
+  // did not say.
+  int image_width_limit = 0;
+  int image_height_limit = 0;
 };
 
 // Each encoder draws the graph from the window's top left corner (it moves
-// the cursor there itself), scaled to fit the window with its aspect kept,
-// and puts the cursor back where it was (ESC 7 ... ESC 8; the kitty image
-// does not move it at all). The caller clears the window first; cells right
-// of or below the graph are left as they are.
-// - Kitty: a 640 x 480 palette PNG shown over the largest block of cells of
-//   the frame's shape; the terminal scales it.
-// - Sixel: 640 x 480, or shrunk to fit the window less its bottom row;
-//   never enlarged (see display_rules.hpp for the sizes and for which colour
-//   survives when pixels merge).
-// - Symbols: braille symbols over the same block of cells as the kitty
-//   image, coloured with the terminal's own 16 colours; ends with SGR reset.
+// the cursor there itself) and puts the cursor back where it was (ESC 7 ...
+// ESC 8; the kitty image does not move it at all). The caller clears the
+// window first; cells right of or below the graph are left as they are.
+// - Kitty and sixel: a picture over the largest block of whole cells of the
+//   frame's shape above the window's last row. When the terminal told its
+//   cell size, the graph is drawn again from its display list at the
+//   block's size in pixels (scaled_drawing.hpp) and sent 1:1, padded with
+//   black to whole cells. Otherwise kitty sends the 640 x 480 frame for the
+//   terminal to scale over the block, and sixel the frame at 640 x 480 or
+//   shrunk to fit (display_rules.hpp).
+// - Symbols: braille symbols over the largest block of cells of the frame's
+//   shape (all rows; at most 320 x 120 cells), coloured with the terminal's
+//   own 16 colours, the graph's texts written as characters where they
+//   stand (display_symbols.cpp); ends with SGR reset.
 std::string EncodeKitty(const Picture& picture, const WindowGeometry& window);
 std::string EncodeSixel(const Picture& picture, const WindowGeometry& window);
 std::string EncodeSymbols(const Picture& picture, const WindowGeometry& window);
@@ -47,10 +55,13 @@ std::string EncodeGraph(GraphicsKind kind, const Picture& picture, const WindowG
 // image placed (ESC _ G a=d,d=A,q=2 ESC \); nothing for the others, whose
 // graph is gone once its cells are overwritten.
 std::string LeaveGraphicsBytes(GraphicsKind kind);
+// The sixel data of an image as it is (ESC 7, CSI H, the DCS string, ESC 8).
+std::string SixelImage(const ImageView& image, const Palette& palette);
 
 // The graph for a transcript: 25 lines of 80 uncoloured braille symbols,
-// each line ended by '\n'; a dot is lit where a pixel is of a colour that
-// the picture traces (for the graph: a curve or a zero line).
+// each line ended by '\n'; a dot is lit where the picture draws in a colour
+// that it traces (for the graph: a curve or a zero line), and the texts are
+// written as characters where they stand, as in the coloured symbols.
 std::string EncodeTranscriptGraph(const Picture& picture);
 
 }  // namespace platform

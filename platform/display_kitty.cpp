@@ -4,7 +4,9 @@
 //   ESC 7      save the cursor
 //   CSI H      cursor to the top left corner of the window
 //   ESC _ G a=T,f=100,c=C,r=R,C=1,m=1,q=2 ; <base64> ST
-//              transmit a PNG and show it over C x R cells; the cursor stays
+//              transmit a PNG and show it over C x R cells (when the cell
+//              size is known the PNG is drawn at exactly their size in
+//              pixels, so the terminal does not scale it); the cursor stays
 //              put (C=1), the terminal sends no reply (q=2), and m=1 says
 //              more chunks follow
 //   ESC _ G m=1,q=2 ; <base64> ST   a further chunk (q is repeated, since
@@ -29,8 +31,13 @@ constexpr std::size_t KittyChunk = 4096;
 }  // namespace
 
 std::string EncodeKitty(const Picture& picture, const WindowGeometry& window) {
-  const display_rules::CellBlock cells = display_rules::FitCells(window);
-  const std::string payload = Base64(EncodePalettePng(picture.frame, picture.palette));
+  const display_rules::ImageBlock block = display_rules::KittyBlock(window);
+  const display_rules::CellBlock cells = block.cells;
+  const std::string payload =
+      Base64(block.whole_cells ? EncodePalettePng(ViewOf(display_rules::PictureAtSize(picture, block.pixels.width,
+                                                                                         block.pixels.height)),
+                                                  picture.palette)
+                               : EncodePalettePng(picture.frame, picture.palette));
 
   std::string out = "\x1b" "7\x1b[H";
   out.reserve(payload.size() + payload.size() / KittyChunk * 24 + 64);

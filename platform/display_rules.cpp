@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "platform/scaled_drawing.hpp"
 
 namespace platform::display_rules {
 
@@ -35,9 +38,17 @@ CellShape ShapeOfCells(const WindowGeometry& window) {
   return {};
 }
 
-CellBlock FitCells(const WindowGeometry& window) {
-  const int columns = std::max(window.columns, 1);
-  const int rows = std::max(window.rows, 1);
+CellPixels CellSize(const WindowGeometry& window) {
+  if (window.pixel_width <= 0 || window.pixel_height <= 0 || window.columns <= 0 || window.rows <= 0) return {};
+  CellPixels cell{window.pixel_width / window.columns, window.pixel_height / window.rows};
+  return cell.Known() ? cell : CellPixels{};
+}
+
+CellBlock FitCells(const WindowGeometry& window) { return FitCellsWithin(window, window.columns, window.rows); }
+
+CellBlock FitCellsWithin(const WindowGeometry& window, int columns, int rows) {
+  columns = std::max(columns, 1);
+  rows = std::max(rows, 1);
   const CellShape cell = ShapeOfCells(window);
   const double aspect = static_cast<double>(FrameWidth) / FrameHeight;
   CellBlock block{columns, rows};
@@ -50,6 +61,66 @@ CellBlock FitCells(const WindowGeometry& window) {
   block.columns = std::clamp(block.columns, 1, columns);
   block.rows = std::clamp(block.rows, 1, rows);
   return block;
+}
+
+namespace {
+
+// The window's rows less the last one (a window of one row keeps it).
+int RowsAboveTheLast(const WindowGeometry& window) { return std::max(window.rows - 1, 1); }
+
+ImageBlock BlockOfCells(const CellBlock& cells, const CellPixels& cell) {
+  ImageBlock block;
+  block.cells = cells;
+  block.pixels = PixelSize{cells.columns * cell.width, cells.rows * cell.height};
+  block.whole_cells = true;
+  return block;
+}
+
+}  // namespace
+
+ImageBlock KittyBlock(const WindowGeometry& window) {
+  const CellBlock cells = FitCellsWithin(window, window.columns, RowsAboveTheLast(window));
+  const CellPixels cell = CellSize(window);
+  if (!cell.Known()) return ImageBlock{cells, PixelSize{}, false};
+  return BlockOfCells(cells, cell);
+}
+
+ImageBlock SixelBlock(const WindowGeometry& window) {
+  const CellPixels cell = CellSize(window);
+  if (!cell.Known()) {
+    const PixelSize size = SixelSize(window);
+    const CellBlock cells{(size.width + 7) / 8, (size.height + 15) / 16};
+    return ImageBlock{cells, size, false};
+  }
+  int columns = std::max(window.columns, 1);
+  int rows = RowsAboveTheLast(window);
+  if (window.image_width_limit > 0) columns = std::min(columns, std::max(window.image_width_limit / cell.width, 1));
+  if (window.image_height_limit > 0) rows = std::min(rows, std::max(window.image_height_limit / cell.height, 1));
+  return BlockOfCells(FitCellsWithin(window, columns, rows), cell);
+}
+
+Image PictureAtSize(const Picture& picture, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == FrameWidth && height == FrameHeight) {
+    Image image(width, height);
+    std::copy(picture.frame.pixels.begin(), picture.frame.pixels.end(), image.pixels.begin());
+    return image;
+  }
+  if (!picture.list.commands.empty()) return DrawAtSize(picture.list, width, height);
+  // No list: the frame itself, shrunk or grown to the largest size of its
+  // shape that fits.
+  Image image(width, height, 0);
+  const double s = std::min(static_cast<double>(width) / FrameWidth, static_cast<double>(height) / FrameHeight);
+  const int used_width = std::clamp(static_cast<int>(std::lround(s * FrameWidth)), 1, width);
+  const int used_height = std::clamp(static_cast<int>(std::lround(s * FrameHeight)), 1, height);
+  std::vector<Span> columns(static_cast<std::size_t>(used_width));
+  for (int x = 0; x < used_width; ++x) columns[static_cast<std::size_t>(x)] = SourceSpan(x, used_width, FrameWidth);
+  for (int y = 0; y < used_height; ++y) {
+    const Span rows = SourceSpan(y, used_height, FrameHeight);
+    for (int x = 0; x < used_width; ++x) image.At(x, y) = ReduceRectangle(picture, columns[static_cast<std::size_t>(x)], rows);
+  }
+  return image;
 }
 
 PixelSize SixelSize(const WindowGeometry& window) {

@@ -10,6 +10,7 @@
 
 #include "platform/display.hpp"
 #include "platform/framebuffer.hpp"
+#include "platform/image.hpp"
 #include "platform/picture.hpp"
 
 namespace platform::display_rules {
@@ -65,6 +66,16 @@ inline std::uint8_t ReduceRectangle(const Picture& picture, Span xs, Span ys) {
   return mixed ? ReduceMixedRectangle(picture, xs, ys) : first;
 }
 
+// The size of one text cell in pixels: the window's pixel size divided by
+// its cells, rounded down (a terminal may count a border of a few pixels in
+// the size it gives); 0 x 0 when the terminal did not tell.
+struct CellPixels {
+  int width = 0;
+  int height = 0;
+  bool Known() const { return width > 0 && height > 0; }
+};
+CellPixels CellSize(const WindowGeometry& window);
+
 // The width and height of one text cell relative to each other: from the
 // window's pixel size when the terminal told it, otherwise cells twice as
 // high as wide.
@@ -81,6 +92,8 @@ struct CellBlock {
   int rows = 1;
 };
 CellBlock FitCells(const WindowGeometry& window);
+// The same within the first `columns` x `rows` cells of the window.
+CellBlock FitCellsWithin(const WindowGeometry& window, int columns, int rows);
 
 // The size in pixels of the sixel picture for a window: the frame at 640 x
 // 480, or shrunk with its aspect kept until it fits the window less its
@@ -94,5 +107,28 @@ struct PixelSize {
   int height = FrameHeight;
 };
 PixelSize SixelSize(const WindowGeometry& window);
+
+// Where a pixel image of the graph goes: over a block of whole cells from
+// the top left corner, above the window's last row (so that nothing
+// scrolls), and, when the cell size is known, exactly as large as that block
+// in pixels (so that the terminal neither scales the image nor shows its own
+// background beside it).
+struct ImageBlock {
+  CellBlock cells;
+  PixelSize pixels;
+  bool whole_cells = false;  // pixels is the block's own size
+};
+// Kitty: with the cell size unknown, the 640 x 480 frame over the block,
+// scaled by the terminal.
+ImageBlock KittyBlock(const WindowGeometry& window);
+// Sixel: also within the largest image the terminal takes; with the cell
+// size unknown, SixelSize above.
+ImageBlock SixelBlock(const WindowGeometry& window);
+
+// The picture drawn at width x height: from its display list (scaled
+// drawing), or, for a picture without one, the frame scaled with its
+// aspect kept, each pixel the winner of the frame pixels under it; from the
+// top left corner, the rest in colour 0.
+Image PictureAtSize(const Picture& picture, int width, int height);
 
 }  // namespace platform::display_rules

@@ -35,23 +35,6 @@ namespace platform {
 namespace {
 
 using display_rules::PixelSize;
-using display_rules::Span;
-
-// The frame at the picture's size, every pixel the most important colour
-// of the frame pixels under it.
-std::vector<std::uint8_t> ScalePicture(const Picture& source, PixelSize size) {
-  std::vector<std::uint8_t> picture(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-  std::vector<Span> columns(static_cast<std::size_t>(size.width));
-  for (int x = 0; x < size.width; ++x) columns[static_cast<std::size_t>(x)] = display_rules::SourceSpan(x, size.width, FrameWidth);
-  for (int y = 0; y < size.height; ++y) {
-    const Span rows = display_rules::SourceSpan(y, size.height, FrameHeight);
-    for (int x = 0; x < size.width; ++x) {
-      picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x)] =
-          display_rules::ReduceRectangle(source, columns[static_cast<std::size_t>(x)], rows);
-    }
-  }
-  return picture;
-}
 
 void AppendRun(std::string& out, char sixel, int count) {
   if (count > 3) {
@@ -111,11 +94,14 @@ int Percent(std::uint8_t component) { return (component * 100 + 127) / 255; }
 }  // namespace
 
 std::string EncodeSixel(const Picture& source, const WindowGeometry& window) {
-  const PixelSize size = display_rules::SixelSize(window);
-  const bool full_size = size.width == FrameWidth && size.height == FrameHeight;
-  std::vector<std::uint8_t> scaled;
-  if (!full_size) scaled = ScalePicture(source, size);
-  const std::uint8_t* picture = full_size ? source.frame.pixels.data() : scaled.data();
+  const display_rules::ImageBlock block = display_rules::SixelBlock(window);
+  const Image image = display_rules::PictureAtSize(source, block.pixels.width, block.pixels.height);
+  return SixelImage(ViewOf(image), source.palette);
+}
+
+std::string SixelImage(const ImageView& image, const Palette& palette) {
+  const PixelSize size{image.width, image.height};
+  const std::uint8_t* picture = image.pixels;
   const auto width = static_cast<std::size_t>(size.width);
 
   std::string bands;
@@ -171,7 +157,7 @@ std::string EncodeSixel(const Picture& source, const WindowGeometry& window) {
   out.reserve(bands.size() + 512);
   for (std::size_t c = 0; c < 16; ++c) {
     if (!used[c]) continue;
-    const Rgb& rgb = source.palette[c];
+    const Rgb& rgb = palette[c];
     out += "#" + std::to_string(c) + ";2;" + std::to_string(Percent(rgb.r)) + ";" + std::to_string(Percent(rgb.g)) + ";" +
            std::to_string(Percent(rgb.b));
   }

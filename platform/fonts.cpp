@@ -1,6 +1,7 @@
 #include "platform/fonts.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "platform/raster.hpp"
@@ -228,10 +229,8 @@ int TextHeight(const TextStyle& style) {
   return style.stroked != nullptr ? scale * style.stroked->gridHeight + 1 : scale * BitmapCell;
 }
 
-void DrawText(Framebuffer& frame, const TextStyle& style, int x, int y, std::string_view text,
-              std::uint8_t colour) {
+void ForEachTextMark(const TextStyle& style, std::string_view text, const std::function<void(const TextMark&)>& visit) {
   const int scale = ClampScale(style.scale);
-  const Placement place{x, y, TextWidth(style, text), style.direction == 1};
   int pen = 0;
   for (char ch : text) {
     if (pen > TextBound) break;
@@ -243,11 +242,8 @@ void DrawText(Framebuffer& frame, const TextStyle& style, int x, int y, std::str
         const std::size_t end = glyph.strokeEnd[k];
         const auto u = [&](std::size_t i) { return pen + scale * glyph.points[i].x; };
         const auto v = [&](std::size_t i) { return scale * glyph.points[i].y; };
-        if (end - start == 1) PutPixel(frame, place.X(u(start), v(start)), place.Y(u(start), v(start)), colour);
-        for (std::size_t i = start + 1; i < end; ++i) {
-          DrawLine(frame, place.X(u(i - 1), v(i - 1)), place.Y(u(i - 1), v(i - 1)), place.X(u(i), v(i)),
-                   place.Y(u(i), v(i)), colour);
-        }
+        if (end - start == 1) visit(TextMark{false, u(start), v(start), u(start), v(start)});
+        for (std::size_t i = start + 1; i < end; ++i) visit(TextMark{false, u(i - 1), v(i - 1), u(i), v(i)});
         start = end;
       }
       pen += scale * glyph.advance;
@@ -257,13 +253,26 @@ void DrawText(Framebuffer& frame, const TextStyle& style, int x, int y, std::str
         for (int column = 0; column < BitmapCell; ++column) {
           if ((rows[static_cast<std::size_t>(row)] & (0x80 >> column)) == 0) continue;
           const int u0 = pen + scale * column, v0 = scale * row;
-          const int u1 = u0 + scale - 1, v1 = v0 + scale - 1;
-          FillBar(frame, place.X(u0, v0), place.Y(u0, v0), place.X(u1, v1), place.Y(u1, v1), colour);
+          visit(TextMark{true, u0, v0, u0 + scale - 1, v0 + scale - 1});
         }
       }
       pen += scale * BitmapCell;
     }
   }
+}
+
+void DrawText(Framebuffer& frame, const TextStyle& style, int x, int y, std::string_view text,
+              std::uint8_t colour) {
+  const Placement place{x, y, TextWidth(style, text), style.direction == 1};
+  ForEachTextMark(style, text, [&](const TextMark& mark) {
+    const int x1 = place.X(mark.u1, mark.v1), y1 = place.Y(mark.u1, mark.v1);
+    const int x2 = place.X(mark.u2, mark.v2), y2 = place.Y(mark.u2, mark.v2);
+    if (mark.block) {
+      FillBar(frame, x1, y1, x2, y2, colour);
+    } else {
+      DrawLine(frame, x1, y1, x2, y2, colour);  // a dot when both ends agree
+    }
+  });
 }
 
 }  // namespace platform

@@ -33,6 +33,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/framebuffer.hpp"
@@ -78,6 +79,18 @@ struct TextStyle {
 
 int TextWidth(const TextStyle& style, std::string_view text);
 int TextHeight(const TextStyle& style);
+// The marks that make up a text, in the text's own pixels before it is
+// placed or turned: u across the text from its start, v down from its top,
+// at the style's scale. The stroked font gives segments from (u1, v1) to
+// (u2, v2), both ends drawn (one point when they agree); the bitmap font gives
+// filled blocks with corners (u1, v1) and (u2, v2). DrawText draws exactly
+// these; other code uses them to draw a text at another size.
+struct TextMark {
+  bool block = false;
+  int u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+};
+void ForEachTextMark(const TextStyle& style, std::string_view text, const std::function<void(const TextMark&)>& visit);
+
 void DrawText(Framebuffer& frame, const TextStyle& style, int x, int y, std::string_view text,
               std::uint8_t colour);
 

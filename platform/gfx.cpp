@@ -84,6 +84,7 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
   picture.ranks = GraphColourRanks;
   picture.traced = GraphTracedColours;
   platform::ClearFrame(picture.frame, 0);
+  picture.list.Clear();
   state.fontLoaded =
       platform::ReadResourceFile(resourceFolder, platform::FontFileName, platform::FontMaxBytes, contents) &&
       platform::LoadFont(contents, state.font);
@@ -117,6 +118,7 @@ void GfxFillStyle(std::int16_t pattern, std::int16_t colour) {
 void GfxBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   GraphicsState& state = Graphics();
   platform::FillBar(state.picture.frame, x1, y1, x2, y2, state.styles.fillColour);
+  state.picture.list.AddBar(x1, y1, x2, y2, state.styles.fillColour);
 }
 
 void GfxLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
@@ -126,6 +128,7 @@ void GfxLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
   } else {
     platform::DrawLine(state.picture.frame, x1, y1, x2, y2, state.styles.colour);
   }
+  state.picture.list.AddLine(x1, y1, x2, y2, state.styles.colour, state.styles.thickness == 3);
 }
 
 void GfxTextStyle(std::int16_t font, std::int16_t direction, std::int16_t size) {
@@ -142,5 +145,7 @@ std::int16_t GfxTextWidth(const std::string& text) {
 
 void GfxText(std::int16_t x, std::int16_t y, const std::string& text) {
   GraphicsState& state = Graphics();
-  platform::DrawText(state.picture.frame, CurrentTextStyle(state), x, y, text, state.styles.colour);
+  const platform::TextStyle style = CurrentTextStyle(state);
+  platform::DrawText(state.picture.frame, style, x, y, text, state.styles.colour);
+  state.picture.list.AddText(x, y, text, style, state.styles.colour);
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/display_list.hpp"
 #include "platform/framebuffer.hpp"
 
 namespace platform {
@@ -33,6 +34,7 @@ inline constexpr TracedColours NothingTraced{};
 
 struct Picture {
   Framebuffer frame;  // the 640 x 480 reference drawing
+  DisplayList list;   // the same drawing, call by call (display_list.hpp)
   Palette palette = StandardPalette;
   ColourRanks ranks = PlainRanks;
   TracedColours traced = NothingTraced;

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -27,28 +28,43 @@ void AppendChunk(std::string& out, const char (&type)[5], const unsigned char* d
   AppendBigEndian(out, static_cast<std::uint32_t>(crc32(0L, crc_from, static_cast<uInt>(size + 4))));
 }
 
-// Each row: filter type 0, then two pixels a byte, the left one in the high
-// nibble.
-std::vector<unsigned char> PackRows(const Framebuffer& framebuffer) {
-  constexpr std::size_t row_bytes = 1 + FrameWidth / 2;
-  std::vector<unsigned char> raw(row_bytes * FrameHeight);
-  for (int y = 0; y < FrameHeight; ++y) {
+// Each row: its filter type, then two pixels a byte, the left one in the
+// high nibble (an odd last pixel with a zero beside it). A row equal to the
+// one above (most rows of a graph drawn larger than the frame) is sent with
+// filter 2, "up": all zeros, which deflate packs at once; every other row
+// unfiltered, since palette images compress best that way.
+std::vector<unsigned char> PackRows(const ImageView& image) {
+  const std::size_t row_bytes = 1 + (static_cast<std::size_t>(image.width) + 1) / 2;
+  std::vector<unsigned char> raw(row_bytes * static_cast<std::size_t>(image.height));
+  const int pairs = image.width / 2;
+  for (int y = 0; y < image.height; ++y) {
     unsigned char* out = &raw[static_cast<std::size_t>(y) * row_bytes];
-    const std::uint8_t* in = &framebuffer.pixels[static_cast<std::size_t>(y) * FrameWidth];
+    const std::uint8_t* in = image.Row(y);
     out[0] = 0;
-    for (int x = 0; x < FrameWidth; x += 2) {
-      out[1 + x / 2] = static_cast<unsigned char>(((in[x] & 15) << 4) | (in[x + 1] & 15));
+    for (int i = 0; i < pairs; ++i) {
+      out[1 + i] = static_cast<unsigned char>(((in[2 * i] & 15) << 4) | (in[2 * i + 1] & 15));
+    }
+    if (image.width % 2 != 0) out[1 + pairs] = static_cast<unsigned char>((in[image.width - 1] & 15) << 4);
+    if (y > 0 && std::memcmp(out + 1, out + 1 - row_bytes, row_bytes - 1) == 0) {
+      out[0] = 2;
+      std::memset(out + 1, 0, row_bytes - 1);
     }
   }
   return raw;
 }
 
-// Level 5: on a full graph about 4.7 KB in about 1 ms; level 9 saves
-// another 1.4 KB but takes ten times as long, since the long runs of repeated
-// rows make its match search slow.
+// Level 5: on a full graph at 640 x 480 about 4.7 KB in about 1 ms; level 9
+// saves another 1.4 KB but takes ten times as long, since the long runs of
+// repeated rows make its match search slow. Past LargeImage bytes (a graph
+// larger than about 900 x 900) level 1, which takes half the time for a
+// third more bytes: at 1920 x 1440, 4 ms and 51 KB instead of 9 ms and
+// 37 KB.
+constexpr std::size_t LargeImage = 400 * 1024;
+
 std::vector<unsigned char> Deflate(const std::vector<unsigned char>& raw) {
   z_stream stream{};
-  if (deflateInit2(&stream, 5, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  const int level = raw.size() > LargeImage ? 1 : 5;
+  if (deflateInit2(&stream, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("deflateInit2 failed");
   }
   std::vector<unsigned char> packed(deflateBound(&stream, static_cast<uLong>(raw.size())));
@@ -66,14 +82,15 @@ std::vector<unsigned char> Deflate(const std::vector<unsigned char>& raw) {
 
 }  // namespace
 
-std::string EncodePalettePng(const Framebuffer& framebuffer, const Palette& colours) {
+std::string EncodePalettePng(const ImageView& image, const Palette& colours) {
   std::string png = "\x89PNG\r\n\x1a\n";
 
   unsigned char header[13] = {};
-  header[2] = FrameWidth >> 8;
-  header[3] = FrameWidth & 0xFF;
-  header[6] = FrameHeight >> 8;
-  header[7] = FrameHeight & 0xFF;
+  const auto width = static_cast<std::uint32_t>(image.width), height = static_cast<std::uint32_t>(image.height);
+  for (int i = 0; i < 4; ++i) {
+    header[i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+    header[4 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+  }
   header[8] = 4;  // bits per pixel
   header[9] = 3;  // palette colour
   // compression 0 (deflate), filter method 0, no interlace
@@ -87,7 +104,7 @@ std::string EncodePalettePng(const Framebuffer& framebuffer, const Palette& colo
   }
   AppendChunk(png, "PLTE", palette, sizeof palette);
 
-  const std::vector<unsigned char> packed = Deflate(PackRows(framebuffer));
+  const std::vector<unsigned char> packed = Deflate(PackRows(image));
   AppendChunk(png, "IDAT", packed.data(), packed.size());
   AppendChunk(png, "IEND", nullptr, 0);
   return png;

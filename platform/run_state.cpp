@@ -17,6 +17,7 @@ void StartRun(Io& io) {
   GraphicsState& graphics = run.graphics;
   graphics.open = false;
   graphics.picture.frame.pixels.fill(0);
+  graphics.picture.list.Clear();
   graphics.picture.palette = StandardPalette;
   graphics.picture.ranks = PlainRanks;
   graphics.picture.traced = NothingTraced;

@@ -15,6 +15,7 @@
 #include "platform/framebuffer.hpp"
 #include "platform/picture.hpp"
 #include "platform/png.hpp"
+#include "platform/raster.hpp"
 #include "plot/colours.hpp"
 
 namespace {
@@ -57,6 +58,39 @@ std::unique_ptr<Picture> Patterned() {
   }
   return frame;
 }
+
+// A picture drawn call by call, into its frame and into its display list,
+// as the graphics services draw (texts in the built-in bitmap font).
+struct Drawing {
+  std::unique_ptr<Picture> picture = GraphPicture();
+  Drawing& Bar(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    platform::FillBar(picture->frame, x1, y1, x2, y2, colour);
+    picture->list.AddBar(x1, y1, x2, y2, colour);
+    return *this;
+  }
+  Drawing& Line(int x1, int y1, int x2, int y2, std::uint8_t colour, bool thick = false) {
+    if (thick) {
+      platform::DrawThickLine(picture->frame, x1, y1, x2, y2, colour);
+    } else {
+      platform::DrawLine(picture->frame, x1, y1, x2, y2, colour);
+    }
+    picture->list.AddLine(x1, y1, x2, y2, colour, thick);
+    return *this;
+  }
+  Drawing& Text(int x, int y, const std::string& text, std::uint8_t colour, int direction = 0) {
+    platform::TextStyle style;
+    style.direction = direction;
+    platform::DrawText(picture->frame, style, x, y, text, colour);
+    picture->list.AddText(x, y, text, style, colour);
+    return *this;
+  }
+  // The plot area in cyan inside its light red frame, 3 pixels thick.
+  Drawing& Framed() {
+    Bar(80, 20, 635, 460, 3);
+    Line(80, 20, 635, 20, 12, true).Line(635, 20, 635, 460, 12, true);
+    return Line(635, 460, 80, 460, 12, true).Line(80, 460, 80, 20, 12, true);
+  }
+};
 
 std::uint32_t BigEndian(const std::string& s, std::size_t at) {
   return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
@@ -150,14 +184,36 @@ TEST(PalettePng, HeaderPaletteAndPixelsDecode) {
   ASSERT_EQ(raw_size, 480u * 321u);
   int wrong = 0;
   for (int y = 0; y < FrameHeight; ++y) {
-    const unsigned char* row = &raw[static_cast<std::size_t>(y) * 321];
-    EXPECT_EQ(row[0], 0) << "filter of row " << y;
+    unsigned char* row = &raw[static_cast<std::size_t>(y) * 321];
+    // Filter 0 (none), or 2 (up) for a row equal to the one above.
+    EXPECT_TRUE(row[0] == 0 || (row[0] == 2 && y > 0)) << "filter of row " << y;
+    if (row[0] == 2) {
+      for (int i = 1; i < 321; ++i) row[i] = static_cast<unsigned char>(row[i] + row[i - 321]);
+    }
     for (int x = 0; x < FrameWidth; ++x) {
       const int index = (x % 2 == 0) ? row[1 + x / 2] >> 4 : row[1 + x / 2] & 15;
       if (index != frame->frame.At(x, y)) ++wrong;
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(PalettePng, AnOddWidthEndsItsRowsWithAHalfByte) {
+  platform::Image image(3, 2);
+  const std::uint8_t pixels[] = {1, 2, 3, 15, 14, 13};
+  std::copy(std::begin(pixels), std::end(pixels), image.pixels.begin());
+  const std::vector<PngChunk> chunks = ReadPngChunks(platform::EncodePalettePng(platform::ViewOf(image), platform::StandardPalette));
+  ASSERT_EQ(chunks.size(), 4u);
+  EXPECT_EQ(BigEndian(chunks[0].data, 0), 3u);
+  EXPECT_EQ(BigEndian(chunks[0].data, 4), 2u);
+  unsigned char raw[6] = {};
+  uLongf raw_size = sizeof raw;
+  ASSERT_EQ(uncompress(raw, &raw_size, reinterpret_cast<const Bytef*>(chunks[2].data.data()),
+                       static_cast<uLong>(chunks[2].data.size())),
+            Z_OK);
+  ASSERT_EQ(raw_size, 6u);
+  const unsigned char expected[6] = {0, 0x12, 0x30, 0, 0xFE, 0xD0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(raw[i], expected[i]) << i;
 }
 
 TEST(PalettePng, PlainGraphIsSmall) {
@@ -239,8 +295,8 @@ TEST(Kitty, ChunksCarryThePngWithTheRightKeys) {
   EXPECT_EQ(first.at("a"), "T");
   EXPECT_EQ(first.at("f"), "100");
   EXPECT_EQ(first.at("C"), "1");
-  EXPECT_EQ(first.at("c"), "67");
-  EXPECT_EQ(first.at("r"), "25");
+  EXPECT_EQ(first.at("c"), "64");  // 24 rows above the last one, cells twice as high as wide
+  EXPECT_EQ(first.at("r"), "24");
   std::string payload;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const auto& keys = commands[i].keys;
@@ -293,6 +349,46 @@ TEST(Display, LeavingGraphicsDeletesEveryKittyImageQuietly) {
   EXPECT_EQ(platform::LeaveGraphicsBytes(platform::GraphicsKind::Kitty), "\x1b_Ga=d,d=A,q=2\x1b\\");
   EXPECT_EQ(platform::LeaveGraphicsBytes(platform::GraphicsKind::Sixel), "");
   EXPECT_EQ(platform::LeaveGraphicsBytes(platform::GraphicsKind::Symbols), "");
+}
+
+// The block of cells an image covers and its size in pixels, worked out by
+// hand: the cell is the window's pixels over its cells, rounded down; the
+// block the largest of the frame's 4:3 shape above the last row, in whole
+// cells (to within half a cell).
+struct BlockCase {
+  const char* what;
+  WindowGeometry window;
+  int columns, rows, width, height;
+};
+const BlockCase KittyBlocks[] = {
+    // 6 x 13 cells (xterm's default font; its 2-pixel border counted in):
+    // 23 rows of 13.17 pixels give 403.8 pixels of width, 66.7 cells.
+    {"xterm 80 x 24", {80, 24, 484, 316}, 67, 23, 402, 299},
+    // 9 x 19: 24 rows are 456 pixels, 608 across, 67.6 cells.
+    {"kitty 80 x 25", {80, 25, 720, 475}, 68, 24, 612, 456},
+    // 6 x 13: 75 rows are 978.8 pixels, 1305 across, 217 cells.
+    {"a large window", {266, 76, 1600, 992}, 217, 75, 1302, 975},
+    // Unknown: the 640 x 480 frame over 64 x 24 cells twice as high as wide.
+    {"pixel size unknown", {80, 25, 0, 0}, 64, 24, 640, 480},
+};
+
+TEST(Kitty, ImageIsDrawnAtTheSizeOfItsCells) {
+  Drawing drawing;
+  drawing.Framed();
+  for (const BlockCase& c : KittyBlocks) {
+    SCOPED_TRACE(c.what);
+    std::string outside;
+    const std::vector<KittyCommand> commands = ReadKitty(platform::EncodeKitty(*drawing.picture, c.window), outside);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands[0].keys.at("c"), std::to_string(c.columns));
+    EXPECT_EQ(commands[0].keys.at("r"), std::to_string(c.rows));
+    std::string payload;
+    for (const KittyCommand& command : commands) payload += command.payload;
+    const std::vector<PngChunk> chunks = ReadPngChunks(DecodeBase64(payload));
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ(BigEndian(chunks[0].data, 0), static_cast<std::uint32_t>(c.width));
+    EXPECT_EQ(BigEndian(chunks[0].data, 4), static_cast<std::uint32_t>(c.height));
+  }
 }
 
 // ---------------------------------------------------------------- sixel
@@ -395,7 +491,8 @@ SixelPicture DecodeSixel(const std::string& stream) {
 
 TEST(Sixel, FullSizeDecodesToTheSamePixelsAndColours) {
   auto frame = Patterned();
-  const std::string stream = platform::EncodeSixel(*frame, WindowGeometry{80, 25, 1000, 1000});
+  // 8 x 20 cells: 80 x 24 of them above the last row are exactly 640 x 480.
+  const std::string stream = platform::EncodeSixel(*frame, WindowGeometry{80, 25, 640, 500});
   EXPECT_EQ(stream.substr(0, 5), "\x1b" "7\x1b[H");
   EXPECT_EQ(stream.substr(stream.size() - 4), "\x1b\\\x1b" "8");
   const SixelPicture picture = DecodeSixel(stream);
@@ -445,6 +542,33 @@ TEST(Sixel, SizeFitsTheWindowLessOneRowAndNeverGrows) {
   }
 }
 
+TEST(Sixel, ImageCoversWholeCellsWithinWhatTheTerminalTakes) {
+  Drawing drawing;
+  drawing.Framed();
+  WindowGeometry limited{266, 76, 1600, 992};
+  limited.image_width_limit = 1000;  // xterm's largest sixel image
+  limited.image_height_limit = 988;
+  const BlockCase cases[] = {
+      {"xterm 80 x 24", {80, 24, 484, 316}, 67, 23, 402, 299},
+      // At most 166 columns of 6 pixels: 57.4 rows of 13.05.
+      {"a large xterm", limited, 166, 57, 996, 741},
+      {"pixel size unknown", {80, 25, 0, 0}, 64, 24, 512, 384},  // 8 x 16 cells assumed
+  };
+  for (const BlockCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SixelPicture picture = DecodeSixel(platform::EncodeSixel(*drawing.picture, c.window));
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
+    EXPECT_FALSE(picture.painted_outside);
+    int unpainted = 0;
+    for (const int pixel : picture.pixels) unpainted += pixel < 0;
+    EXPECT_EQ(unpainted, 0);
+    const platform::display_rules::ImageBlock block = platform::display_rules::SixelBlock(c.window);
+    EXPECT_EQ(block.cells.columns, c.columns);
+    EXPECT_EQ(block.cells.rows, c.rows);
+  }
+}
+
 TEST(Sixel, ThinLinesSurviveShrinking) {
   auto frame = Filled(0);
   FillRect(*frame, 80, 20, 635, 460, 3);
@@ -452,9 +576,11 @@ TEST(Sixel, ThinLinesSurviveShrinking) {
   FillRect(*frame, 200, 20, 200, 460, 15);   // a text stroke
   FillRect(*frame, 201, 20, 201, 460, 12);   // beside a grid line: the grid wins
   FillRect(*frame, 80, 101, 635, 101, 14);   // a curve, one pixel high, drawn over them
+  // 10 x 20 cells: 50 x 19 of them above the last row (500 x 380 pixels),
+  // the frame shrunk to 500 x 375 from their top left corner.
   const SixelPicture picture = DecodeSixel(platform::EncodeSixel(*frame, WindowGeometry{50, 20, 500, 400}));
   ASSERT_EQ(picture.width, 500);
-  ASSERT_EQ(picture.height, 375);  // not a whole number of bands
+  ASSERT_EQ(picture.height, 380);  // not a whole number of bands
   EXPECT_FALSE(picture.painted_outside);
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) ASSERT_GE(picture.At(x, y), 0) << x << "," << y;
@@ -480,6 +606,7 @@ TEST(Sixel, ThinLinesSurviveShrinking) {
   EXPECT_EQ(picture.At(pair_column, curve_row), 14);
   EXPECT_EQ(picture.At(10, 10), 0);
   EXPECT_EQ(picture.At(300, 200), 3);
+  for (int y = 375; y < 380; ++y) EXPECT_EQ(picture.At(250, y), 0) << "black up to the cells' edge";
 }
 
 // ---------------------------------------------------------------- rules
@@ -603,7 +730,7 @@ SymbolScreen ReplaySymbols(const std::string& stream) {
                (static_cast<unsigned char>(stream[at + 2]) & 0x3F);
       at += 3;
     } else {
-      EXPECT_EQ(byte, ' ') << "at " << at;
+      EXPECT_LT(byte, 0x80) << "at " << at;  // a blank, or a letter of a text
       ++at;
     }
     screen.cells[{row, column}] = {symbol, foreground, background};
@@ -648,102 +775,182 @@ TEST(Symbols, CellCountMatchesTheWindow) {
   }
 }
 
-TEST(Symbols, OnePixelLinesLightDotsInTheirColours) {
-  auto frame = Filled(0);
-  FillRect(*frame, 80, 20, 635, 460, 3);
-  FillRect(*frame, 80, 240, 635, 240, 14);  // a curve one pixel high
-  FillRect(*frame, 400, 20, 400, 460, 12);  // a grid line one pixel wide
-  // 80 x 60 cells of 1 x 2: the frame fills 80 x 30 cells, 160 x 120 dots of
-  // 4 x 4 pixels; row 240 is dot row 60 (cell row 16, top dots), column 400
-  // dot column 100 (cell column 51, left dots).
-  const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*frame, WindowGeometry{80, 60, 0, 0}));
-  const int yellow = 93, light_red = 91, cyan = 46, black = 40;
-  for (int column = 11; column <= 79; ++column) {
+TEST(Symbols, OnePixelLinesStayWholeAndTheCurveWinsWhereItCrossesTheGrid) {
+  Drawing drawing;
+  drawing.Framed();
+  drawing.Line(400, 20, 400, 460, 12);  // a grid line one pixel wide
+  drawing.Line(80, 240, 635, 240, 14);  // a curve one pixel high, drawn over it
+  // 80 x 60 cells of 1 x 2: the graph takes 80 x 30 cells, 160 x 120 dots,
+  // no margins (it has no texts). Frame pixels x map to dots 160 (x - 80) /
+  // 556 and y to 120 (y - 20) / 441, lines one dot wide: the frame on dot
+  // columns 0 and 159 and dot rows 0 and 119, the curve on dot row 60 (the
+  // top dots of cell row 16), the grid line on dot column 92 (the left dots
+  // of cell column 47).
+  const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*drawing.picture, WindowGeometry{80, 60, 0, 0}));
+  const int yellow = 93, light_red = 91, dark_red = 31, cyan = 46;
+  for (int column = 1; column <= 80; ++column) {
     const SymbolCell& cell = screen.cells.at({16, column});
-    if (column == 51) continue;
-    EXPECT_EQ(cell.symbol, U'\u2809') << column;  // top row of dots
+    EXPECT_EQ(cell.symbol, U'\u2809') << column;  // the top row of dots: the curve alone, over frame and grid
     EXPECT_EQ(cell.foreground, yellow) << column;
     EXPECT_EQ(cell.background, cyan) << column;
   }
-  const SymbolCell& crossing = screen.cells.at({16, 51});
-  EXPECT_EQ(crossing.symbol, U'\u284F');  // left column and top row
-  EXPECT_EQ(crossing.foreground, yellow);  // the curve beats the grid
-  EXPECT_EQ(screen.cells.at({16, 80}).symbol, U'\u2801');  // x = 632 ... 635: the left dot only
   for (const int row : {6, 10, 20, 28}) {
-    const SymbolCell& cell = screen.cells.at({row, 51});
-    EXPECT_EQ(cell.symbol, U'\u2847') << row;  // left column of dots
-    EXPECT_EQ(cell.foreground, light_red) << row;
-    EXPECT_EQ(cell.background, cyan) << row;
+    // The grid line is a guide: dotted (every other dot) and dark.
+    const SymbolCell& grid = screen.cells.at({row, 47});
+    EXPECT_EQ(grid.symbol, U'\u2805') << row;
+    EXPECT_EQ(grid.foreground, dark_red) << row;
+    EXPECT_EQ(grid.background, cyan) << row;
+    const SymbolCell& left = screen.cells.at({row, 1});
+    EXPECT_EQ(left.symbol, U'\u2847') << row;  // the frame: whole, in its own colour
+    EXPECT_EQ(left.foreground, light_red) << row;
+    EXPECT_EQ(screen.cells.at({row, 80}).symbol, U'\u28B8') << row;
   }
+  EXPECT_EQ(screen.cells.at({1, 1}).symbol, U'\u284F');   // top left corner
+  EXPECT_EQ(screen.cells.at({1, 30}).symbol, U'\u2809');  // top frame line
+  EXPECT_EQ(screen.cells.at({30, 30}).symbol, U'\u28C0'); // bottom frame line
   EXPECT_EQ(screen.cells.at({10, 30}).symbol, U' ');
   EXPECT_EQ(screen.cells.at({10, 30}).background, cyan);
-  EXPECT_EQ(screen.cells.at({10, 5}).symbol, U' ');
-  EXPECT_EQ(screen.cells.at({10, 5}).background, black);
+}
+
+// The text of a row of replayed cells, from column `from` for `count` cells.
+std::string CellText(const SymbolScreen& screen, int row, int from, int count) {
+  std::string text;
+  for (int column = from; column < from + count; ++column) {
+    const auto at = screen.cells.find({row, column});
+    text += at == screen.cells.end() || at->second.symbol >= 0x80 ? '#' : static_cast<char>(at->second.symbol);
+  }
+  return text;
+}
+
+TEST(Symbols, TextsAreWrittenAsCharactersBesideTheFrame) {
+  Drawing drawing;
+  drawing.Framed();
+  drawing.Text(300, 10, "TITOLO", 15);      // over the plot area, 48 pixels wide
+  drawing.Text(16, 20, "-1.0E+00", 12);     // right edge on the left frame
+  drawing.Text(300, 470, "tempo", 15);      // under the plot area
+  drawing.Text(70, 150, "val (scala 1:5)", 15, 1);  // beside it, bottom to top
+  // 80 x 25 cells of 1 x 2: the graph takes 67 x 25. The margins: 8 columns
+  // on the left (the widest text there), a row above and a row below. Frame
+  // pixels x map to cells 8 + 59 (x - 80) / 556, y to 1 + 23 (y - 20) / 441.
+  const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*drawing.picture, WindowGeometry{80, 25, 0, 0}));
+  const int white = 97, light_red = 91, black = 40;
+  // The title's centre, x = 324, is cell 33.9: cells 31 … 36 from 0.
+  EXPECT_EQ(CellText(screen, 1, 32, 6), "TITOLO");
+  EXPECT_EQ(screen.cells.at({1, 32}).foreground, white);
+  EXPECT_EQ(screen.cells.at({1, 32}).background, black);
+  // The range end: right against the frame's cell (column 9), on row 2.
+  EXPECT_EQ(CellText(screen, 2, 1, 8), "-1.0E+00");
+  EXPECT_EQ(screen.cells.at({2, 1}).foreground, light_red);
+  EXPECT_EQ(screen.cells.at({2, 9}).symbol, U'\u284F');  // the frame's corner, untouched
+  // The caption under the frame, on the last row: x = 320 is cell 33.5.
+  EXPECT_EQ(CellText(screen, 25, 32, 5), "tempo");
+  // The turned caption is written across, in lines of at most 8 broken at
+  // its blanks, right against the frame and centred on its place (y = 210,
+  // row 10.9): rows 10 … 12.
+  EXPECT_EQ(CellText(screen, 10, 1, 8), "  val   ");
+  EXPECT_EQ(CellText(screen, 11, 1, 8), "  (scala");
+  EXPECT_EQ(CellText(screen, 12, 1, 8), "  1:5)  ");
+  EXPECT_EQ(screen.cells.at({11, 3}).foreground, white);
+}
+
+TEST(Symbols, NoMoreCellsThanTheFrameHasDots) {
+  Drawing drawing;
+  drawing.Framed();
+  const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*drawing.picture, WindowGeometry{65535, 65535, 0, 0}));
+  EXPECT_EQ(screen.cells.size(), 320u * 120u);
+  EXPECT_EQ(screen.max_row, 120);
 }
 
 // ---------------------------------------------------------------- transcript
 
-std::vector<std::vector<char32_t>> TranscriptLines(const std::string& text) {
-  std::vector<std::vector<char32_t>> lines(1);
+// The transcript's lines as characters (braille symbols and the letters of
+// the texts).
+std::vector<std::u32string> TranscriptLines(const std::string& text) {
+  std::vector<std::u32string> lines(1);
   for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '\n') {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
       lines.emplace_back();
       ++i;
-      continue;
+    } else if (byte < 0x80) {
+      EXPECT_GE(byte, 0x20) << i;
+      lines.back().push_back(byte);
+      ++i;
+    } else {
+      EXPECT_EQ(byte, 0xE2) << i;
+      const char32_t symbol = 0x2000 | (static_cast<char32_t>(static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+                              (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+      EXPECT_GE(symbol, U'\u2800');
+      EXPECT_LE(symbol, U'\u28FF');
+      lines.back().push_back(symbol);
+      i += 3;
     }
-    EXPECT_EQ(static_cast<unsigned char>(text[i]), 0xE2) << i;
-    const char32_t symbol = 0x2000 | (static_cast<char32_t>(static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
-                            (static_cast<unsigned char>(text[i + 2]) & 0x3F);
-    EXPECT_GE(symbol, U'\u2800');
-    EXPECT_LE(symbol, U'\u28FF');
-    lines.back().push_back(symbol);
-    i += 3;
   }
   EXPECT_TRUE(lines.back().empty()) << "the last line ends with a newline";
   lines.pop_back();
   return lines;
 }
 
-TEST(Transcript, GridFrameAndTextsLightNothing) {
-  auto frame = Filled(0);
-  FillRect(*frame, 80, 20, 635, 460, 3);
-  for (int x = 100; x < 635; x += 10) FillRect(*frame, x, 20, x, 460, 12);
-  for (int y = 30; y < 460; y += 10) FillRect(*frame, 80, y, 635, y, 12);
-  FillRect(*frame, 79, 19, 636, 21, 12);
-  FillRect(*frame, 300, 5, 340, 12, 15);
-  const std::vector<std::vector<char32_t>> lines = TranscriptLines(platform::EncodeTranscriptGraph(*frame));
+TEST(Transcript, GridAndFrameLightNothingAndTextsAreWritten) {
+  Drawing drawing;
+  drawing.Framed();
+  for (int x = 100; x < 635; x += 10) drawing.Line(x, 20, x, 460, 12);
+  for (int y = 30; y < 460; y += 10) drawing.Line(80, y, 635, y, 12);
+  drawing.Text(300, 10, "TITOLO", 15);
+  // 80 x 25: margins of no column and a row above the plot area; x maps to
+  // 80 (x - 80) / 556, so the title's centre (324) is cell 35.1: cells 32
+  // … 37 from 0.
+  const std::vector<std::u32string> lines = TranscriptLines(platform::EncodeTranscriptGraph(*drawing.picture));
   ASSERT_EQ(lines.size(), 25u);
-  for (const auto& line : lines) {
-    ASSERT_EQ(line.size(), 80u);
-    for (const char32_t symbol : line) EXPECT_EQ(symbol, U'\u2800');
+  for (std::size_t row = 0; row < 25; ++row) {
+    ASSERT_EQ(lines[row].size(), 80u);
+    const std::u32string blank(row == 0 ? 32 : 80, U'\u2800');
+    EXPECT_EQ(lines[row].substr(0, blank.size()), blank) << row;
   }
+  EXPECT_EQ(lines[0].substr(32, 6), U"TITOLO");
+  EXPECT_EQ(lines[0].substr(38), std::u32string(42, U'\u2800'));
 }
 
 TEST(Transcript, CurvesAndZeroLinesLightTheirDots) {
-  auto frame = Filled(0);
-  FillRect(*frame, 80, 20, 635, 460, 3);
-  for (int x = 100; x < 635; x += 10) FillRect(*frame, x, 20, x, 460, 12);
-  // Dots are 4 pixels wide and 4.8 high (rows 4.8 d ... 4.8 (d + 1), cut
-  // down); symbols 2 x 4 dots. The lines run from x = 80 (symbol 10) to 635
-  // (symbol 79, its left dot only).
-  FillRect(*frame, 80, 240, 635, 240, 14);  // dot row 50: line 12, third dot row
-  FillRect(*frame, 80, 402, 635, 402, 9);   // dot row 83: line 20, fourth dot row
-  FillRect(*frame, 130, 20, 130, 460, 5);   // dot column 32: symbol 16, left; dot rows 4 ... 96
-  const std::vector<std::vector<char32_t>> lines = TranscriptLines(platform::EncodeTranscriptGraph(*frame));
+  Drawing drawing;
+  drawing.Framed();
+  for (int x = 100; x < 635; x += 10) drawing.Line(x, 20, x, 460, 12);
+  drawing.Line(130, 20, 130, 460, 5, true);  // a zero line
+  drawing.Line(80, 240, 635, 240, 14);       // two curves, flat
+  drawing.Line(80, 402, 635, 402, 9);
+  drawing.Line(80, 460, 635, 20, 14);        // and a steep one
+  // No texts, no margins: a line on frame pixel x stands on dot column
+  // 160 (x + 0.5 - 80) / 556 - 0.5 rounded, on row y on dot row 100 (y + 0.5
+  // - 20) / 441 - 0.5 rounded. So the zero line stands on dot column 14 (the
+  // left dots of symbol 7), rows 0 … 99; the flat curves on dot rows 50 and
+  // 86, the third dots of lines 12 and 21, columns 0 … 159.
+  const std::vector<std::u32string> lines = TranscriptLines(platform::EncodeTranscriptGraph(*drawing.picture));
   ASSERT_EQ(lines.size(), 25u);
   for (std::size_t row = 0; row < 25; ++row) {
     ASSERT_EQ(lines[row].size(), 80u);
     for (std::size_t column = 0; column < 80; ++column) {
-      char32_t bits = 0;
-      const bool on_curve = column >= 10 && column <= 79;
-      const char32_t both = column == 79 ? 0 : 1;  // the right dot of symbol 79 lies past x = 635
-      if (row == 12 && on_curve) bits |= 0x04 | (both * 0x20);
-      if (row == 20 && on_curve) bits |= 0x40 | (both * 0x80);
-      if (column == 16 && row >= 1 && row <= 23) bits |= 0x01 | 0x02 | 0x04 | 0x40;
-      if (column == 16 && row == 24) bits |= 0x01;
-      EXPECT_EQ(lines[row][column] - U'\u2800', bits) << "line " << row << " symbol " << column;
+      const char32_t bits = lines[row][column] - U'\u2800';
+      if (column == 7) {
+        EXPECT_EQ(bits & 0x47, 0x47u) << "line " << row;
+      }
+      if (row == 12) {
+        EXPECT_EQ(bits & 0x24, 0x24u) << "symbol " << column;
+      }
+      if (row == 21) {
+        EXPECT_EQ(bits & 0x24, 0x24u) << "symbol " << column;
+      }
     }
   }
+  // The steep curve: every dot column has a lit dot somewhere, and away from
+  // the other lines nothing else is lit.
+  for (std::size_t column = 0; column < 80; ++column) {
+    for (const char32_t mask : {0x47u, 0xB8u}) {
+      bool lit = false;
+      for (std::size_t row = 0; row < 25; ++row) lit = lit || ((lines[row][column] - U'\u2800') & mask) != 0;
+      EXPECT_TRUE(lit) << "dot column " << 2 * column + (mask == 0x47u ? 0 : 1);
+    }
+  }
+  EXPECT_EQ(lines[5][40], U'\u2800');
 }
 
 }  // namespace

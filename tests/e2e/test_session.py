@@ -310,8 +310,9 @@ class Session(unittest.TestCase):
             self.assertEqual(len(graph), ROWS, describe(i))
             for row in graph:
                 self.assertEqual(len(row), COLUMNS, describe(i))
-                self.assertTrue(all("\u2800" <= ch <= "\u28ff" for ch in row), describe(i))
-            lit = sum(1 for row in graph for ch in row if ch != "\u2800")
+                self.assertTrue(all("\u2800" <= ch <= "\u28ff" or " " <= ch <= "~" for ch in row), describe(i))
+            self.assertIn("GRAFICO DELL", graph[0], describe(i))
+            lit = sum(1 for row in graph for ch in row if "\u2801" <= ch <= "\u28ff")
             self.assertGreater(lit, 100, describe(i))
         self.assertNotEqual(pages[GRAPH_STEPS[0]], pages[GRAPH_STEPS[1]])
 

@@ -237,7 +237,11 @@ class TranscriptTest(unittest.TestCase):
         graph = pages[MINIMAL_CYCLE.index((GRAPH, ""))]
         self.assertEqual(len(graph), 25)
         self.assertTrue(all(len(row) == 80 for row in graph))
-        self.assertTrue(all("\u2800" <= ch <= "\u28ff" for row in graph for ch in row))
+        # Braille symbols, and the graph's texts as characters where they stand.
+        self.assertTrue(all("\u2800" <= ch <= "\u28ff" or " " <= ch <= "~" for row in graph for ch in row))
+        self.assertIn("GRAFICO DELLA ANTITRASFORMATA", graph[0])
+        self.assertIn("tempo [s], (scala 1: 1.000E-01)", graph[24])
+        self.assertTrue(graph[24].endswith(" 1.000E+00"), graph[24])
         self.assertEqual(pages[-1][-1], CLOSING_QUESTION + "N\u00e0")
         for page in pages:
             for row in page:

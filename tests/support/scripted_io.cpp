@@ -27,6 +27,7 @@ Key ScriptedIo::WaitKey(const platform::Screen& screen, const platform::Picture*
     if (picture != nullptr) {
       graphs.push_back(picture->frame);
       palettes.push_back(picture->palette);
+      pictures.push_back(*picture);
     }
   }
   if (keys_.empty()) {

@@ -33,6 +33,8 @@ class ScriptedIo final : public platform::Io {
   std::vector<platform::Framebuffer> graphs;
   // The palette each of those graphs was shown in.
   std::vector<platform::Palette> palettes;
+  // The whole picture at the same moments (its display list too).
+  std::vector<platform::Picture> pictures;
   platform::Screen final_screen;
   // True once the script ran out and the console was told end of input.
   bool exhausted = false;

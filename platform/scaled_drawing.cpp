@@ -1,0 +1,342 @@
+#include "platform/scaled_drawing.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/framebuffer.hpp"
+#include "platform/raster.hpp"
+
+namespace platform {
+
+namespace {
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+bool FindPlotArea(const DisplayList& list, Box& area) {
+  for (const DrawCommand& command : list.commands) {
+    if (command.kind != DrawKind::Bar) continue;
+    const double left = std::clamp(std::min(command.x1, command.x2), 0, FrameWidth);
+    const double right = std::clamp(std::max(command.x1, command.x2) + 1, 0, FrameWidth);
+    const double top = std::clamp(std::min(command.y1, command.y2), 0, FrameHeight);
+    const double bottom = std::clamp(std::max(command.y1, command.y2) + 1, 0, FrameHeight);
+    if (right <= left || bottom <= top) continue;
+    if (left == 0 && top == 0 && right == FrameWidth && bottom == FrameHeight) continue;
+    area = Box{left, top, right, bottom};
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+// One axis: the frame's `total` pixels onto `target` = s * total, the
+// stretch [low, high) being the plot area and the rest its margins, which
+// grow by `margin_scale`.
+AxisMap MapAxis(double total, double target, double low, double high, double margin_scale) {
+  const double inside = target - margin_scale * (total - (high - low));
+  // Margins that would leave the plot area almost nothing: scale evenly.
+  if (inside < 0.25 * (high - low) * target / total) return AxisMap{{{0, 0}, {total, target}}};
+  return AxisMap{{{0, 0}, {low, margin_scale * low}, {high, margin_scale * low + inside}, {total, target}}};
+}
+
+bool Overlap(double a_low, double a_high, double b_low, double b_high) { return a_low < b_high && b_low < a_high; }
+bool OverlapX(const Box& a, const Box& b) { return Overlap(a.left, a.right, b.left, b.right); }
+bool OverlapY(const Box& a, const Box& b) { return Overlap(a.top, a.bottom, b.top, b.bottom); }
+
+void ShiftX(Box& box, double by) {
+  box.left += by;
+  box.right += by;
+}
+void ShiftY(Box& box, double by) {
+  box.top += by;
+  box.bottom += by;
+}
+
+void KeepInside(Box& box, const Box& bounds) {
+  if (box.right > bounds.right) ShiftX(box, bounds.right - box.right);
+  if (box.left < bounds.left) ShiftX(box, bounds.left - box.left);
+  if (box.bottom > bounds.bottom) ShiftY(box, bounds.bottom - box.bottom);
+  if (box.top < bounds.top) ShiftY(box, bounds.top - box.top);
+}
+
+// Keeps the ink of a text (`reference` on the frame, `box` less `inset` at
+// the target) on its side of the obstacle, at least its frame distance
+// (times gap_scale) away, if it lies beside the obstacle at less than
+// `near`. Moves `box`.
+void KeepClear(const Box& reference, const Box& inset, Box& box, const Obstacle& obstacle, double near,
+               double gap_scale) {
+  const Box& line = obstacle.reference;
+  if (OverlapY(reference, line) && !OverlapX(reference, line)) {
+    if (reference.right <= line.left) {
+      const double gap = line.left - reference.right;
+      const double limit = obstacle.target.left - gap * gap_scale;
+      if (gap <= near && box.right - inset.right > limit) ShiftX(box, limit - (box.right - inset.right));
+    } else {
+      const double gap = reference.left - line.right;
+      const double limit = obstacle.target.right + gap * gap_scale;
+      if (gap <= near && box.left + inset.left < limit) ShiftX(box, limit - (box.left + inset.left));
+    }
+  }
+  if (OverlapX(reference, line) && !OverlapY(reference, line)) {
+    if (reference.bottom <= line.top) {
+      const double gap = line.top - reference.bottom;
+      const double limit = obstacle.target.top - gap * gap_scale;
+      if (gap <= near && box.bottom - inset.bottom > limit) ShiftY(box, limit - (box.bottom - inset.bottom));
+    } else {
+      const double gap = reference.top - line.bottom;
+      const double limit = obstacle.target.bottom + gap * gap_scale;
+      if (gap <= near && box.top + inset.top < limit) ShiftY(box, limit - (box.top + inset.top));
+    }
+  }
+}
+
+// Pushes two texts apart along one axis: `first` is the one that lies
+// before the other on the frame; `gap` is what should be left between.
+// Each moves half the way, then whichever can moves the rest.
+template <typename Low, typename High, typename Shift>
+void PushApart(Box& first, Box& second, double gap, const Box& bounds, Low low, High high, Shift shift) {
+  double overlap = high(first) + gap - low(second);
+  if (overlap <= 0) return;
+  shift(first, -overlap / 2);
+  shift(second, overlap / 2);
+  KeepInside(first, bounds);
+  KeepInside(second, bounds);
+  overlap = high(first) + gap - low(second);
+  if (overlap <= 0) return;
+  shift(first, -overlap);
+  KeepInside(first, bounds);
+  overlap = high(first) + gap - low(second);
+  if (overlap > 0) {
+    shift(second, overlap);
+    KeepInside(second, bounds);
+  }
+}
+
+void Separate(const TextItem& a, const TextItem& b, Box& box_a, Box& box_b, double gap_scale, const Box& bounds) {
+  const Box& ra = a.reference;
+  const Box& rb = b.reference;
+  const double most = std::min(std::min(ra.Height(), ra.Width()), std::min(rb.Height(), rb.Width()));
+  if (!OverlapX(ra, rb)) {
+    const bool a_first = ra.right <= rb.left;
+    const double gap = std::min(a_first ? rb.left - ra.right : ra.left - rb.right, most) * gap_scale;
+    auto low = [](const Box& box) { return box.left; };
+    auto high = [](const Box& box) { return box.right; };
+    if (a_first) {
+      PushApart(box_a, box_b, gap, bounds, low, high, ShiftX);
+    } else {
+      PushApart(box_b, box_a, gap, bounds, low, high, ShiftX);
+    }
+  } else if (!OverlapY(ra, rb)) {
+    const bool a_first = ra.bottom <= rb.top;
+    const double gap = std::min(a_first ? rb.top - ra.bottom : ra.top - rb.bottom, most) * gap_scale;
+    auto low = [](const Box& box) { return box.top; };
+    auto high = [](const Box& box) { return box.bottom; };
+    if (a_first) {
+      PushApart(box_a, box_b, gap, bounds, low, high, ShiftY);
+    } else {
+      PushApart(box_b, box_a, gap, bounds, low, high, ShiftY);
+    }
+  }
+}
+
+// The top left corner of a brush of `size` pixels centred on the middle of
+// frame pixel `at`.
+int BrushStart(const AxisMap& map, int at, int size) { return Round(map(at + 0.5) - size / 2.0); }
+
+struct Brush {
+  int width, height;
+};
+
+Brush LineBrush(const DrawCommand& line, const ScaledLayout& layout) {
+  const long dx = std::labs(static_cast<long>(line.x2) - line.x1);
+  const long dy = std::labs(static_cast<long>(line.y2) - line.y1);
+  const int across = line.thick ? layout.thick_width : layout.line_width;
+  return dx >= dy ? Brush{layout.line_width, across} : Brush{across, layout.line_width};
+}
+
+void DrawLineCommand(const DrawCommand& line, const ScaledLayout& layout, Canvas canvas) {
+  const Brush brush = LineBrush(line, layout);
+  DrawBrushLine(canvas, BrushStart(layout.x, line.x1, brush.width), BrushStart(layout.y, line.y1, brush.height),
+                BrushStart(layout.x, line.x2, brush.width), BrushStart(layout.y, line.y2, brush.height), brush.width,
+                brush.height, line.colour);
+}
+
+void DrawBarCommand(const DrawCommand& bar, const ScaledLayout& layout, Canvas canvas) {
+  const int left = std::clamp(std::min(bar.x1, bar.x2), 0, FrameWidth);
+  const int right = std::clamp(std::max(bar.x1, bar.x2) + 1, 0, FrameWidth);
+  const int top = std::clamp(std::min(bar.y1, bar.y2), 0, FrameHeight);
+  const int bottom = std::clamp(std::max(bar.y1, bar.y2) + 1, 0, FrameHeight);
+  if (right <= left || bottom <= top) return;
+  const int x1 = Round(layout.x(left));
+  const int y1 = Round(layout.y(top));
+  const int x2 = std::max(Round(layout.x(right)), x1 + 1);
+  const int y2 = std::max(Round(layout.y(bottom)), y1 + 1);
+  FillBar(canvas, x1, y1, x2 - 1, y2 - 1, bar.colour);
+}
+
+// A text drawn in `box`, scaled by layout.text_scale.
+void DrawTextCommand(const DisplayList& list, const DrawCommand& text, const Box& box, const ScaledLayout& layout,
+                     Canvas canvas) {
+  const TextStyle style = list.StyleOf(text);
+  const int along = TextWidth(style, text.text);
+  const bool vertical = text.direction == 1;
+  const double t = layout.text_scale;
+  const int w = layout.line_width;
+  // Where the point (u, v) of the text lands at the target (text pixel
+  // (u, v) covers [u, u + 1) x [v, v + 1); turned, it lands in column v and
+  // row along - 1 - u of the box).
+  auto at_x = [&](double u, double v) { return box.left + t * (vertical ? v : u); };
+  auto at_y = [&](double u, double v) { return box.top + t * (vertical ? along - u : v); };
+  ForEachTextMark(style, text.text, [&](const TextMark& mark) {
+    if (mark.block) {
+      // Corners of the block's outer edges.
+      const double xa = at_x(mark.u1, mark.v1), xb = at_x(mark.u2 + 1, mark.v2 + 1);
+      const double ya = at_y(mark.u1, mark.v1), yb = at_y(mark.u2 + 1, mark.v2 + 1);
+      const int left = Round(std::min(xa, xb)), top = Round(std::min(ya, yb));
+      const int right = std::max(Round(std::max(xa, xb)), left + 1), bottom = std::max(Round(std::max(ya, yb)), top + 1);
+      FillBar(canvas, left, top, right - 1, bottom - 1, text.colour);
+      return;
+    }
+    const double u1 = mark.u1 + 0.5, v1 = mark.v1 + 0.5, u2 = mark.u2 + 0.5, v2 = mark.v2 + 0.5;
+    DrawBrushLine(canvas, Round(at_x(u1, v1) - w / 2.0), Round(at_y(u1, v1) - w / 2.0), Round(at_x(u2, v2) - w / 2.0),
+                  Round(at_y(u2, v2) - w / 2.0), w, w, text.colour);
+  });
+}
+
+}  // namespace
+
+double AxisMap::operator()(double u) const {
+  if (knots.size() < 2) return u;
+  std::size_t k = 1;
+  while (k + 1 < knots.size() && u > knots[k].first) ++k;
+  const auto& [u0, t0] = knots[k - 1];
+  const auto& [u1, t1] = knots[k];
+  return u1 == u0 ? t0 : t0 + (u - u0) * (t1 - t0) / (u1 - u0);
+}
+
+ScaledLayout LayoutForSize(const DisplayList& list, int width, int height) {
+  ScaledLayout layout;
+  layout.width = std::max(width, 1);
+  layout.height = std::max(height, 1);
+  const double s = std::min(static_cast<double>(layout.width) / FrameWidth, static_cast<double>(layout.height) / FrameHeight);
+  layout.scale = s;
+  layout.text_scale = std::max(1.0, s);
+  layout.line_width = std::max(1, Round(s));
+  layout.thick_width = 3 * layout.line_width;
+  Box area;
+  if (FindPlotArea(list, area)) {
+    layout.x = MapAxis(FrameWidth, s * FrameWidth, area.left, area.right, layout.text_scale);
+    layout.y = MapAxis(FrameHeight, s * FrameHeight, area.top, area.bottom, layout.text_scale);
+  } else {
+    layout.x = AxisMap{{{0, 0}, {FrameWidth, s * FrameWidth}}};
+    layout.y = AxisMap{{{0, 0}, {FrameHeight, s * FrameHeight}}};
+  }
+  return layout;
+}
+
+std::vector<Box> PlaceTexts(const std::vector<TextItem>& items, const std::vector<Obstacle>& obstacles,
+                            const AxisMap& x, const AxisMap& y, double gap_scale, const Box& bounds) {
+  std::vector<Box> boxes;
+  boxes.reserve(items.size());
+  for (const TextItem& item : items) {
+    const Box& r = item.reference;
+    const double cx = x((r.left + r.right) / 2), cy = y((r.top + r.bottom) / 2);
+    Box box{cx - item.width / 2, cy - item.height / 2, cx + item.width / 2, cy + item.height / 2};
+    const double near = std::min(r.Width(), r.Height());
+    for (const Obstacle& obstacle : obstacles) KeepClear(item.ink, item.inset, box, obstacle, near, gap_scale);
+    KeepInside(box, bounds);
+    boxes.push_back(box);
+  }
+  // A few rounds settle the handful of texts of a graph.
+  for (int round = 0; round < 8; ++round) {
+    bool moved = false;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        if (!OverlapX(boxes[i], boxes[j]) || !OverlapY(boxes[i], boxes[j])) continue;
+        if (OverlapX(items[i].reference, items[j].reference) && OverlapY(items[i].reference, items[j].reference)) continue;
+        Separate(items[i], items[j], boxes[i], boxes[j], gap_scale, bounds);
+        moved = true;
+      }
+    }
+    if (!moved) break;
+  }
+  return boxes;
+}
+
+Box ReferenceTextBox(const DisplayList& list, const DrawCommand& text) {
+  const TextStyle style = list.StyleOf(text);
+  const double along = TextWidth(style, text.text);
+  const double across = TextHeight(style);
+  const double x = text.x1, y = text.y1;
+  return text.direction == 1 ? Box{x, y, x + across, y + along} : Box{x, y, x + along, y + across};
+}
+
+Box InkBox(const DisplayList& list, const DrawCommand& text) {
+  const Box box = ReferenceTextBox(list, text);
+  // The blank after the last letter: at the right, or turned, at the top.
+  return text.direction == 1 ? Box{box.left, box.top + 1, box.right - 1, box.bottom}
+                             : Box{box.left, box.top, box.right - 1, box.bottom - 1};
+}
+
+std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& layout) {
+  std::vector<Obstacle> lines;
+  for (const DrawCommand& command : list.commands) {
+    if (command.kind != DrawKind::Line || !command.thick) continue;
+    const bool x_major = std::labs(static_cast<long>(command.x2) - command.x1) >= std::labs(static_cast<long>(command.y2) - command.y1);
+    const double left = std::min(command.x1, command.x2), right = std::max(command.x1, command.x2) + 1.0;
+    const double top = std::min(command.y1, command.y2), bottom = std::max(command.y1, command.y2) + 1.0;
+    Obstacle obstacle;
+    obstacle.reference = x_major ? Box{left, top - 1, right, bottom + 1} : Box{left - 1, top, right + 1, bottom};
+    const Brush brush = LineBrush(command, layout);
+    const double x1 = BrushStart(layout.x, command.x1, brush.width), x2 = BrushStart(layout.x, command.x2, brush.width);
+    const double y1 = BrushStart(layout.y, command.y1, brush.height), y2 = BrushStart(layout.y, command.y2, brush.height);
+    obstacle.target = Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + brush.width, std::max(y1, y2) + brush.height};
+    lines.push_back(obstacle);
+  }
+  return lines;
+}
+
+void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Canvas canvas, std::uint8_t colour) {
+  DrawCommand shape = command;
+  shape.colour = colour;
+  if (shape.kind == DrawKind::Bar) DrawBarCommand(shape, layout, canvas);
+  if (shape.kind == DrawKind::Line) DrawLineCommand(shape, layout, canvas);
+}
+
+void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canvas) {
+  std::vector<TextItem> items;
+  for (const DrawCommand& command : list.commands) {
+    if (command.kind != DrawKind::Text) continue;
+    const double t = layout.text_scale;
+    TextItem item;
+    item.reference = ReferenceTextBox(list, command);
+    item.ink = InkBox(list, command);
+    item.width = item.reference.Width() * t;
+    item.height = item.reference.Height() * t;
+    item.inset = command.direction == 1 ? Box{0, t, t, 0} : Box{0, 0, t, t};
+    items.push_back(item);
+  }
+  const Box bounds{0, 0, static_cast<double>(layout.width), static_cast<double>(layout.height)};
+  const std::vector<Box> boxes =
+      PlaceTexts(items, ThickLines(list, layout), layout.x, layout.y, layout.text_scale, bounds);
+
+  std::size_t next_text = 0;
+  for (const DrawCommand& command : list.commands) {
+    switch (command.kind) {
+      case DrawKind::Bar: DrawBarCommand(command, layout, canvas); break;
+      case DrawKind::Line: DrawLineCommand(command, layout, canvas); break;
+      case DrawKind::Text: DrawTextCommand(list, command, boxes[next_text++], layout, canvas); break;
+    }
+  }
+}
+
+Image DrawAtSize(const DisplayList& list, int width, int height) {
+  const ScaledLayout layout = LayoutForSize(list, width, height);
+  Image image(layout.width, layout.height, 0);
+  DrawScaled(list, layout, CanvasOf(image));
+  return image;
+}
+
+}  // namespace platform

@@ -1,0 +1,270 @@
+// The graph drawn again from its display list at the size it is shown: at
+// scale 1 it is the frame itself; at every scale from 0.5 to 3 each grid
+// line, zero line and frame line is there with its weight, the curve stays
+// one piece, the texts keep their strokes and stay beside their frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/display_list.hpp"
+#include "platform/image.hpp"
+#include "platform/picture.hpp"
+#include "platform/raster.hpp"
+#include "platform/scaled_drawing.hpp"
+#include "plot/colours.hpp"
+#include "plot/curves.hpp"
+#include "tests/support/resource_folder.hpp"
+#include "tests/support/scripted_io.hpp"
+
+namespace {
+
+using platform::Image;
+using platform::Picture;
+
+// The one-curve graph of 1 - e^(-2t) over 0 … 2.55 s: the time axis runs
+// from -0.255 to 2.55 with spacing 0.1 (25 vertical grid lines right of
+// zero, 2 left of it); the values from -0.0994 to 0.994 with spacing 0.1
+// (9 horizontal lines above zero, none below).
+const Picture& RisingGraph() {
+  static const Picture picture = [] {
+    SampleArray times{}, values{};
+    for (int i = 0; i < SampleCount; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      times[k] = 2.55 * i / (SampleCount - 1);
+      values[k] = 1 - std::exp(-2 * times[k]);
+    }
+    auto& io = testing_support::FreshConsole();
+    io.TypeLine("");
+    testing_support::InResourceFolder folder;
+    PlotOneCurve(times, values, SampleCount, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
+    EXPECT_EQ(io.pictures.size(), 1u);
+    return io.pictures.empty() ? Picture{} : io.pictures[0];
+  }();
+  return picture;
+}
+
+// Runs of one colour along a line of pixels: their lengths in order.
+template <typename PixelAt>
+std::vector<int> Runs(int from, int to, std::uint8_t colour, PixelAt at) {
+  std::vector<int> runs;
+  int length = 0;
+  for (int i = from; i <= to; ++i) {
+    if (at(i) == colour) {
+      ++length;
+    } else if (length > 0) {
+      runs.push_back(length);
+      length = 0;
+    }
+  }
+  if (length > 0) runs.push_back(length);
+  return runs;
+}
+
+// The first and last index of the first run of a colour along a line.
+template <typename PixelAt>
+std::pair<int, int> FirstRun(int from, int to, std::uint8_t colour, PixelAt at) {
+  int i = from;
+  while (i <= to && at(i) != colour) ++i;
+  int j = i;
+  while (j + 1 <= to && at(j + 1) == colour) ++j;
+  return {i, j};
+}
+
+struct Scale {
+  int width, height;
+  int line;  // max(1, round(s))
+};
+// From s = 0.5 to 3 (396 x 297: xterm's default font at 80 x 24).
+const Scale Scales[] = {{320, 240, 1}, {396, 297, 1}, {480, 360, 1}, {960, 720, 2},
+                        {1280, 960, 2}, {1600, 1200, 3}, {1920, 1440, 3}};
+
+TEST(ScaledDrawing, AtScaleOneItIsTheFrame) {
+  const Picture& picture = RisingGraph();
+  const Image image = platform::DrawAtSize(picture.list, 640, 480);
+  ASSERT_EQ(image.pixels.size(), picture.frame.pixels.size());
+  EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), picture.frame.pixels.begin()));
+}
+
+TEST(ScaledDrawing, EveryLineKeepsItsPlaceAndWeight) {
+  const Picture& picture = RisingGraph();
+  for (const Scale& scale : Scales) {
+    SCOPED_TRACE(std::to_string(scale.width) + "x" + std::to_string(scale.height));
+    const Image image = platform::DrawAtSize(picture.list, scale.width, scale.height);
+    const int w = scale.line;
+    auto row = [&](int y) { return [&image, y](int x) { return image.At(x, y); }; };
+    auto column = [&](int x) { return [&image, x](int y) { return image.At(x, y); }; };
+    // The left and top frame lines: the first light red runs from the edge,
+    // the narrowest of those along the middle third (a grid line that meets
+    // the frame makes the run longer).
+    std::pair<int, int> left{0, scale.width}, top{0, scale.height};
+    for (int k = scale.height / 3; k < 2 * scale.height / 3; ++k) {
+      const auto run = FirstRun(0, scale.width - 1, FrameColour, row(k));
+      if (run.second - run.first < left.second - left.first) left = run;
+    }
+    for (int k = scale.width / 3; k < 2 * scale.width / 3; ++k) {
+      const auto run = FirstRun(0, scale.height - 1, FrameColour, column(k));
+      if (run.second - run.first < top.second - top.first) top = run;
+    }
+    const auto [left_from, left_to] = left;
+    const auto [top_from, top_to] = top;
+    EXPECT_EQ(left_to - left_from + 1, 3 * w) << "left frame line";
+    EXPECT_EQ(top_to - top_from + 1, 3 * w) << "top frame line";
+    const auto [zero_x_from, zero_x_to] = FirstRun(0, scale.width - 1, ZeroLineColour, row(top_to + 2));
+    EXPECT_EQ(zero_x_to - zero_x_from + 1, 3 * w) << "vertical zero line";
+    // Between the left frame and the vertical zero line: the 2 grid lines
+    // left of zero cross every row; halfway between them and the frame
+    // stands a column with only the horizontal lines.
+    const int scan_x = (left_to + zero_x_from) / 2;
+    const auto [zero_y_from, zero_y_to] = FirstRun(0, scale.height - 1, ZeroLineColour, column(scan_x));
+    EXPECT_EQ(zero_y_to - zero_y_from + 1, 3 * w) << "horizontal zero line";
+    const std::vector<int> horizontal = Runs(top_to + 1, zero_y_from - 1, GridColour, column(scan_x));
+    EXPECT_EQ(horizontal, std::vector<int>(9, w)) << "horizontal grid lines above zero";
+    // Between the zero line and the bottom frame: only vertical lines.
+    const auto [bottom_from, bottom_to] = FirstRun(zero_y_to + 1, scale.height - 1, FrameColour, column(scan_x));
+    EXPECT_EQ(bottom_to - bottom_from + 1, 3 * w) << "bottom frame line";
+    const int scan_y = (zero_y_to + bottom_from) / 2;
+    const std::vector<int> vertical = Runs(left_to + 1, zero_x_from - 1, GridColour, row(scan_y));
+    EXPECT_EQ(vertical, std::vector<int>(2, w)) << "vertical grid lines left of zero";
+    // The right frame: the last light red pixels of the row.
+    int right_to = scale.width - 1;
+    while (right_to > zero_x_to && image.At(right_to, scan_y) != FrameColour) --right_to;
+    const int right_from = right_to - 3 * w + 1;
+    EXPECT_EQ(Runs(right_from, right_to, FrameColour, row(scan_y)), std::vector<int>{3 * w}) << "right frame line";
+    const std::vector<int> right_of_zero = Runs(zero_x_to + 1, right_from - 1, GridColour, row(scan_y));
+    EXPECT_EQ(right_of_zero, std::vector<int>(25, w)) << "vertical grid lines right of zero";
+  }
+}
+
+// The pixels of a colour, and whether they are one 8-connected piece.
+bool OnePiece(const Image& image, std::uint8_t colour, int& count) {
+  std::set<std::pair<int, int>> pixels;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.At(x, y) == colour) pixels.insert({x, y});
+  count = static_cast<int>(pixels.size());
+  if (pixels.empty()) return false;
+  std::vector<std::pair<int, int>> stack = {*pixels.begin()};
+  std::set<std::pair<int, int>> seen = {*pixels.begin()};
+  while (!stack.empty()) {
+    const auto [x, y] = stack.back();
+    stack.pop_back();
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const std::pair<int, int> next{x + dx, y + dy};
+        if (pixels.count(next) != 0 && seen.insert(next).second) stack.push_back(next);
+      }
+  }
+  return seen.size() == pixels.size();
+}
+
+TEST(ScaledDrawing, TheCurveStaysOnePiece) {
+  const Picture& picture = RisingGraph();
+  for (const Scale& scale : Scales) {
+    SCOPED_TRACE(std::to_string(scale.width) + "x" + std::to_string(scale.height));
+    int count = 0;
+    EXPECT_TRUE(OnePiece(platform::DrawAtSize(picture.list, scale.width, scale.height), FirstCurveColour, count));
+    // 200 segments over about 505 x 440 pixels of the frame: never fewer
+    // pixels than columns it crosses.
+    EXPECT_GT(count, 505 * scale.width / 640 * 9 / 10);
+  }
+}
+
+// The bounding box of a colour's pixels within rows [top, bottom).
+struct Ink {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  int count = 0;
+};
+Ink InkOf(const Image& image, std::uint8_t colour, int top, int bottom) {
+  Ink ink;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.At(x, y) == colour) {
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+        ++ink.count;
+      }
+  return ink;
+}
+
+TEST(ScaledDrawing, TextsKeepEveryStrokeAndNeverShrink) {
+  const Picture& picture = RisingGraph();
+  Image reference(640, 480);
+  std::copy(picture.frame.pixels.begin(), picture.frame.pixels.end(), reference.pixels.begin());
+  const Ink title = InkOf(reference, TextColour, 0, 19);  // above the top frame line
+  ASSERT_GT(title.count, 100);
+  for (const Scale& scale : Scales) {
+    SCOPED_TRACE(std::to_string(scale.width) + "x" + std::to_string(scale.height));
+    const Image image = platform::DrawAtSize(picture.list, scale.width, scale.height);
+    const double s = static_cast<double>(scale.width) / 640;
+    const auto [top_from, top_to] = FirstRun(0, scale.height - 1, FrameColour, [&](int y) { return image.At(scale.width / 2, y); });
+    const Ink shown = InkOf(image, TextColour, 0, top_from);
+    if (s < 1) {
+      // Drawn at its own size, stroke for stroke: the same pixels, moved.
+      ASSERT_EQ(shown.right - shown.left, title.right - title.left);
+      ASSERT_EQ(shown.bottom - shown.top, title.bottom - title.top);
+      int differ = 0;
+      for (int y = 0; y <= title.bottom - title.top; ++y)
+        for (int x = 0; x <= title.right - title.left; ++x)
+          differ += (reference.At(title.left + x, title.top + y) == TextColour) !=
+                    (image.At(shown.left + x, shown.top + y) == TextColour);
+      EXPECT_EQ(differ, 0);
+    } else {
+      // s times as large, strokes max(1, round(s)) wide.
+      EXPECT_NEAR(shown.right - shown.left + 1, s * (title.right - title.left + 1), scale.line + 1);
+      EXPECT_NEAR(shown.bottom - shown.top + 1, s * (title.bottom - title.top + 1), scale.line + 1);
+      EXPECT_GE(shown.count, static_cast<int>(title.count * s * scale.line * 0.8));
+    }
+  }
+}
+
+TEST(ScaledDrawing, TextsStayBesideTheirFrameAndApart) {
+  const Picture& picture = RisingGraph();
+  std::vector<platform::TextItem> items;
+  for (const platform::DrawCommand& command : picture.list.commands) {
+    if (command.kind != platform::DrawKind::Text) continue;
+    platform::TextItem item;
+    item.reference = platform::ReferenceTextBox(picture.list, command);
+    item.ink = platform::InkBox(picture.list, command);
+    items.push_back(item);
+  }
+  ASSERT_EQ(items.size(), 8u);  // title, 2 captions, 4 range ends, "0"
+  for (const Scale& scale : Scales) {
+    SCOPED_TRACE(std::to_string(scale.width) + "x" + std::to_string(scale.height));
+    const platform::ScaledLayout layout = platform::LayoutForSize(picture.list, scale.width, scale.height);
+    const double t = std::max(1.0, static_cast<double>(scale.width) / 640);
+    for (platform::TextItem& item : items) {
+      item.width = item.reference.Width() * t;
+      item.height = item.reference.Height() * t;
+      item.inset = item.reference.Height() > item.reference.Width() ? platform::Box{0, t, t, 0} : platform::Box{0, 0, t, t};
+    }
+    const std::vector<platform::Obstacle> lines = platform::ThickLines(picture.list, layout);
+    const platform::Box bounds{0, 0, static_cast<double>(scale.width), static_cast<double>(scale.height)};
+    const std::vector<platform::Box> boxes = platform::PlaceTexts(items, lines, layout.x, layout.y, t, bounds);
+    auto overlap = [](const platform::Box& a, const platform::Box& b) {
+      return a.left < b.right - 1e-9 && b.left < a.right - 1e-9 && a.top < b.bottom - 1e-9 && b.top < a.bottom - 1e-9;
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const platform::Box ink{boxes[i].left + items[i].inset.left, boxes[i].top + items[i].inset.top,
+                              boxes[i].right - items[i].inset.right, boxes[i].bottom - items[i].inset.bottom};
+      EXPECT_GE(boxes[i].left, 0);
+      EXPECT_GE(boxes[i].top, 0);
+      EXPECT_LE(boxes[i].right, scale.width);
+      EXPECT_LE(boxes[i].bottom, scale.height);
+      for (const platform::Obstacle& line : lines) {
+        if (overlap(items[i].ink, line.reference)) continue;
+        EXPECT_FALSE(overlap(ink, line.target)) << "text " << i << " on a thick line";
+      }
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        EXPECT_FALSE(overlap(boxes[i], boxes[j])) << "texts " << i << " and " << j;
+      }
+    }
+  }
+}
+
+}  // namespace
