@@ -66,7 +66,8 @@ TEST(EntryScreen, FunctionWithTwoRealPolesAndOneTrinomial) {
     EXPECT_EQ(RowString(screen, row), want) << "row " << row;
     EXPECT_EQ(RowAttributes(screen, row), std::vector<int>(platform::ScreenColumns, 7)) << "row " << row;
   }
-  EXPECT_EQ(Header.size(), 78u);
+  EXPECT_EQ(screen.At(78, 1).ch, '*');  // the header ends in column 78
+  EXPECT_EQ(screen.At(79, 1).ch, ' ');
 
   EXPECT_EQ(FunctionStore.NumFunctions, 1);
   EXPECT_EQ(FunctionStore.NumRealPoles[1], 2);

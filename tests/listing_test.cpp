@@ -379,8 +379,8 @@ TEST(Listing, ALineOfExactly80CharactersTakesOneRow) {
   ASSERT_EQ(pages.size(), 1u);
   ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
   const std::string middle = "---------------------  --->  -------*t^(0)*  1.0*e^(-100.0*t)*sin(995.0*t+  0.0)";
-  ASSERT_EQ(middle.size(), 80u);
   for (int row = 3; row <= 15; row += 3) {
+    EXPECT_EQ(pages[0].At(80, row + 1).ch, ')') << row;  // the middle line ends in column 80
     EXPECT_EQ(RowString(pages[0], row), "   0.0*S+1000.0                  1") << row;
     EXPECT_EQ(RowString(pages[0], row + 1), middle) << row;
     EXPECT_EQ(RowString(pages[0], row + 2), "(S^2+200.0*S+1000000.0)^1         (1-1)!") << row;

@@ -127,7 +127,6 @@ TEST(MainLoopClosingQuestion, AskedInColour7AtColumn1OfTheRowBelowTheLastQuestio
   // The interval question takes 48 columns of row 1: an answer of 32
   // characters ends in column 80 and still leaves row 2 for the closing
   // question; one more character runs on into row 2.
-  const std::string question = "Vuoi continuare (S/N) ? : ";
   const std::vector<std::pair<std::string, int>> cases = {
       {"n", 2}, {"n" + std::string(31, 'o'), 2}, {"n" + std::string(32, 'o'), 3}};
   for (const auto& [keep, row] : cases) {
@@ -137,9 +136,9 @@ TEST(MainLoopClosingQuestion, AskedInColour7AtColumn1OfTheRowBelowTheLastQuestio
     const platform::Screen& screen = run.closings[0];
     ASSERT_EQ(screen.row, row);
     EXPECT_EQ(testing_support::RowString(screen, screen.row), "Vuoi continuare (S/N) ? :");
-    EXPECT_EQ(screen.column, static_cast<int>(question.size()) + 1);
+    EXPECT_EQ(screen.column, 27);  // after the 26 characters of the question, its blank included
     EXPECT_EQ(screen.attr, 7);
-    for (int c = 1; c <= static_cast<int>(question.size()); ++c) EXPECT_EQ(screen.At(c, screen.row).attr, 7) << c;
+    for (int c = 1; c <= 26; ++c) EXPECT_EQ(screen.At(c, screen.row).attr, 7) << c;
     EXPECT_EQ(testing_support::RowString(screen, 1), "Vuoi modificare l'intervallo di tempo (S/N) ? : " + keep.substr(0, 32));
   }
 }

@@ -126,8 +126,8 @@ TEST(NumberTexts, IntegerText) {
       {0, "0"}, {5, "5"}, {-5, "-5"}, {32767, "32767"}, {-32768, "-32768"}, {201, "201"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(IntegerText(value), text);
-  EXPECT_EQ(IntegerText(LONG_MIN), std::to_string(LONG_MIN));
-  EXPECT_EQ(IntegerText(LONG_MAX), std::to_string(LONG_MAX));
+  EXPECT_EQ(IntegerText(LONG_MIN), "-9223372036854775808");
+  EXPECT_EQ(IntegerText(LONG_MAX), "9223372036854775807");
 }
 
 struct IntegerCase {

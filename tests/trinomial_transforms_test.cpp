@@ -168,11 +168,13 @@ TEST(TrinomialTransforms, SimplePairKeepsTheAnalysisSineForm) {
     if (c.M == 2 && c.N == 2) {
       EXPECT_EQ(term.Components[0].Phase, 1.5707963267941523);
     }
+    // The transform worked out by hand, without the sine form: with
+    // a = -M / 2 and w = sqrt(N - M^2 / 4), (B S + C) / ((S - a)^2 + w^2)
+    // is e^(a t) (B cos w t + (C + B a) / w sin w t).
+    const Real a = -c.M / 2, w = std::sqrt(c.N - c.M * c.M / 4);
     for (Real t : {0.0, 0.3, 1.7, 4.0}) {
-      const Real sine_form = c.amplitude == 0 ? 0.0
-                                              : term.Components[0].Coefficient * std::exp(term.Alpha * t) *
-                                                    std::sin(term.Omega * t + term.Components[0].Phase);
-      EXPECT_NEAR(EvaluateTrinomialTerm(term, t), sine_form, 1e-11);
+      const Real by_hand = std::exp(a * t) * (c.B * std::cos(w * t) + (c.C + c.B * a) / w * std::sin(w * t));
+      EXPECT_NEAR(EvaluateTrinomialTerm(term, t), by_hand, 1e-11) << t;
     }
   }
 }

@@ -65,14 +65,16 @@ TEST(AnalyseTrinomials, ExactValuesOfTheOperationOrder) {
   Analyse({{2, 5, 1, 3}});
   EXPECT_EQ(FunctionStore.Alpha(1, 1), -1.0);
   EXPECT_EQ(FunctionStore.Omega(1, 1), 2.0);
-  EXPECT_EQ(FunctionStore.Amplitude(1, 1), std::sqrt(2.0));
-  EXPECT_EQ(FunctionStore.Phase(1, 1), std::atan(1.0));
+  EXPECT_EQ(FunctionStore.Amplitude(1, 1), 1.4142135623730951);  // the square root of 2
+  EXPECT_EQ(FunctionStore.Phase(1, 1), 0.7853981633974483);      // atan 1
+  // S^2 + S + 1 with B = 1, C = -1: Omega = sqrt 3 / 2; D = (-1 - 0.5) / Omega
+  // comes out one unit in the last place beyond -sqrt 3, the amplitude
+  // sqrt(D^2 + 1) as exactly 2, and the phase atan(1 / D) plus the 40-bit pi
+  // just short of 5 pi / 6.
   Analyse({{1, 1, 1, -1}});
-  const Real omega = std::sqrt(std::fabs((1.0 * 1.0) - (1.0 * 4.0))) / 2.0;
-  const Real d = (-1.0 - (0.5 * 1.0)) / omega;
-  EXPECT_EQ(FunctionStore.Omega(1, 1), omega);
-  EXPECT_EQ(FunctionStore.Amplitude(1, 1), std::sqrt((d * d) + 1.0));
-  EXPECT_EQ(FunctionStore.Phase(1, 1), std::atan(1.0 / d) + 3.1415926535883045);
+  EXPECT_EQ(FunctionStore.Omega(1, 1), 0.8660254037844386);
+  EXPECT_EQ(FunctionStore.Amplitude(1, 1), 2.0);
+  EXPECT_EQ(FunctionStore.Phase(1, 1), 2.617993877990006);
 }
 
 TEST(AnalyseTrinomials, PhaseRules) {
@@ -84,9 +86,9 @@ TEST(AnalyseTrinomials, PhaseRules) {
       {{0, 4, 0, 0}, 0},                                        // a: D = 0, B = 0
       {{0, 4, 3, 0}, HalfPi},                                   // b: D = 0, B > 0
       {{0, 4, -3, 0}, -HalfPi},                                 // c: D = 0, B < 0
-      {{0, 4, -1, 2}, std::atan(-1.0)},                         // d: D > 0
-      {{0, 4, -1, -2}, std::atan(1.0) + 3.1415926535883045},    // e: D < 0, B < 0: above pi
-      {{0, 4, 1, -2}, std::atan(-1.0) + 3.1415926535883045},    // e: D < 0, B > 0
+      {{0, 4, -1, 2}, -0.7853981633974483},  // d: D > 0: atan(-1)
+      {{0, 4, -1, -2}, 3.926990816985753},   // e: D < 0, B < 0: atan 1 + pi (40-bit), above pi
+      {{0, 4, 1, -2}, 2.3561944901908562},   // e: D < 0, B > 0: atan(-1) + pi (40-bit)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "B " << c.term.b << ", C " << c.term.c);
@@ -108,7 +110,7 @@ TEST(AnalyseTrinomials, AlphaIsAPlainZeroForEitherZero) {
 TEST(AnalyseTrinomials, RealRootsAndNegativeNStillGetASineForm) {
   Analyse({{3, 2, 1, 0}, {1, -2, 1, 1}});
   EXPECT_EQ(FunctionStore.Omega(1, 1), 0.5);
-  EXPECT_EQ(FunctionStore.Omega(2, 1), std::sqrt(9.0) / 2.0);
+  EXPECT_EQ(FunctionStore.Omega(2, 1), 1.5);  // the square root of |1 - 4 (-2)|, halved
   EXPECT_NEAR(FunctionStore.Amplitude(1, 1), 3.1622777, 5e-8);
 }
 
