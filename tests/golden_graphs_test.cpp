@@ -82,8 +82,8 @@ TEST(GoldenGraph, WholeGraphsMatchTheirImages) {
         PlotOneCurve(times, c.values1, SampleCount, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
       }
     }
-    ASSERT_EQ(io.graphs.size(), 1u);
-    EXPECT_TRUE(testing_support::MatchesGolden(io.graphs[0], io.palettes[0], c.name));
+    ASSERT_EQ(io.pictures.size(), 1u);
+    EXPECT_TRUE(testing_support::MatchesGolden(io.pictures[0].frame, io.pictures[0].palette, c.name));
   }
 }
 

@@ -26,7 +26,6 @@ Key ScriptedIo::WaitKey(const platform::Screen& screen, const platform::Picture*
     prompts.push_back(screen);
     if (picture != nullptr) {
       graphs.push_back(picture->frame);
-      palettes.push_back(picture->palette);
       pictures.push_back(*picture);
     }
   }

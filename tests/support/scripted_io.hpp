@@ -31,8 +31,6 @@ class ScriptedIo final : public platform::Io {
   // The framebuffer as it stood before the first key of every line typed
   // while a graph was shown.
   std::vector<platform::Framebuffer> graphs;
-  // The palette each of those graphs was shown in.
-  std::vector<platform::Palette> palettes;
   // The whole picture at the same moments (its display list too).
   std::vector<platform::Picture> pictures;
   platform::Screen final_screen;
