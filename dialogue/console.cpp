@@ -18,6 +18,10 @@ int CursorRow() { return TextScreen().row; }
 void SetTextColour(int colour) { platform::SelectColour(TextScreen(), colour); }
 void Write(std::string_view text) { platform::PutText(TextScreen(), text); }
 void NewLine() { platform::LineFeed(TextScreen()); }
+void ShowScreen() {
+  const platform::RunState& run = platform::Run();
+  platform::RunIo().Show(run.screen, platform::ShownPicture(run));
+}
 
 int RowAfterWriting(std::span<const std::string> lines) {
   platform::Screen probe = TextScreen();

@@ -18,6 +18,9 @@ int CursorRow();
 void SetTextColour(int colour);
 void Write(std::string_view text);
 void NewLine();
+// Shows the screen now; it is otherwise shown only when a key is awaited.
+// Called before long work, so that what the screen says meanwhile is seen.
+void ShowScreen();
 
 // The row the cursor would stand on after these lines were written from
 // where it stands now, each followed by NewLine; nothing is written. A line

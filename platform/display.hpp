@@ -18,6 +18,14 @@ enum class GraphicsKind {
   Symbols,  // coloured Unicode braille/block symbols in the text cells
 };
 
+// The size of one text cell in pixels, or 0 x 0 when not known.
+struct CellPixels {
+  int width = 0;
+  int height = 0;
+  bool Known() const { return width > 0 && height > 0; }
+  bool operator==(const CellPixels&) const = default;
+};
+
 // What is known of the window the graph goes into.
 struct WindowGeometry {
   int columns = 80;

@@ -69,11 +69,6 @@ inline std::uint8_t ReduceRectangle(const Picture& picture, Span xs, Span ys) {
 // The size of one text cell in pixels: the window's pixel size divided by
 // its cells, rounded down (a terminal may count a border of a few pixels in
 // the size it gives); 0 x 0 when the terminal did not tell.
-struct CellPixels {
-  int width = 0;
-  int height = 0;
-  bool Known() const { return width > 0 && height > 0; }
-};
 CellPixels CellSize(const WindowGeometry& window);
 
 // The width and height of one text cell relative to each other: from the

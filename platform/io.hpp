@@ -35,6 +35,10 @@ class Io {
   // Show the screen, or the picture when there is one (nullptr in text
   // mode), then block until the next key.
   virtual Key WaitKey(const Screen& screen, const Picture* picture) = 0;
+  // Show the screen (or the picture) now, without waiting: before long work,
+  // so that what the screen says meanwhile is seen. An Io that shows only
+  // at its waits (a transcript) does nothing.
+  virtual void Show(const Screen&, const Picture*) {}
   // Show the screen one last time before the program ends.
   virtual void Finish(const Screen& screen) = 0;
 };

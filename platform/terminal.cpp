@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/key_input.hpp"
+#include "platform/multiplexer.hpp"
 #include "platform/run_state.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal_io.hpp"
@@ -55,7 +56,7 @@ Io* StartTerminal() {
   }
   if (output_terminal) {
     StartDrawing("\x1b[0m\x1b[?25h");
-    terminal = new TerminalIo(raw);
+    terminal = new TerminalIo(raw, MultiplexerFrom(std::getenv("TMUX"), std::getenv("TERM")));
   } else {
     terminal = new TranscriptIo();
   }

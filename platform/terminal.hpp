@@ -29,15 +29,25 @@
 //                           besides ESC; cells are UTF-8 text)
 //
 //   Finding out what the terminal can show (terminal_replies.cpp), once,
-//   before the first graph and only when the keys come raw
+//   right after the first screen (the introduction) is drawn, and only when
+//   the keys come raw; the replies are read with the keys, so that no graph
+//   waits for them
 //     ESC _ G i=31,s=1,v=1,a=q,t=d,f=24 ; AAAA ST
 //                           kitty graphics query: a 1 x 1 image, not kept
+//                           (inside tmux in its passthrough, see below;
+//                           inside screen not at all)
 //     CSI ? 1 ; 1 ; 0 S     XTSMGRAPHICS: number of sixel colour registers
-//     CSI ? 2 ; 1 ; 0 S     XTSMGRAPHICS: largest sixel picture
+//     CSI ? 2 ; 1 ; 0 S     XTSMGRAPHICS: largest sixel picture (the reply
+//                           CSI ? 2 ; 0 ; W ; H S caps the sixel picture
+//                           where it is smaller than the window)
 //     CSI 14 t              the text area's size in pixels
 //     CSI 16 t              one cell's size in pixels
 //     CSI c                 DA1, answered by every terminal: its reply
 //                           comes last (a parameter 4: sixel)
+//
+//   Inside tmux (multiplexer.hpp), every APC string (the kitty query, the
+//   images, their deletion) goes in tmux's passthrough:
+//     ESC P tmux ; <the string, every ESC doubled> ST
 //
 //   Showing the graph (terminal_io.cpp)
 //     CSI ? 25 l CSI 0 m    hide the cursor, normal colours
@@ -51,9 +61,10 @@
 //   end with ESC 8 (cursor back where it was); kitty and sixel then move
 //   the cursor to the top left corner with CSI H.
 //     kitty   ESC _ G a=T,f=100,c=C,r=R,C=1,m=1,q=2 ; <base64> ST
-//                           a PNG shown over C x R cells; the cursor does
-//                           not move (C=1), no reply (q=2), more chunks to
-//                           come (m=1)
+//                           a PNG shown over C x R cells (drawn at exactly
+//                           their size in pixels when the cell size is
+//                           known); the cursor does not move (C=1), no reply
+//                           (q=2), more chunks to come (m=1)
 //             ESC _ G m=1,q=2 ; <base64> ST   a further chunk
 //             ESC _ G m=0,q=2 ; <base64> ST   the last chunk
 //             ESC _ G a=d,d=A,q=2 ST          delete every image placed
@@ -68,7 +79,11 @@
 //             CSI f ; b m   16-colour foreground and background (30-37,
 //                           90-97; 40-47, 100-107), only when they change
 //             CSI 0 m       colours back to normal, at the end
-//                           then braille symbols (U+2800 ...) and blanks
+//                           then braille symbols (U+2800 ...), blanks and
+//                           the graph's texts as characters
+//   Kitty and sixel pictures cover whole cells above the window's last row,
+//   so that nothing scrolls and no cell shows the terminal's background
+//   beside the picture; sixel scrolling (DECSDM) is left as it is.
 #pragma once
 
 #include "platform/io.hpp"

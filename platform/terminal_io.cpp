@@ -25,7 +25,7 @@ bool SamePicture(const Picture& a, const Picture& b) {
 
 }  // namespace
 
-TerminalIo::TerminalIo(bool raw) : input_(raw) { QuerySize(); }
+TerminalIo::TerminalIo(bool raw, Multiplexer multiplexer) : input_(raw), multiplexer_(multiplexer) { QuerySize(); }
 
 Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
   for (;;) {
@@ -45,6 +45,7 @@ Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
     if (const auto key = input_.TakeKey()) return *key;
     if (input_.Ended()) return Key{KeyKind::EndOfInput, 0};
     input_.Wait();
+    TakeReplies();
   }
 }
 
@@ -81,6 +82,7 @@ void TerminalIo::Show(const Screen& screen, const Picture* picture) {
     ShowGraph(*picture);
   } else {
     ShowScreen(screen);
+    if (detection_ == Detection::NotAsked) Ask();
   }
 }
 
@@ -101,16 +103,22 @@ void TerminalIo::ShowScreen(const Screen& screen) {
 }
 
 void TerminalIo::ShowGraph(const Picture& graph) {
-  if (!detected_) Detect();
-  const WindowGeometry window = WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_);
+  if (!graph_shown_) {
+    // What to show with is settled as each graph begins.
+    AwaitReplies();
+    kind_ = ChooseGraphics(replies_);
+  }
+  WindowGeometry window = WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_);
+  window.image_width_limit = image_limit_.width;
+  window.image_height_limit = image_limit_.height;
   if (graph_shown_ && Same(window, graph_window_) && SamePicture(*shown_graph_, graph)) return;
   std::string out = "\x1b[?25l\x1b[0m";
-  if (graph_shown_) out += LeaveGraphicsBytes(kind_);
+  // A graph shown before, at another size, goes first, image and all.
+  if (graph_shown_) out += LeaveBytes();
   out += "\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";  // the graph screen is black around the image
-  out += EncodeGraph(kind_, graph, window);
+  out += WrapApcStrings(EncodeGraph(kind_, graph, window), multiplexer_);
   // Stopped from now on, the program takes its image away with it.
-  const std::string leave =
-      LeaveGraphicsBytes(kind_) + "\x1b[0m\x1b[?25h\x1b[" + std::to_string(window.rows) + ";1H\r\n";
+  const std::string leave = LeaveBytes() + "\x1b[0m\x1b[?25h\x1b[" + std::to_string(window.rows) + ";1H\r\n";
   Output(out, &leave);
   if (!shown_graph_) shown_graph_ = std::make_unique<Picture>();
   *shown_graph_ = graph;
@@ -124,27 +132,53 @@ void TerminalIo::ShowGraph(const Picture& graph) {
 std::string TerminalIo::LeaveGraph() {
   graph_shown_ = false;
   frame_.valid = false;
-  return LeaveGraphicsBytes(kind_);
+  return LeaveBytes();
 }
 
-// Ask the terminal what it can show. Keys typed meanwhile stay queued for
-// the line editor; replies that come too late are dropped by the decoder.
-void TerminalIo::Detect() {
-  detected_ = true;
-  kind_ = GraphicsKind::Symbols;
+std::string TerminalIo::LeaveBytes() const { return WrapApcStrings(LeaveGraphicsBytes(kind_), multiplexer_); }
+
+// Ask the terminal what it can show, once. Keys typed meanwhile stay queued
+// for the line editor; the replies are taken in as they come.
+void TerminalIo::Ask() {
+  detection_ = Detection::Done;
   if (!input_.Raw()) return;  // the replies would not come to us
   input_.DropReplies();
-  Output(GraphicsQueries());
-  TerminalReplies replies;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DetectionWaitMs);
-  while (!replies.complete && !input_.Ended() && !BreakPending()) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  Output(GraphicsQueries(multiplexer_));
+  asked_at_ = std::chrono::steady_clock::now();
+  detection_ = Detection::Asking;
+}
+
+// The replies read with the keys. Once DA1 has come every reply is in: the
+// cell size and the largest image follow, for the window as it is now.
+void TerminalIo::TakeReplies() {
+  while (auto reply = input_.TakeReply()) {
+    if (detection_ != Detection::Asking) continue;
+    NoteReply(replies_, *reply);
+  }
+  if (detection_ == Detection::Asking && replies_.complete) {
+    detection_ = Detection::Done;
+    cell_ = CellSizeFromReplies(replies_, columns_, rows_);
+    image_limit_ = ImageLimitFromReplies(replies_, cell_, columns_, rows_);
+  }
+}
+
+// Before the first graph: the replies that may still come, for what is left
+// of DetectionWaitMs since the queries went out. A terminal that never
+// answers costs that only when the graph comes that soon.
+void TerminalIo::AwaitReplies() {
+  if (detection_ == Detection::NotAsked) Ask();
+  while (detection_ == Detection::Asking && !input_.Ended() && !BreakPending()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        asked_at_ + std::chrono::milliseconds(DetectionWaitMs) - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     input_.ReadWithin(static_cast<int>(left.count()));
-    while (auto reply = input_.TakeReply()) NoteReply(replies, *reply);
+    TakeReplies();
   }
-  kind_ = ChooseGraphics(replies);
-  cell_ = CellSizeFromReplies(replies, columns_, rows_);
+  if (detection_ == Detection::Asking) {
+    // No DA1 in time: go by what came, and keep listening for the rest.
+    cell_ = CellSizeFromReplies(replies_, columns_, rows_);
+    image_limit_ = ImageLimitFromReplies(replies_, cell_, columns_, rows_);
+  }
 }
 
 }  // namespace platform

@@ -4,34 +4,44 @@
 // otherwise (key_input.hpp).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "platform/display.hpp"
 #include "platform/io.hpp"
 #include "platform/key_input.hpp"
+#include "platform/multiplexer.hpp"
 #include "platform/picture.hpp"
 #include "platform/render.hpp"
 #include "platform/terminal_replies.hpp"
 
 namespace platform {
 
+// What the terminal can show is asked once, right after the first screen
+// (the introduction) is drawn, and its replies are taken in while the
+// program waits for keys anyway; the first graph waits only for what is
+// left of the half second the replies may take (nothing, unless it comes
+// within half a second of the start).
 class TerminalIo final : public Io {
  public:
-  explicit TerminalIo(bool raw);
+  TerminalIo(bool raw, Multiplexer multiplexer);
 
   Key WaitKey(const Screen& screen, const Picture* picture) override;
+  void Show(const Screen& screen, const Picture* picture) override;
   void Finish(const Screen& screen) override;
 
  private:
   void QuerySize();
   void ForgetWhatIsShown();
-  void Show(const Screen& screen, const Picture* picture);
   std::string ScreenBytes(const Screen& screen);
   void ShowScreen(const Screen& screen);
   void ShowGraph(const Picture& graph);
   std::string LeaveGraph();
-  void Detect();
+  std::string LeaveBytes() const;
+  void Ask();
+  void TakeReplies();
+  void AwaitReplies();
 
   KeyInput input_;
 
@@ -41,9 +51,14 @@ class TerminalIo final : public Io {
   int y_pixels_ = 0;
   Frame frame_;
 
-  bool detected_ = false;
+  const Multiplexer multiplexer_;
+  enum class Detection { NotAsked, Asking, Done };
+  Detection detection_ = Detection::NotAsked;
+  std::chrono::steady_clock::time_point asked_at_;
+  TerminalReplies replies_;
   GraphicsKind kind_ = GraphicsKind::Symbols;
   CellPixels cell_;
+  ImageLimit image_limit_;
   bool graph_shown_ = false;
   std::unique_ptr<Picture> shown_graph_;
   WindowGeometry graph_window_;

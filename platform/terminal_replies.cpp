@@ -1,6 +1,7 @@
 #include "platform/terminal_replies.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -27,11 +28,12 @@ std::vector<int> Parameters(std::string_view body) {
 
 }  // namespace
 
-std::string_view GraphicsQueries() {
-  return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-         "\x1b[?1;1;0S\x1b[?2;1;0S"
-         "\x1b[14t\x1b[16t"
-         "\x1b[c";
+std::string GraphicsQueries(Multiplexer multiplexer) {
+  constexpr std::string_view kitty = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+  std::string queries;
+  if (multiplexer == Multiplexer::Tmux) queries = TmuxPassthrough(kitty);
+  if (multiplexer == Multiplexer::None) queries = kitty;
+  return queries + "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[14t\x1b[16t\x1b[c";
 }
 
 void NoteReply(TerminalReplies& replies, const Sequence& reply) {
@@ -43,7 +45,11 @@ void NoteReply(TerminalReplies& replies, const Sequence& reply) {
   }
   if (reply.kind != SequenceKind::Csi || body.empty()) return;
   const std::vector<int> values = Parameters(body);
-  if (body.front() == '?' && body.back() == 'c') {  // DA1 ? class ; features c: the last reply
+  if (body.front() == '?' && body.back() == 'S' && values.size() >= 4 && values[0] == 2 && values[1] == 0) {
+    // XTSMGRAPHICS ? 2 ; 0 (success) ; width ; height S
+    replies.sixel_width = values[2];
+    replies.sixel_height = values[3];
+  } else if (body.front() == '?' && body.back() == 'c') {  // DA1 ? class ; features c: the last reply
     for (std::size_t i = 1; i < values.size(); ++i) replies.sixel = replies.sixel || values[i] == 4;
     replies.complete = true;
   } else if (body.front() != '?' && body.back() == 't' && values.size() >= 3) {
@@ -71,6 +77,18 @@ CellPixels CellSizeFromReplies(const TerminalReplies& replies, int columns, int 
   }
   if (cell.width <= 0 || cell.height <= 0 || cell.width > MaxCellPixels || cell.height > MaxCellPixels) return {};
   return cell;
+}
+
+ImageLimit ImageLimitFromReplies(const TerminalReplies& replies, CellPixels cell, int columns, int rows) {
+  ImageLimit limit;
+  if (!cell.Known()) return limit;
+  if (replies.sixel_width > 0 && replies.sixel_width < static_cast<long>(cell.width) * columns) {
+    limit.width = replies.sixel_width;
+  }
+  if (replies.sixel_height > 0 && replies.sixel_height < static_cast<long>(cell.height) * rows) {
+    limit.height = replies.sixel_height;
+  }
+  return limit;
 }
 
 WindowGeometry WindowFor(int columns, int rows, CellPixels cell, int window_x_pixels, int window_y_pixels) {

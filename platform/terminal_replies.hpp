@@ -5,16 +5,20 @@
 
 #include <string_view>
 
+#include <string>
+
 #include "platform/display.hpp"
 #include "platform/keys.hpp"
+#include "platform/multiplexer.hpp"
 
 namespace platform {
 
 // The queries, in the order sent: the kitty graphics query, XTSMGRAPHICS
 // for the sixel colour registers and size, the window and cell sizes in
 // pixels (CSI 14 t, CSI 16 t), and DA1 last, whose reply means all replies
-// are in.
-std::string_view GraphicsQueries();
+// are in. Inside tmux the kitty query goes in its passthrough; inside screen
+// it is left out (multiplexer.hpp).
+std::string GraphicsQueries(Multiplexer multiplexer = Multiplexer::None);
 
 struct TerminalReplies {
   bool kitty = false;     // the kitty graphics query was answered OK
@@ -24,18 +28,13 @@ struct TerminalReplies {
   int cell_height = 0;
   int text_width = 0;  // CSI 14 t, the text area in pixels
   int text_height = 0;
+  int sixel_width = 0;  // XTSMGRAPHICS: the largest sixel picture
+  int sixel_height = 0;
 };
 
 void NoteReply(TerminalReplies& replies, const Sequence& reply);
 // Kitty if its query got an OK, else sixel if DA1 has 4, else symbols.
 GraphicsKind ChooseGraphics(const TerminalReplies& replies);
-
-// The size of one text cell in pixels, or 0 x 0 when not known.
-struct CellPixels {
-  int width = 0;
-  int height = 0;
-  bool operator==(const CellPixels&) const = default;
-};
 
 // Largest cell we believe in: a cell larger than this is no terminal we
 // know, and the window's own pixel size is asked instead.
@@ -45,6 +44,17 @@ inline constexpr int MaxCellPixels = 256;
 // cell size itself, else the text area divided by the cells; 0 x 0 when
 // neither is there or the result is out of bounds.
 CellPixels CellSizeFromReplies(const TerminalReplies& replies, int columns, int rows);
+
+// The largest sixel picture, where it is smaller than the window of columns
+// x rows cells of `cell`: a terminal that says how large a picture it takes
+// may only be telling the window's size, which a resize makes stale.
+// 0 where it is not smaller, or not known.
+struct ImageLimit {
+  int width = 0;
+  int height = 0;
+  bool operator==(const ImageLimit&) const = default;
+};
+ImageLimit ImageLimitFromReplies(const TerminalReplies& replies, CellPixels cell, int columns, int rows);
 
 // Largest window side in pixels we believe in.
 inline constexpr int MaxWindowPixels = 1 << 16;

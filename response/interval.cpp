@@ -107,6 +107,7 @@ void RunIntervalDialogue() {
     GoTo(32, 12);
     Write("Attendi prego ...");
     SetTextColour(NormalColour);
+    ShowScreen();  // on the screen until the graph takes its place
     SampleResponses();
     PlotResponses();
 

@@ -338,6 +338,11 @@ TEST_F(IntervalDialogue, WaitMessageGraphAndQuestion) {
   }
   EXPECT_EQ(waiting.attr, 7);
   EXPECT_EQ(RowString(waiting, 4), Trimmed(Prompt(" 1.000E+01")) + " 2");
+  // The message is shown at once, before the samples are computed, not
+  // first at the graph's wait.
+  ASSERT_EQ(io.shown.size(), 1u);
+  EXPECT_EQ(ScreenText(io.shown[0]), ScreenText(waiting));
+  EXPECT_FALSE(io.shown_with_picture[0]);
 
   const platform::Screen& question = io.prompts[2];
   EXPECT_EQ(ScreenText(question), Trimmed(Question));

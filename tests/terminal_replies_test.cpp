@@ -62,11 +62,55 @@ TEST(TerminalReplies, PixelSizes) {
 }
 
 TEST(TerminalReplies, TheQueriesEndWithDa1) {
-  const std::string_view queries = platform::GraphicsQueries();
-  EXPECT_TRUE(queries.starts_with("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"));
-  EXPECT_NE(queries.find("\x1b[14t"), std::string_view::npos);
-  EXPECT_NE(queries.find("\x1b[16t"), std::string_view::npos);
-  EXPECT_TRUE(queries.ends_with("\x1b[c"));
+  using platform::Multiplexer;
+  const std::string rest = "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[14t\x1b[16t\x1b[c";
+  EXPECT_EQ(platform::GraphicsQueries(Multiplexer::None), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" + rest);
+  // tmux: the kitty query in its passthrough, every ESC doubled; screen:
+  // no kitty query at all. No bare APC reaches either.
+  EXPECT_EQ(platform::GraphicsQueries(Multiplexer::Tmux),
+            "\x1bPtmux;\x1b\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\x1b\\\x1b\\" + rest);
+  EXPECT_EQ(platform::GraphicsQueries(Multiplexer::Screen), rest);
+}
+
+TEST(TerminalReplies, TheMultiplexerFromTheEnvironment) {
+  using platform::Multiplexer;
+  EXPECT_EQ(platform::MultiplexerFrom("/tmp/tmux-0/default,123,0", "screen-256color"), Multiplexer::Tmux);
+  EXPECT_EQ(platform::MultiplexerFrom("/tmp/tmux-0/default,123,0", "xterm"), Multiplexer::Tmux);
+  EXPECT_EQ(platform::MultiplexerFrom(nullptr, "screen.xterm-256color"), Multiplexer::Screen);
+  EXPECT_EQ(platform::MultiplexerFrom("", "screen"), Multiplexer::Screen);
+  EXPECT_EQ(platform::MultiplexerFrom(nullptr, "xterm-kitty"), Multiplexer::None);
+  EXPECT_EQ(platform::MultiplexerFrom(nullptr, nullptr), Multiplexer::None);
+}
+
+TEST(TerminalReplies, KittyImagesGoThroughTmuxWrapped) {
+  using platform::Multiplexer;
+  const std::string image = "\x1b" "7\x1b[H\x1b_Ga=T,m=1;QUJD\x1b\\\x1b_Gm=0;RA==\x1b\\\x1b" "8";
+  EXPECT_EQ(platform::WrapApcStrings(image, Multiplexer::Tmux),
+            "\x1b" "7\x1b[H\x1bPtmux;\x1b\x1b_Ga=T,m=1;QUJD\x1b\x1b\\\x1b\\"
+            "\x1bPtmux;\x1b\x1b_Gm=0;RA==\x1b\x1b\\\x1b\\\x1b" "8");
+  EXPECT_EQ(platform::WrapApcStrings(image, Multiplexer::None), image);
+}
+
+TEST(TerminalReplies, TheLargestSixelPictureWhereItIsSmallerThanTheWindow) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    CellPixels cell;
+    int columns, rows;
+    platform::ImageLimit limit;
+  };
+  const Case cases[] = {
+      // xterm: its window at 80 x 24 cells of 6 x 13, or 1000 x 1000 at most.
+      {"the window's own size", "\x1b[?2;0;480;312S", {6, 13}, 80, 24, {0, 0}},
+      {"a limit across", "\x1b[?2;0;1000;988S", {6, 13}, 266, 76, {1000, 0}},
+      {"a limit both ways", "\x1b[?2;0;1000;1000S", {6, 13}, 300, 90, {1000, 1000}},
+      {"an error status", "\x1b[?2;3;0S", {6, 13}, 300, 90, {0, 0}},  // mlterm
+      {"the colour registers are no size", "\x1b[?1;0;1024S", {6, 13}, 300, 90, {0, 0}},
+      {"no cell size, no window to compare", "\x1b[?2;0;1000;1000S", {0, 0}, 300, 90, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ImageLimitFromReplies(Replies(c.bytes), c.cell, c.columns, c.rows), c.limit) << c.name;
+  }
 }
 
 TEST(TerminalReplies, CellSizeFromTheCellOrTheTextArea) {

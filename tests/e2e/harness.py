@@ -375,10 +375,11 @@ class Pyte:
       kitty    True: answer the kitty graphics query with OK
       pixels   (width, height) of the window in pixels for CSI 14 t
       extra    bytes sent right after the DA1 reply (type-ahead)
+    env: variables set for the program besides ENV's
     """
 
     def __init__(self, columns=80, rows=25, da1="62;22", kitty=False, pixels=None, extra=b"",
-                 binary=None, cwd=None):
+                 binary=None, cwd=None, env=None):
         import pexpect
         import pyte
         self.columns, self.rows_count = columns, rows
@@ -387,7 +388,7 @@ class Pyte:
         self.raw = bytearray()  # everything the program wrote
         self._pending = b""
         self.da1, self.kitty, self.pixels, self.extra = da1, kitty, pixels, extra
-        self.child = pexpect.spawn(binary or BINARY, cwd=cwd or RESOURCES or None, env=ENV,
+        self.child = pexpect.spawn(binary or BINARY, cwd=cwd or RESOURCES or None, env=dict(ENV, **(env or {})),
                                    dimensions=(rows, columns))
         self.screen.write_process_input = lambda data: None  # we answer ourselves
 

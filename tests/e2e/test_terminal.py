@@ -4,15 +4,17 @@ closed input, transcript mode, small and resized windows, keys and terminal
 replies, colours and the graph's display modes."""
 
 import os
+import re
 import shlex
 import signal
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (  # noqa: E402
-    BINARY, CLOSING_QUESTION, GRAPH, INTRO_PROMPT, MINIMAL_CYCLE, MINIMAL_CYCLE_LINES, Pyte, Tmux,
+    SANITIZED, BINARY, CLOSING_QUESTION, GRAPH, INTRO_PROMPT, MINIMAL_CYCLE, MINIMAL_CYCLE_LINES, Pyte, Tmux,
     graph_cells, prompt_waiting, run_piped, run_script, transcript_pages)
 
 QUANTE = "Quante funzioni vuoi graficizzare ? (1 o 2) : "
@@ -314,19 +316,53 @@ class PyteTest(unittest.TestCase):
         self.assertIn(b"\x1b[2J", after)
 
     def test_type_ahead_during_detection(self):
-        # Enter typed before the terminal's replies are all in still closes
-        # the graph; the replies never reach the line.
+        # The terminal is asked at start-up, while the introduction is
+        # shown: an Enter typed before its replies are all in closes the
+        # introduction; the replies never reach a line, nor does a late one.
         with Pyte(80, 25, extra=b"\r") as term:
-            for prompt, answer in MINIMAL_CYCLE[:9]:
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the introduction closed")
+            term.send(b"\x1b[?62;22c")  # a late reply: dropped
+            term.send_line("1")  # taken as it is: with anything before it, the count would be asked again
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), POLI), label="the pole count")
+            term.send(b"\x03")
+            self.assertEqual(term.wait_exit(), 255)
+
+    def test_a_silent_terminal_is_asked_once_and_makes_no_graph_wait(self):
+        # Nothing answers the queries: they went out once, at start-up, so
+        # the graph follows the final instant at once, and "Attendi prego
+        # ..." is on the screen before it.
+        with Pyte(80, 25, da1=None) as term:
+            for prompt, answer in MINIMAL_CYCLE[:8]:
                 term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
                 term.send_line(answer)
-            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), MODIFICARE), label="the graph closed")
-            term.send(b"\x1b[?62;22c")  # a late reply: dropped
-            term.send_line("n")
-            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), CLOSING_QUESTION), label="the question")
-            self.assertEqual(term.rows()[0], MODIFICARE + "n")
-            term.send_line("n")
-            self.assertEqual(term.wait_exit(), 0)
+            prompt = MINIMAL_CYCLE[8][0]
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), prompt), label="the final instant")
+            time.sleep(0.6)  # well past the half second the replies may take
+            sent = len(term.raw)
+            start = time.monotonic()
+            term.send_line("1")
+            term.wait_for(lambda t: graph_cells(t.rows()) >= 50, label="the graph")
+            elapsed = time.monotonic() - start
+            after = bytes(term.raw[sent:])
+            self.assertIn("Attendi prego ...".encode(), after)
+            self.assertLess(after.find("Attendi prego ...".encode()), after.find(b"\xe2\xa0"))
+            self.assertLess(elapsed, 1.0 if SANITIZED else 0.15)
+            self.assertEqual(bytes(term.raw).count(b"\x1b[c"), 1)
+
+    def test_no_bare_kitty_query_inside_a_multiplexer(self):
+        # Inside tmux the kitty query goes in its passthrough; inside screen
+        # there is none.
+        for env, expected in (({"TMUX": "/tmp/tmux-0/default,1,0", "TERM": "screen"},
+                               b"\x1bPtmux;\x1b\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\x1b\\\x1b\\"),
+                              ({"TERM": "screen-256color"}, b"")):
+            with self.subTest(env=env), Pyte(80, 25, env=env) as term:
+                term.wait_for(lambda t: b"\x1b[c" in t.raw, label="the queries")
+                raw = bytes(term.raw)
+                self.assertEqual(re.findall(rb"(?<!\x1b)\x1b_", raw), [], raw[:200])
+                if expected:
+                    self.assertIn(expected, raw)
+                term.send(b"\x03")
+                self.assertEqual(term.wait_exit(), 255)
 
     def run_to_the_graph(self, term):
         for prompt, answer in MINIMAL_CYCLE[:9]:

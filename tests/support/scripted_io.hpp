@@ -24,6 +24,10 @@ class ScriptedIo final : public platform::Io {
   void TypeKey(platform::Key key);
 
   platform::Key WaitKey(const platform::Screen& screen, const platform::Picture* picture) override;
+  void Show(const platform::Screen& screen, const platform::Picture* picture) override {
+    shown.push_back(screen);
+    shown_with_picture.push_back(picture != nullptr);
+  }
   void Finish(const platform::Screen& screen) override { final_screen = screen; }
 
   // The screen as it stood before the first key of every typed line.
@@ -33,6 +37,10 @@ class ScriptedIo final : public platform::Io {
   std::vector<platform::Framebuffer> graphs;
   // The whole picture at the same moments (its display list too).
   std::vector<platform::Picture> pictures;
+  // The screen at every call to show it at once (and whether a picture
+  // was on show then).
+  std::vector<platform::Screen> shown;
+  std::vector<bool> shown_with_picture;
   platform::Screen final_screen;
   // True once the script ran out and the console was told end of input.
   bool exhausted = false;
