@@ -6,18 +6,42 @@
 
 namespace {
 
-// The right part of a component's middle line, after the short bar.
-std::string ComponentText(const TrinomialTerm& term, const TrinomialComponent& c) {
-  std::string text = "*t^(" + IntegerText(c.Power) + ")*" + FixedText(c.Coefficient) + "*e^(" +
-                     FixedText(c.Exponent) + "*t)";
-  if (term.Kind == TrinomialKind::ComplexRoots) {
-    text += "*sin(" + FixedText(c.Omega) + SignedText(c.Phase, "*t+", "*t-", FixedText) + ")";
-  }
-  return text;
+// The column before the one where the sine of an exact complex component
+// begins on the factorial's line: under the "*" before the coefficient.
+constexpr std::size_t SineColumn = 42;
+
+// The right parts of a component's lines: after the short bar, under it,
+// and the sine that an exact complex component writes after its factorial.
+struct ComponentParts {
+  std::string Function;
+  std::string Factorial;
+  std::string Sine;
+};
+
+ComponentParts SineFormParts(const TrinomialComponent& c) {
+  return {"*t^(0)*" + FixedText(c.Coefficient) + "*e^(" + FixedText(c.Exponent) + "*t)*sin(" +
+              FixedText(c.Omega) + SignedText(c.Phase, "*t+", "*t-", FixedText) + ")",
+          "(1-1)!", ""};
 }
 
-std::string FactorialText(const TrinomialComponent& c) {
-  return "(" + IntegerText(c.Power + 1L) + "-1)!";
+ComponentParts ExactParts(const TrinomialTerm& term, const TrinomialComponent& c) {
+  ComponentParts parts{"*t^(" + IntegerText(c.Power) + ")*" + ScientificText(c.Coefficient) + "*e^(" +
+                           ScientificText(c.Exponent) + "*t)",
+                       "(" + IntegerText(c.Power + 1L) + "-1)!", ""};
+  if (term.Kind == TrinomialKind::ComplexRoots) {
+    parts.Sine = "*sin(" + ScientificText(c.Omega) + SignedText(c.Phase, "*t+", "*t-", ScientificText) + ")";
+  }
+  return parts;
+}
+
+// The factorial's line: its left part and the factorial, then the sine, if
+// any, from the column after SineColumn (one blank further on when a long
+// denominator reaches that column).
+std::string FactorialLine(const std::string& left, const ComponentParts& parts) {
+  std::string line = left + parts.Factorial;
+  if (parts.Sine.empty()) return line;
+  line.resize(line.size() < SineColumn ? SineColumn : line.size() + 1, ' ');
+  return line + parts.Sine;
 }
 
 }  // namespace
@@ -29,15 +53,16 @@ TrinomialTransformText TrinomialTransformLines(const TrinomialTerm& term) {
   TrinomialTransformText text;
   for (int i = 0; i < term.ComponentCount; ++i) {
     const TrinomialComponent& c = term.Components[static_cast<std::size_t>(i)];
+    const ComponentParts parts = term.ExactSineForm ? SineFormParts(c) : ExactParts(term, c);
     std::string* line = &text.Lines[static_cast<std::size_t>(text.LineCount)];
     if (i == 0) {
       line[0] = numerator + "                  1";
-      line[1] = std::string(21, '-') + "  --->  -------" + ComponentText(term, c);
-      line[2] = denominator + "         " + FactorialText(c);
+      line[1] = std::string(21, '-') + "  --->  -------" + parts.Function;
+      line[2] = FactorialLine(denominator + "         ", parts);
     } else {
       line[0] = std::string(32, ' ') + "1";
-      line[1] = std::string(26, ' ') + "+  -------" + ComponentText(term, c);
-      line[2] = std::string(30, ' ') + FactorialText(c);
+      line[1] = std::string(26, ' ') + "+  -------" + parts.Function;
+      line[2] = FactorialLine(std::string(30, ' '), parts);
     }
     text.LineCount += 3;
   }

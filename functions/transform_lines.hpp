@@ -6,29 +6,44 @@
 // complex-pair line: the "1" in column 33, the short bar "-------" in columns
 // 30 … 36 after the arrow "--->", the factorial text from column 31. Every
 // further component takes three lines of its own with the same columns and a
-// "+" in column 27, where the arrow's tip stands on the first line:
+// "+" in column 27, where the arrow's tip stands on the first line. The left
+// parts of the fraction's lines are " " fix(B) C sign fix(abs(C)), 21
+// dashes, and "(" M sign fix(abs(M)) N sign fix(abs(N)) ")^" int(k).
 //
-//    0.0*S+  2.0                  1
-// ---------------------  --->  -------*t^(0)*  0.1*e^(  0.0*t)*sin(  2.0*t+  0.0)
-// (S^2+  0.0*S+  4.0)^2         (1-1)!
+// A simple pair of complex roots (k = 1) is the analysis's own sine form and
+// keeps the listing's sine-form line, every value in the fixed form:
+//
+//    1.0*S+  3.0                  1
+// ---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)
+// (S^2+  2.0*S+  5.0)^1         (1-1)!
+//
+// Every other term writes the numbers of its components in the scientific
+// form of the real-pole page, four significant digits and the exponent, so
+// that a small coefficient never reads 0.0. The middle line of a component
+// holds t^m, the coefficient and the exponential; for complex roots the sine
+// goes on under it, on the factorial's line from column 43, where its "*"
+// stands under the "*" before the coefficient and keeps the line within the
+// 80 columns:
+//
+//    1.0*S+  3.0                  1
+// ---------------------  --->  -------*t^(0)* 1.068E-03*e^(-1.000E+00*t)
+// (S^2+  2.0*S+  5.0)^5         (1-1)!      *sin( 2.000E+00*t+ 0.000E+00)
 //                                 1
-//                           +  -------*t^(1)*  0.3*e^(  0.0*t)*sin(  2.0*t-  1.6)
-//                               (2-1)!
+//                           +  -------*t^(1)* 2.158E-03*e^(-1.000E+00*t)
+//                               (2-1)!      *sin( 2.000E+00*t- 1.429E+00)
 //
-// The left parts of the fraction's lines are " " fix(B) C sign fix(abs(C)),
-// 21 dashes, and "(" M sign fix(abs(M)) N sign fix(abs(N)) ")^" int(k). The
-// right part of a component's middle line, after the short bar, is
-//   complex roots  "*t^(" m ")*" fix(A_m) "*e^(" fix(Alpha) "*t)*sin("
-//                  fix(Omega) phase sign fix(abs(φ_m)) ")"
-//   real roots     "*t^(" m ")*" fix(a_m) "*e^(" fix(r1) "*t)", then the
+// The right part of a component's middle line, after the short bar, is
+//   complex roots  "*t^(" m ")*" sci(A_m) "*e^(" sci(Alpha) "*t)", and on
+//                  the next line "*sin(" sci(Omega) phase sign
+//                  sci(abs(φ_m)) ")"
+//   real roots     "*t^(" m ")*" sci(a_m) "*e^(" sci(r1) "*t)", then the
 //                  same with b_m and r2, for m = 0 … k−1
-//   double root    "*t^(" 2k−2 ")*" fix(B) "*e^(" fix(Alpha) "*t)", then
-//                  "*t^(" 2k−1 ")*" fix(C + Alpha·B) "*e^(" fix(Alpha) "*t)"
+//   double root    "*t^(" 2k−2 ")*" sci(B) "*e^(" sci(Alpha) "*t)", then
+//                  "*t^(" 2k−1 ")*" sci(C + Alpha·B) "*e^(" sci(Alpha) "*t)"
 // and the line under the bar is "(" int(m+1) "-1)!", so that every component
 // reads t^m/m! times its function. The sign texts are "*S+"/"*S-" (C, N),
-// "S^2+"/"S^2-" (M) and "*t+"/"*t-" (φ_m), the plus for 0 and above. fix and
-// int are FixedText and IntegerText. A simple pair of complex roots (k = 1)
-// gives the listing's sine-form lines.
+// "S^2+"/"S^2-" (M) and "*t+"/"*t-" (the phase), the plus for 0 and above.
+// fix, sci and int are FixedText, ScientificText and IntegerText.
 //
 // A term takes 3 lines per component: complex roots 3k, real roots 6k (up to
 // 30 lines, more than a page holds for k ≥ 4: a page may break between any

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "dialogue/console.hpp"
 #include "functions/function_store.hpp"
 #include "functions/listing.hpp"
+#include "functions/trinomial_transforms.hpp"
 #include "functions/trinomials.hpp"
 #include "platform/io.hpp"
 #include "tests/support/scripted_io.hpp"
@@ -112,10 +115,10 @@ TEST(Listing, TwoComplexPairTermsOfFunctionTwo) {
                   "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
                   "(S^2+  2.0*S+  5.0)^1         (1-1)!",
                   "  -1.0*S-  4.0                  1",
-                  "---------------------  --->  -------*t^(0)* -1.8*e^(  3.0*t)",
+                  "---------------------  --->  -------*t^(0)*-1.750E+00*e^( 3.000E+00*t)",
                   "(S^2-  2.0*S-  3.0)^1         (1-1)!",
                   "                                1",
-                  "                          +  -------*t^(0)*  0.8*e^( -1.0*t)",
+                  "                          +  -------*t^(0)* 7.500E-01*e^(-1.000E+00*t)",
                   "                              (1-1)!",
                   "",
                   Prompt}));
@@ -216,7 +219,8 @@ TEST(Listing, SignTextsAtZeroAndBelow) {
 
 TEST(Listing, RepeatedComplexPairTakesAComponentForEveryPowerOfT) {
   auto& io = FreshConsole();
-  // 2/(S² + 4)² = (sin 2t − 2t·cos 2t)/8 = 0.125·sin 2t + t·0.25·sin(2t − π/2).
+  // 2/(S² + 4)² = (sin 2t − 2t·cos 2t)/8 = 0.125·sin 2t + t·0.25·sin(2t − π/2):
+  // each component's sine on its factorial's line.
   SetTrinomials(1, {{0, 4, 2, 0, 2}});
   const auto pages = List(io, 1);
   ASSERT_EQ(pages.size(), 1u);
@@ -224,19 +228,52 @@ TEST(Listing, RepeatedComplexPairTakesAComponentForEveryPowerOfT) {
             Text({"Trinomi generanti poli immaginari della funzione 1 :",
                   "",
                   "   0.0*S+  2.0                  1",
-                  "---------------------  --->  -------*t^(0)*  0.1*e^(  0.0*t)*sin(  2.0*t+  0.0)",
-                  "(S^2+  0.0*S+  4.0)^2         (1-1)!",
+                  "---------------------  --->  -------*t^(0)* 1.250E-01*e^( 0.000E+00*t)",
+                  "(S^2+  0.0*S+  4.0)^2         (1-1)!      *sin( 2.000E+00*t+ 0.000E+00)",
                   "                                1",
-                  "                          +  -------*t^(1)*  0.3*e^(  0.0*t)*sin(  2.0*t-  1.6)",
-                  "                              (2-1)!",
+                  "                          +  -------*t^(1)* 2.500E-01*e^( 0.000E+00*t)",
+                  "                              (2-1)!      *sin( 2.000E+00*t- 1.571E+00)",
                   "",
                   Prompt}));
   ExpectColours(pages[0], 10);
 }
 
+TEST(Listing, AFivefoldComplexPairShowsEveryComponentsNumbers) {
+  auto& io = FreshConsole();
+  // (S + 3)/(S² + 2S + 5)^5, poles −1 ± 2i: amplitudes 0.001068 … 0.005694,
+  // which one decimal would show as 0.0, and phases 0, −1.429, 3.463 (that
+  // is −2.820 + 2π), 2.111 and π/4 (worked out with mpmath from the
+  // residues at −1 + 2i).
+  SetTrinomials(1, {{2, 5, 5, 1, 3}});
+  const auto pages = List(io, 1);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(ScreenText(pages[0]),
+            Text({"Trinomi generanti poli immaginari della funzione 1 :",
+                  "",
+                  "   1.0*S+  3.0                  1",
+                  "---------------------  --->  -------*t^(0)* 1.068E-03*e^(-1.000E+00*t)",
+                  "(S^2+  2.0*S+  5.0)^5         (1-1)!      *sin( 2.000E+00*t+ 0.000E+00)",
+                  "                                1",
+                  "                          +  -------*t^(1)* 2.158E-03*e^(-1.000E+00*t)",
+                  "                              (2-1)!      *sin( 2.000E+00*t- 1.429E+00)",
+                  "                                1",
+                  "                          +  -------*t^(2)* 3.860E-03*e^(-1.000E+00*t)",
+                  "                              (3-1)!      *sin( 2.000E+00*t+ 3.463E+00)",
+                  "                                1",
+                  "                          +  -------*t^(3)* 5.694E-03*e^(-1.000E+00*t)",
+                  "                              (4-1)!      *sin( 2.000E+00*t+ 2.111E+00)",
+                  "                                1",
+                  "                          +  -------*t^(4)* 5.524E-03*e^(-1.000E+00*t)",
+                  "                              (5-1)!      *sin( 2.000E+00*t+ 7.854E-01)",
+                  "",
+                  Prompt}));
+  ExpectColours(pages[0], 19);
+  for (int row = 3; row <= 17; ++row) EXPECT_LE(RowString(pages[0], row).size(), 80u) << row;
+}
+
 TEST(Listing, RealRootsTakeAComponentForEveryExponential) {
   auto& io = FreshConsole();
-  // (S + 1)/(S² + 3S + 2) = 1/(S + 2): 0·e^(−t) + 1·e^(−2t).
+  // (S + 1)/(S² + 3S + 2) = 1/(S + 2): 0·e^(−t) + 1·e^(−2t), the zero as 0.
   // (S + 3)/(S² + S − 2)² = (S + 3)/((S − 1)²(S + 2)²):
   //   e^t·(−5/27 + t·4/9) + e^(−2t)·(5/27 + t·1/9).
   SetTrinomials(1, {{3, 2, 1, 1, 1}, {1, -2, 2, 1, 3}});
@@ -246,23 +283,57 @@ TEST(Listing, RealRootsTakeAComponentForEveryExponential) {
             Text({"Trinomi generanti poli immaginari della funzione 1 :",
                   "",
                   "   1.0*S+  1.0                  1",
-                  "---------------------  --->  -------*t^(0)*  0.0*e^( -1.0*t)",
+                  "---------------------  --->  -------*t^(0)* 0.000E+00*e^(-1.000E+00*t)",
                   "(S^2+  3.0*S+  2.0)^1         (1-1)!",
                   "                                1",
-                  "                          +  -------*t^(0)*  1.0*e^( -2.0*t)",
+                  "                          +  -------*t^(0)* 1.000E+00*e^(-2.000E+00*t)",
                   "                              (1-1)!",
                   "   1.0*S+  3.0                  1",
-                  "---------------------  --->  -------*t^(0)* -0.2*e^(  1.0*t)",
+                  "---------------------  --->  -------*t^(0)*-1.852E-01*e^( 1.000E+00*t)",
                   "(S^2+  1.0*S-  2.0)^2         (1-1)!",
                   "                                1",
-                  "                          +  -------*t^(0)*  0.2*e^( -2.0*t)",
+                  "                          +  -------*t^(0)* 1.852E-01*e^(-2.000E+00*t)",
                   "                              (1-1)!",
                   "                                1",
-                  "                          +  -------*t^(1)*  0.4*e^(  1.0*t)",
+                  "                          +  -------*t^(1)* 4.444E-01*e^( 1.000E+00*t)",
                   "                              (2-1)!",
                   "                                1",
-                  "                          +  -------*t^(1)*  0.1*e^( -2.0*t)",
+                  "                          +  -------*t^(1)* 1.111E-01*e^(-2.000E+00*t)",
                   "                              (2-1)!",
+                  "",
+                  Prompt}));
+  ExpectColours(pages[0], 22);
+}
+
+TEST(Listing, RealRootsOfMultiplicityThree) {
+  auto& io = FreshConsole();
+  // (S + 3)/(S² + 5S + 4)³ = (S + 3)/((S + 1)³(S + 4)³):
+  //   e^(−t)·(1/81 − t·1/27 + t²/2!·2/27) + e^(−4t)·(−1/81 + t·0 + t²/2!·1/27),
+  // residues worked out with mpmath; one decimal would show 0.0 or 0.1.
+  SetTrinomials(1, {{5, 4, 3, 1, 3}});
+  const auto pages = List(io, 1);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(ScreenText(pages[0]),
+            Text({"Trinomi generanti poli immaginari della funzione 1 :",
+                  "",
+                  "   1.0*S+  3.0                  1",
+                  "---------------------  --->  -------*t^(0)* 1.235E-02*e^(-1.000E+00*t)",
+                  "(S^2+  5.0*S+  4.0)^3         (1-1)!",
+                  "                                1",
+                  "                          +  -------*t^(0)*-1.235E-02*e^(-4.000E+00*t)",
+                  "                              (1-1)!",
+                  "                                1",
+                  "                          +  -------*t^(1)*-3.704E-02*e^(-1.000E+00*t)",
+                  "                              (2-1)!",
+                  "                                1",
+                  "                          +  -------*t^(1)* 0.000E+00*e^(-4.000E+00*t)",
+                  "                              (2-1)!",
+                  "                                1",
+                  "                          +  -------*t^(2)* 7.407E-02*e^(-1.000E+00*t)",
+                  "                              (3-1)!",
+                  "                                1",
+                  "                          +  -------*t^(2)* 3.704E-02*e^(-4.000E+00*t)",
+                  "                              (3-1)!",
                   "",
                   Prompt}));
   ExpectColours(pages[0], 22);
@@ -270,25 +341,26 @@ TEST(Listing, RealRootsTakeAComponentForEveryExponential) {
 
 TEST(Listing, ADoubleRootTakesTwoPowersOfT) {
   auto& io = FreshConsole();
-  // (S + 3)/(S + 1)² = e^(−t)·(1 + 2t); (S − 3)/(S + 1)⁴ = e^(−t)·(t²/2! − 4·t³/3!);
-  // then a simple pair, in its sine form.
-  SetTrinomials(1, {{2, 1, 1, 1, 3}, {2, 1, 2, 1, -3}, {2, 5, 1, 1, 3}});
+  // (S + 3)/(S + 1)² = e^(−t)·(1 + 2t); (0.5·S + 1.02)/(S + 2)⁴ =
+  // e^(−2t)·(0.5·t²/2! + 0.02·t³/3!), where one decimal would show 0.02 as
+  // 0.0; then a simple pair, in its sine form.
+  SetTrinomials(1, {{2, 1, 1, 1, 3}, {4, 4, 2, 0.5, 1.02}, {2, 5, 1, 1, 3}});
   const auto pages = List(io, 1);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(ScreenText(pages[0]),
             Text({"Trinomi generanti poli immaginari della funzione 1 :",
                   "",
                   "   1.0*S+  3.0                  1",
-                  "---------------------  --->  -------*t^(0)*  1.0*e^( -1.0*t)",
+                  "---------------------  --->  -------*t^(0)* 1.000E+00*e^(-1.000E+00*t)",
                   "(S^2+  2.0*S+  1.0)^1         (1-1)!",
                   "                                1",
-                  "                          +  -------*t^(1)*  2.0*e^( -1.0*t)",
+                  "                          +  -------*t^(1)* 2.000E+00*e^(-1.000E+00*t)",
                   "                              (2-1)!",
-                  "   1.0*S-  3.0                  1",
-                  "---------------------  --->  -------*t^(2)*  1.0*e^( -1.0*t)",
-                  "(S^2+  2.0*S+  1.0)^2         (3-1)!",
+                  "   0.5*S+  1.0                  1",
+                  "---------------------  --->  -------*t^(2)* 5.000E-01*e^(-2.000E+00*t)",
+                  "(S^2+  4.0*S+  4.0)^2         (3-1)!",
                   "                                1",
-                  "                          +  -------*t^(3)* -4.0*e^( -1.0*t)",
+                  "                          +  -------*t^(3)* 2.000E-02*e^(-2.000E+00*t)",
                   "                              (4-1)!",
                   "   1.0*S+  3.0                  1",
                   "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
@@ -296,6 +368,107 @@ TEST(Listing, ADoubleRootTakesTwoPowersOfT) {
                   "",
                   Prompt}));
   ExpectColours(pages[0], 19);
+}
+
+// The numbers of every exact component as they stand on the pages, read
+// back in the order they are listed: t's power, the coefficient, the
+// exponent, and for complex roots the frequency and the phase (NaN for the
+// other kinds).
+struct ShownComponent {
+  int power = 0;
+  double coefficient = 0, exponent = 0, omega = NAN, phase = NAN;
+};
+
+std::vector<ShownComponent> ReadComponents(const std::vector<platform::Screen>& pages) {
+  std::vector<ShownComponent> shown;
+  for (const platform::Screen& page : pages) {
+    for (int row = 3; row < platform::ScreenRows; ++row) {
+      const std::string line = RowString(page, row);
+      const std::size_t at = line.find("-------*t^(");
+      if (at == std::string::npos) continue;
+      ShownComponent c;
+      EXPECT_EQ(std::sscanf(line.c_str() + at + 7, "*t^(%d)*%lf*e^(%lf*t)", &c.power, &c.coefficient, &c.exponent), 3)
+          << line;
+      const std::string below = RowString(page, row + 1);
+      const std::size_t sine = below.find("*sin(");
+      if (sine != std::string::npos) {
+        char sign = 0;
+        EXPECT_EQ(std::sscanf(below.c_str() + sine, "*sin(%lf*t%c%lf)", &c.omega, &sign, &c.phase), 3) << below;
+        if (sign == '-') c.phase = -c.phase;
+      }
+      shown.push_back(c);
+    }
+  }
+  return shown;
+}
+
+// Within 0.1 % of what the sampling uses; a value of exactly 0 reads 0.
+void ExpectClose(double shown, double used, const std::string& what) {
+  if (used == 0) {
+    EXPECT_EQ(shown, 0) << what;
+  } else {
+    EXPECT_LE(std::fabs(shown - used), 1e-3 * std::fabs(used)) << what << ": shown " << shown << ", used " << used;
+  }
+}
+
+TEST(Listing, EveryShownComponentValueIsTheOneTheSamplingUses) {
+  // The sampling evaluates a term from its factors: for complex roots
+  // t^m/m!·e^(Alpha·t)·(SineFactor[m]·sin(Omega·t) + CosineFactor[m]·cos(Omega·t)),
+  // that is the amplitude hypot(SineFactor, CosineFactor) and the phase
+  // atan2(CosineFactor, SineFactor); for real roots Root1Factor[m]·e^(r1·t)
+  // and Root2Factor[m]·e^(r2·t); for a double root B·t^(2k−2)/(2k−2)! and
+  // E·t^(2k−1)/(2k−1)!, both with e^(Alpha·t).
+  const Trinomial cases[] = {
+      {2, 5, 2, 1, 3},           {2, 5, 5, 1, 3},          {0, 4, 3, 0, 2},          {-2, 10, 4, -1, -4},
+      {0.02, 1e-4, 5, 1e-3, 0},  {200, 1e6, 2, 1, 1000},   {0.1, 30, 5, 7, -2},      {3, 2, 1, 1, 1},
+      {5, 4, 3, 1, 3},           {1, -2, 5, 2, -1},        {1000.1, 100, 4, 0, 1},   {0, -1e-6, 3, 1, 0},
+      {-0.3, -0.04, 2, 1e-5, 1}, {2, 1, 1, 1, 3},          {4, 4, 2, 0.5, 1.02},     {0, 0, 5, -1, 0.5},
+      {-1e3, 2.5e5, 3, 1, 1e-3}, {0.5, 0.0625, 4, 2, 0},
+  };
+  for (const Trinomial& typed : cases) {
+    SCOPED_TRACE(testing::Message() << "M " << typed.m << ", N " << typed.n << ", k " << typed.k << ", B "
+                                    << typed.b << ", C " << typed.c);
+    auto& io = FreshConsole();
+    SetTrinomials(1, {typed});
+    const std::vector<ShownComponent> shown = ReadComponents(List(io, 1));
+    const TrinomialTerm term = StoredTrinomialTerm(1, 1);
+    ASSERT_FALSE(term.ExactSineForm);
+    ASSERT_EQ(static_cast<int>(shown.size()), term.ComponentCount);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const ShownComponent& c = shown[i];
+      const std::string at = "component " + std::to_string(i);
+      const int m = static_cast<int>(i) / (term.Kind == TrinomialKind::RealRoots ? 2 : 1);
+      const auto mi = static_cast<std::size_t>(m);
+      switch (term.Kind) {
+        case TrinomialKind::ComplexRoots: {
+          EXPECT_EQ(c.power, m) << at;
+          const double sine = term.SineFactor[mi];
+          const double cosine = term.CosineFactor[mi];
+          ExpectClose(c.coefficient, std::hypot(sine, cosine), at + " amplitude");
+          ExpectClose(c.exponent, term.Alpha, at + " exponent");
+          ExpectClose(c.omega, term.Omega, at + " frequency");
+          double phase = std::atan2(cosine, sine);
+          if (phase < -std::numbers::pi / 2) phase += 2 * std::numbers::pi;  // the listing's [−π/2, 3π/2)
+          ExpectClose(c.phase, phase, at + " phase");
+          break;
+        }
+        case TrinomialKind::RealRoots: {
+          EXPECT_EQ(c.power, m) << at;
+          const bool first = i % 2 == 0;
+          ExpectClose(c.coefficient, first ? term.Root1Factor[mi] : term.Root2Factor[mi], at + " coefficient");
+          ExpectClose(c.exponent, first ? term.Root1 : term.Root2, at + " root");
+          EXPECT_TRUE(std::isnan(c.omega)) << at;
+          break;
+        }
+        case TrinomialKind::DoubleRoot:
+          EXPECT_EQ(c.power, 2 * term.Mult - 2 + static_cast<int>(i)) << at;
+          ExpectClose(c.coefficient, i == 0 ? term.B : term.E, at + " coefficient");
+          ExpectClose(c.exponent, term.Alpha, at + " exponent");
+          EXPECT_TRUE(std::isnan(c.omega)) << at;
+          break;
+      }
+    }
+  }
 }
 
 // Every page of a listing: the heading on row 1, row 2 empty, the prompt in
@@ -363,8 +536,8 @@ TEST(Listing, APageEndsBeforeATermThatDoesNotFit) {
   EXPECT_EQ(RowString(pages[0], 8), "(S^2+  2.0*S+  5.0)^1         (1-1)!");
   EXPECT_EQ(pages[1].row, 22);
   EXPECT_EQ(RowString(pages[1], 3), "   1.0*S+  3.0                  1");
-  EXPECT_EQ(RowString(pages[1], 5), "(S^2+  2.0*S+  5.0)^5         (1-1)!");
-  EXPECT_EQ(RowString(pages[1], 17), "                              (5-1)!");
+  EXPECT_EQ(RowString(pages[1], 5), "(S^2+  2.0*S+  5.0)^5         (1-1)!      *sin( 2.000E+00*t+ 0.000E+00)");
+  EXPECT_EQ(RowString(pages[1], 17), "                              (5-1)!      *sin( 2.000E+00*t+ 7.854E-01)");
   EXPECT_EQ(RowString(pages[1], 19),
             "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)");
 }

@@ -30,50 +30,29 @@ std::string ScreenOfTerm(Real M, Real N, Real B, Real C, int k) {
   return ScreenText(platform::Run().screen);
 }
 
-TEST(TransformLines, RepeatedComplexPairGivesOneComponentPerPowerOfT) {
-  // 2/(S² + 4)² = (sin 2t − 2t·cos 2t)/8.
-  EXPECT_EQ(ScreenOfTerm(0, 4, 0, 2, 2),
-            "   0.0*S+  2.0                  1\n"
-            "---------------------  --->  -------*t^(0)*  0.1*e^(  0.0*t)*sin(  2.0*t+  0.0)\n"
-            "(S^2+  0.0*S+  4.0)^2         (1-1)!\n"
-            "                                1\n"
-            "                          +  -------*t^(1)*  0.3*e^(  0.0*t)*sin(  2.0*t-  1.6)\n"
-            "                              (2-1)!");
-}
+// The screens of every kind of term are the listing's (listing_test); here
+// the parts of the lines that depend on the term's numbers.
 
-TEST(TransformLines, RealRootsGiveOneComponentPerExponential) {
-  // (S − 1)/(S² + S − 2)² = 1/((S − 1)(S + 2)²): e^t/9 − e^(−2t)/9 − t·e^(−2t)/3.
-  EXPECT_EQ(ScreenOfTerm(1, -2, 1, -1, 2),
-            "   1.0*S-  1.0                  1\n"
-            "---------------------  --->  -------*t^(0)*  0.1*e^(  1.0*t)\n"
-            "(S^2+  1.0*S-  2.0)^2         (1-1)!\n"
-            "                                1\n"
-            "                          +  -------*t^(0)* -0.1*e^( -2.0*t)\n"
-            "                              (1-1)!\n"
-            "                                1\n"
-            "                          +  -------*t^(1)*  0.0*e^(  1.0*t)\n"
-            "                              (2-1)!\n"
-            "                                1\n"
-            "                          +  -------*t^(1)* -0.3*e^( -2.0*t)\n"
-            "                              (2-1)!");
-}
-
-TEST(TransformLines, DoubleRootGivesTwoComponents) {
-  // (S + 2)/(S² + 2S + 1)² = (S + 2)/(S + 1)^4: e^(−t)·(t²/2! + t³/3!).
-  EXPECT_EQ(ScreenOfTerm(2, 1, 1, 2, 2),
-            "   1.0*S+  2.0                  1\n"
-            "---------------------  --->  -------*t^(2)*  1.0*e^( -1.0*t)\n"
-            "(S^2+  2.0*S+  1.0)^2         (3-1)!\n"
-            "                                1\n"
-            "                          +  -------*t^(3)*  1.0*e^( -1.0*t)\n"
-            "                              (4-1)!");
-  // A perfect square at 0 with k = 5: the factorials reach (10-1)!.
+TEST(TransformLines, APerfectSquareOfMultiplicityFiveReachesTheFactorialOfNine) {
+  // (−S + 0.5)/S^10 = −t^8/8! + 0.5·t^9/9!.
   const TrinomialTransformText text = TrinomialTransformLines(MakeTrinomialTerm(0, 0, -1, 0.5, 5));
   ASSERT_EQ(text.LineCount, 6);
-  EXPECT_EQ(text.Lines[1], "---------------------  --->  -------*t^(8)* -1.0*e^(  0.0*t)");
+  EXPECT_EQ(text.Lines[1], "---------------------  --->  -------*t^(8)*-1.000E+00*e^( 0.000E+00*t)");
   EXPECT_EQ(text.Lines[2], "(S^2+  0.0*S+  0.0)^5         (9-1)!");
-  EXPECT_EQ(text.Lines[4], "                          +  -------*t^(9)*  0.5*e^(  0.0*t)");
+  EXPECT_EQ(text.Lines[4], "                          +  -------*t^(9)* 5.000E-01*e^( 0.000E+00*t)");
   EXPECT_EQ(text.Lines[5], "                              (10-1)!");
+}
+
+TEST(TransformLines, ALongDenominatorPushesTheSineOneBlankAfterTheFactorial) {
+  // (1000·S + 12345)/(S² − 2000·S + 1234567)²: poles 1000 ± 484.3i. The
+  // first component's denominator reaches past column 42, so its sine
+  // follows the factorial after one blank; the second's stands in column 43.
+  const TrinomialTransformText text = TrinomialTransformLines(MakeTrinomialTerm(-2000, 1234567, 1000, 12345, 2));
+  ASSERT_EQ(text.LineCount, 6);
+  EXPECT_EQ(text.Lines[0], " 1000.0*S+12345.0                  1");
+  EXPECT_EQ(text.Lines[1], "---------------------  --->  -------*t^(0)* 4.456E-03*e^( 1.000E+03*t)");
+  EXPECT_EQ(text.Lines[2], "(S^2-2000.0*S+1234567.0)^2         (1-1)! *sin( 4.843E+02*t+ 0.000E+00)");
+  EXPECT_EQ(text.Lines[5], "                              (2-1)!      *sin( 4.843E+02*t- 1.125E+00)");
 }
 
 TEST(TransformLines, SimplePairTakesTheSineFormLines) {
@@ -107,18 +86,19 @@ TEST(TransformLines, LineCountsOfEveryKind) {
 
 TEST(TransformLines, NegativeValuesTakeTheirSignTexts) {
   // (−S − 4)/(S² − 2S + 10)³, a growing pair: B, C and M take their minus
-  // sign texts, N its plus. The components' amplitudes are 0.00772, 0.0236
-  // and 0.0540, their phases π, 1.768 and 0.540.
+  // sign texts, N its plus. The components' amplitudes are 0.007716,
+  // 0.02361 and 0.05399, their phases π, 1.768 and 0.5404 (worked out with
+  // mpmath from the residues at 1 + 3i).
   EXPECT_EQ(ScreenOfTerm(-2, 10, -1, -4, 3),
             "  -1.0*S-  4.0                  1\n"
-            "---------------------  --->  -------*t^(0)*  0.0*e^(  1.0*t)*sin(  3.0*t+  3.1)\n"
-            "(S^2-  2.0*S+ 10.0)^3         (1-1)!\n"
+            "---------------------  --->  -------*t^(0)* 7.716E-03*e^( 1.000E+00*t)\n"
+            "(S^2-  2.0*S+ 10.0)^3         (1-1)!      *sin( 3.000E+00*t+ 3.142E+00)\n"
             "                                1\n"
-            "                          +  -------*t^(1)*  0.0*e^(  1.0*t)*sin(  3.0*t+  1.8)\n"
-            "                              (2-1)!\n"
+            "                          +  -------*t^(1)* 2.361E-02*e^( 1.000E+00*t)\n"
+            "                              (2-1)!      *sin( 3.000E+00*t+ 1.768E+00)\n"
             "                                1\n"
-            "                          +  -------*t^(2)*  0.1*e^(  1.0*t)*sin(  3.0*t+  0.5)\n"
-            "                              (3-1)!");
+            "                          +  -------*t^(2)* 5.399E-02*e^( 1.000E+00*t)\n"
+            "                              (3-1)!      *sin( 3.000E+00*t+ 5.404E-01)");
 }
 
 }  // namespace
