@@ -1,6 +1,5 @@
 // antitrasformate: partial fractions in, time-domain formulas and graphs out.
 #include <cstdio>
-#include <string>
 
 #include "dialogue/main_loop.hpp"
 #include "platform/io.hpp"
@@ -11,16 +10,9 @@ int main() {
   platform::Io* io = platform::StartTerminal();
   if (io == nullptr) return 1;  // StartTerminal has said why
   platform::StartRun(*io);
-  int code = 0;
-  std::string why;
-  try {
-    RunMainLoop();
-  } catch (const platform::ProgramExit& exit) {
-    code = exit.code;
-    why = exit.why;
-  }
+  const platform::ProgramExit end = RunProgram();
   platform::EndTerminal(platform::Run().screen);
   // Once the terminal is back as it was, where the line can be read.
-  if (!why.empty()) std::fprintf(stderr, "antitrasformate: %s\n", why.c_str());
-  return code;
+  if (!end.why.empty()) std::fprintf(stderr, "antitrasformate: %s\n", end.why.c_str());
+  return end.code;
 }

@@ -5,6 +5,7 @@
 #include "functions/entry.hpp"
 #include "functions/function_store.hpp"
 #include "functions/listing.hpp"
+#include "platform/io.hpp"
 #include "plot/gfx.hpp"
 #include "response/interval.hpp"
 #include "response/sampling.hpp"
@@ -33,4 +34,13 @@ void RunMainLoop() {
     Write("Vuoi continuare (S/N) ? : ");
     ContinueAnswer = UpperCase(ReadAnswer());
   } while (ContinueAnswer == 'S');
+}
+
+platform::ProgramExit RunProgram() {
+  try {
+    RunMainLoop();
+  } catch (const platform::ProgramExit& exit) {
+    return exit;
+  }
+  return platform::ProgramExit{0};
 }

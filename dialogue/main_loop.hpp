@@ -1,8 +1,13 @@
 // Start-up and the cycle of the dialogue with its closing question.
 #pragma once
 
+#include "platform/io.hpp"
+
 // Every global of the run back to 0, as at program start.
 void ResetGlobals();
 // Runs cycles until the closing answer is not S; returns normally then.
 // Ctrl-Break and end of input leave by platform::ProgramExit.
 void RunMainLoop();
+// The whole run: the cycles, and how they ended: the platform::ProgramExit
+// that ended them, or exit code 0. The console Io must be set.
+platform::ProgramExit RunProgram();

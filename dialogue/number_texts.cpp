@@ -23,9 +23,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "dialogue/number_texts.hpp"
 
@@ -70,17 +71,19 @@ Decimal ElevenDigits(Real raw) {
   d.negative = value < 0;
   // Every double of the Real range has at most about 150 significant digits
   // in its exact expansion, so 200 decimals print it exactly.
+  // (printf rather than std::to_chars: the C++ library of the browser build
+  // has no floating-point to_chars; both print the exact expansion.)
   constexpr int Precision = 200;
   std::array<char, Precision + 16> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                    std::chars_format::scientific, Precision);
+  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", Precision, std::fabs(value));
+  const char* end = buffer.data() + length;
   // buffer: d.ddd…e±xx
   std::array<char, 12> first12{};
   first12[0] = buffer[0];
   for (std::size_t i = 1; i < first12.size(); ++i) first12[i] = buffer[i + 1];
   const char* e = buffer.data() + 2 + Precision;  // the 'e'
   int exponent = 0;
-  std::from_chars(e[1] == '+' ? e + 2 : e + 1, result.ptr, exponent);
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);
   std::array<char, 11> eleven{};
   for (std::size_t i = 0; i < eleven.size(); ++i) eleven[i] = first12[i];
   if (first12[11] >= '5' && IncrementDigits(eleven, eleven.size())) {
@@ -266,8 +269,13 @@ bool ParseReal(std::string_view text, Real& value) {
     number.append(significant, 1, std::string::npos);
     number += 'e';
     number += std::to_string(lead_power);
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), magnitude);
-    if (result.ec != std::errc{} || result.ptr != number.data() + number.size()) return false;
+    // The text is well formed, so strtod reads all of it, correctly rounded
+    // (it stands for std::from_chars, which the browser build's C++ library
+    // lacks for doubles); a value beyond the double range comes back as
+    // HUGE_VAL and fails the test below.
+    char* end = nullptr;
+    magnitude = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() + number.size()) return false;
     if (magnitude > RealMax) return false;
     if (magnitude < RealMin) magnitude = 0;
   }

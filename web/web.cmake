@@ -1,0 +1,51 @@
+# The browser edition, built with Emscripten (emcmake cmake ...): the
+# program in WebAssembly with the page around it, a folder of static files.
+#
+#   ANTI_WEB_DIR   where the page goes (default: web/ in the build folder)
+#
+# The terminal and the PNG encoder stay out: the page shows the screen and
+# the graph itself. The display driver and the font are embedded in the
+# program's file system, in the current directory where the graphics layer
+# reads them.
+
+set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
+
+set(WEB_SOURCES ${CORE_SOURCES})
+list(REMOVE_ITEM WEB_SOURCES
+  ${CMAKE_SOURCE_DIR}/platform/terminal.cpp
+  ${CMAKE_SOURCE_DIR}/platform/png.cpp
+  ${CMAKE_SOURCE_DIR}/platform/display_kitty.cpp)
+
+# ProgramExit is an exception: Emscripten leaves exceptions off by default.
+add_compile_options(-fexceptions)
+
+add_executable(antitrasformate ${WEB_SOURCES} ${BROWSER_SOURCES})
+target_include_directories(antitrasformate PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(antitrasformate PROPERTIES
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${ANTI_WEB_DIR})
+target_link_options(antitrasformate PRIVATE
+  -fexceptions
+  # One factory function that the page calls for every start of the program.
+  "SHELL:-s MODULARIZE=1"
+  "SHELL:-s EXPORT_NAME=createAntitrasformate"
+  "SHELL:-s ENVIRONMENT=web"
+  # The wait for a key suspends the program until the page has one.
+  "SHELL:-s ASYNCIFY=1"
+  "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS']"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources/display.drv@/display.drv"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources/strokes.font@/strokes.font")
+set_property(TARGET antitrasformate APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/resources/display.drv ${CMAKE_SOURCE_DIR}/resources/strokes.font)
+
+# The page's own files, copied next to the program.
+set(PAGE_FILES index.html style.css page.js)
+set(PAGE_OUTPUTS)
+foreach(name ${PAGE_FILES})
+  add_custom_command(OUTPUT ${ANTI_WEB_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${name} ${ANTI_WEB_DIR}/${name}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${name})
+  list(APPEND PAGE_OUTPUTS ${ANTI_WEB_DIR}/${name})
+endforeach()
+add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS})
