@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""A whole two-function session in the page, compared with the terminal
+program.
+
+The answers are those of the end-to-end session (tests/e2e/test_session.py:
+two functions, three listing pages, a rejected and an accepted final
+instant, two graphs, "N" at the end). They are typed as key events into the
+page in headless Chromium, at 800 x 600 CSS pixels and device scale 1, so
+that the canvas is 640 x 480.
+
+- Every text screen the page shows at the start of a line, and the last
+  one, equals the page of the terminal program's transcript for the same
+  lines, character for character.
+- Every graph the program handed the page equals the native framebuffer of
+  the same session (tests/browser/graph_dump), index for index, and the
+  canvas shows exactly its colours, pixel for pixel.
+- The program ends with exit code 0 and the page says so; nothing was
+  fetched after the page had loaded.
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from page import ENDED_NORMALLY, Page, canvas_mismatches, native_graphs, transcript  # noqa: E402
+from test_session import SESSION  # noqa: E402
+
+LINES = [answer for _, answer, _ in SESSION]
+LOADED = {"/", "/style.css", "/antitrasformate.js", "/page.js", "/antitrasformate.wasm"}
+
+
+def is_braille_page(rows):
+    return bool(rows) and all("\u2800" <= ch <= "\u28ff" for ch in rows[0])
+
+
+class Session(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.code, cls.pages = transcript(LINES)
+        cls.graphs = native_graphs(LINES)
+        with Page() as page:
+            page.open(800, 600)
+            cls.loaded = page.requests()
+            cls.steps = page.play(LINES)
+            cls.exit_code = page.js("return antitrasformate.exitCode;")
+            cls.message = page.message()
+            cls.after = page.requests()[len(cls.loaded):]
+
+    def test_the_native_session_is_what_the_test_expects(self):
+        self.assertEqual(self.code, 0)
+        self.assertEqual(len(self.pages), len(LINES) + 1)
+        self.assertEqual(len(self.graphs), 2)
+
+    def test_every_text_screen_equals_the_transcript(self):
+        self.assertEqual(len(self.steps), len(self.pages))
+        texts = 0
+        for i, (step, page) in enumerate(zip(self.steps, self.pages)):
+            if step[0] != "text":
+                self.assertTrue(is_braille_page(page), "step %d: a graph in the page, text in the transcript" % i)
+                continue
+            texts += 1
+            self.assertEqual(step[1], page, "step %d (before line %r)" % (i, LINES[i] if i < len(LINES) else None))
+        self.assertEqual(texts, len(self.pages) - 2)
+
+    def test_every_graph_equals_the_native_framebuffer(self):
+        graphs = [step for step in self.steps if step[0] == "graph"]
+        self.assertEqual(len(graphs), len(self.graphs))
+        for n, ((_, frame, canvas), (indices, rgb)) in enumerate(zip(graphs, self.graphs), start=1):
+            self.assertEqual(len(frame), 640 * 480)
+            differ = sum(1 for a, b in zip(frame, indices) if a != b)
+            self.assertEqual(differ, 0, "graph %d: %d pixels differ from the native framebuffer" % (n, differ))
+            scale, bad = canvas_mismatches(canvas, rgb)
+            self.assertEqual(scale, 1, "graph %d: the canvas at 800 x 600 is 640 x 480" % n)
+            self.assertEqual(bad, 0, "graph %d: %d canvas pixels differ from the framebuffer's colours" % (n, bad))
+        # The two graphs are not the same picture (another final instant).
+        self.assertNotEqual(graphs[0][1], graphs[1][1])
+
+    def test_the_end_is_said(self):
+        self.assertEqual(self.exit_code, 0)
+        self.assertEqual(self.message, ENDED_NORMALLY)
+
+    def test_nothing_is_fetched_after_the_page_has_loaded(self):
+        self.assertEqual(set(self.loaded), LOADED)
+        self.assertEqual(self.after, [])
+
+
+if __name__ == "__main__":
+    unittest.main()
