@@ -19,3 +19,7 @@ ensure_packages() {
 
 # What building the program needs.
 BUILD_PACKAGES="g++ make cmake zlib1g-dev"
+# What building the browser edition needs.
+WEB_PACKAGES="cmake make emscripten python3"
+# What its tests need besides: a headless browser and the driver for it.
+WEB_TEST_PACKAGES="emscripten chromium chromium-driver python3-selenium"

@@ -423,7 +423,8 @@
       fail(String(error && error.message ? error.message : error));
       return;
     }
-    const run = (program.run += 1);
+    program.run += 1;
+    const run = program.run;
     const current = () => program.run === run;
     keyboard.clear();
     program.state = "running";
@@ -512,6 +513,10 @@
     },
     get module() {
       return program.module;
+    },
+    // How many times the program was started.
+    get runs() {
+      return program.run;
     },
     // The program waits for a key and has none queued.
     idle() {
