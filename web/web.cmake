@@ -3,24 +3,25 @@
 #
 #   ANTI_WEB_DIR   where the page goes (default: web/ in the build folder)
 #
-# The terminal and the PNG encoder stay out: the page shows the screen and
-# the graph itself. The display driver and the font are embedded in the
+# The program's sources go into a library, as in the terminal build, so that
+# only what the browser's entry point needs is linked: the terminal layers
+# and the graph encoders stay out. The PNG encoder is not even compiled, as
+# it needs zlib. The display driver and the font are embedded in the
 # program's file system, in the current directory where the graphics layer
 # reads them.
 
 set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
 
 set(WEB_SOURCES ${CORE_SOURCES})
-list(REMOVE_ITEM WEB_SOURCES
-  ${CMAKE_SOURCE_DIR}/platform/terminal.cpp
-  ${CMAKE_SOURCE_DIR}/platform/png.cpp
-  ${CMAKE_SOURCE_DIR}/platform/display_kitty.cpp)
+list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/png.cpp)
 
 # ProgramExit is an exception: Emscripten leaves exceptions off by default.
 add_compile_options(-fexceptions)
 
-add_executable(antitrasformate ${WEB_SOURCES} ${BROWSER_SOURCES})
-target_include_directories(antitrasformate PRIVATE ${CMAKE_SOURCE_DIR})
+add_library(core STATIC ${WEB_SOURCES})
+target_include_directories(core PUBLIC ${CMAKE_SOURCE_DIR})
+add_executable(antitrasformate ${BROWSER_SOURCES})
+target_link_libraries(antitrasformate PRIVATE core)
 set_target_properties(antitrasformate PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${ANTI_WEB_DIR})
