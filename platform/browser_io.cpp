@@ -33,7 +33,7 @@ EM_JS(void, PageFinish, (const std::uint8_t* cells), {
   Module.page.finish({cells: HEAPU8.slice(cells, cells + 4000)});
 });
 
-EM_JS(void, PageEnded, (int code), { Module.page.ended(code); });
+EM_JS(void, PageEnded, (int code, const char* why), { Module.page.ended(code, UTF8ToString(why)); });
 // clang-format on
 
 namespace platform {
@@ -94,9 +94,9 @@ BrowserIo browser;
 
 Io& StartBrowser() { return browser; }
 
-void EndBrowser(const Screen& screen, int code) {
+void EndBrowser(const Screen& screen, const ProgramExit& end) {
   browser.Finish(screen);
-  PageEnded(code);
+  PageEnded(end.code, end.why.c_str());
 }
 
 }  // namespace platform

@@ -14,8 +14,9 @@ namespace platform {
 
 // The Io of the page.
 Io& StartBrowser();
-// Shows the last screen and tells the page that the program has ended with
-// this exit code.
-void EndBrowser(const Screen& screen, int code);
+// Shows the last screen and tells the page that the program has ended, with
+// its exit code; `why`, when there is one, goes to the browser's console
+// (where the terminal program writes it to standard error).
+void EndBrowser(const Screen& screen, const ProgramExit& end);
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 int main() {
   platform::StartRun(platform::StartBrowser());
-  const int code = RunProgram();
-  platform::EndBrowser(platform::Run().screen, code);
-  return code;
+  const platform::ProgramExit end = RunProgram();
+  platform::EndBrowser(platform::Run().screen, end);
+  return end.code;
 }

@@ -443,8 +443,9 @@
       finish(view) {
         if (current()) showScreen({ cells: view.cells, column: 0, row: 0 });
       },
-      ended(code) {
+      ended(code, why) {
         if (!current()) return;
+        if (why) console.warn("antitrasformate: " + why);
         program.state = "ended";
         program.exitCode = code;
         keyboard.clear();

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) io.TypeLine(line);
   platform::StartRun(io);
-  const int code = RunProgram();
+  const int code = RunProgram().code;
   for (std::size_t n = 0; n < io.graphs.size(); ++n) {
     const platform::Picture& graph = io.graphs[n];
     const std::string stem = std::string(argv[1]) + "/graph-" + std::to_string(n + 1);

@@ -7,8 +7,8 @@
 - The text screen is text: the colours, the blinking prompt and the cursor
   are where the program put them.
 - Ctrl-C ends the program with exit code 255 and the page says so; a
-  program without its display driver ends with exit code 1 at the graph,
-  its last screen the terminal program's; "Ricomincia" starts the program
+  program without its display driver ends at once with exit code 1, its
+  last screen the terminal program's; "Ricomincia" starts the program
   again in place, without fetching anything.
 - A resize refits the text screen (4:3, as large as the window allows) and
   redraws the graph at a whole number of device pixels per frame pixel,
@@ -16,7 +16,6 @@
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -167,27 +166,25 @@ class Ends(unittest.TestCase):
         self.assertEqual(page.screen_rows(), [HOW_MANY.rstrip(" ")])
         self.assertEqual(page.requests()[self.loaded:], [])
 
-    def test_without_the_display_driver_the_graph_ends_the_program_with_1(self):
+    def test_without_the_display_driver_the_program_ends_at_once_with_1(self):
         page = self.page
         runs = page.js("return antitrasformate.runs;")
         page.js("antitrasformate.beforeStart = (program) => program.FS.unlink('/display.drv');"
                 "antitrasformate.restart();")
-        page.wait_for("antitrasformate.runs === %d && antitrasformate.idle()" % (runs + 1), "the new start")
+        page.wait_for("antitrasformate.runs === %d" % (runs + 1), "the new start")
         page.js("antitrasformate.beforeStart = null;")
-        for line in UP_TO_GRAPH:
-            page.type_line(line)
         self.assertEqual(page.wait_ended(), 1)
         self.assertEqual(page.message(), ENDED_WITHOUT_GRAPHICS)
         # The terminal program in a folder with the font and no driver.
         folder = tempfile.mkdtemp(prefix="anti-nodriver-")
         try:
             shutil.copy(os.path.join(RESOURCES, "strokes.font"), folder)
-            code, out, _ = run_piped(UP_TO_GRAPH, cwd=folder)
+            code, out, _ = run_piped([], cwd=folder)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
         self.assertEqual(code, 1)
         self.assertEqual(page.screen_rows(), transcript_pages(out)[-1])
-        self.assertIn("Errore grafico: grafica non inizializzata", page.screen_rows())
+        self.assertTrue(page.screen_rows())
 
 
 class Resize(unittest.TestCase):
