@@ -117,6 +117,8 @@ def first_screen():
 
 def shoot(page, name):
     os.makedirs(SHOTS, exist_ok=True)
+    # With the blinking prompt lit.
+    page.wait_for("!document.getElementById('screen').classList.contains('blink-off')")
     page.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));")
     path = os.path.join(SHOTS, name)
     page.screenshot(path)

@@ -6,32 +6,47 @@
 #include <cstdint>
 
 #include "platform/cp437.hpp"
+#include "platform/display_rules.hpp"
 #include "platform/framebuffer.hpp"
-#include "platform/picture.hpp"
+#include "platform/image.hpp"
 #include "platform/page_keys.hpp"
+#include "platform/picture.hpp"
 
-// The page's side of the wait: Module.page (see web/page.js) receives copies
-// of what is to be shown, and its waitKey resolves with the code of the next
-// key (page_keys.hpp).
+// The page's side (Module.page in web/page.js). At each wait the program
+// hands the page what is to be shown, then awaits the next key's code
+// (page_keys.hpp); every array is copied or drawn by the page before the
+// call returns.
 //
-//   text screen  cells: 4000 bytes, row after row, a code page 437 byte and
-//                an attribute byte for each of the 80 x 25 cells; the
-//                cursor's column and row, both from 1
-//   graph        pixels: 640 x 480 palette indices, row after row; palette:
-//                16 x (red, green, blue)
+//   showScreen(cells, column, row)   cells: 4000 bytes, row after row, a code
+//                                    page 437 byte and an attribute byte for
+//                                    each of the 80 x 25 cells; the cursor's
+//                                    column and row, both from 1 (0: none)
+//   graphSize()                      the canvas the graph is drawn for, in
+//                                    device pixels: width * 65536 + height
+//   showGraph(image, width, height,  image: width x height palette indices,
+//             palette, frame)        drawn at that size; palette: 16 x (red,
+//                                    green, blue); frame: the 640 x 480
+//                                    reference drawing. A null image: the
+//                                    graph shown last, unchanged
+//   nextKey()                        the next key's code, or a code that is
+//                                    no key when the page wants the graph
+//                                    drawn again (a new canvas size)
+//   ended(code, why)                 the program has ended
 
 // clang-format off
-EM_ASYNC_JS(int, PageWaitKey, (const std::uint8_t* cells, int column, int row,
-                               const std::uint8_t* pixels, const std::uint8_t* palette), {
-  const view = pixels
-      ? {pixels: HEAPU8.slice(pixels, pixels + 640 * 480), palette: HEAPU8.slice(palette, palette + 48)}
-      : {cells: HEAPU8.slice(cells, cells + 4000), column: column, row: row};
-  return await Module.page.waitKey(view);
+EM_JS(void, PageShowScreen, (const std::uint8_t* cells, int column, int row), {
+  Module.page.showScreen(HEAPU8.subarray(cells, cells + 4000), column, row);
 });
 
-EM_JS(void, PageFinish, (const std::uint8_t* cells), {
-  Module.page.finish({cells: HEAPU8.slice(cells, cells + 4000)});
+EM_JS(int, PageGraphSize, (), { return Module.page.graphSize(); });
+
+EM_JS(void, PageShowGraph, (const std::uint8_t* image, int width, int height, const std::uint8_t* palette,
+                            const std::uint8_t* frame), {
+  Module.page.showGraph(image ? HEAPU8.subarray(image, image + width * height) : null, width, height,
+                        HEAPU8.subarray(palette, palette + 48), HEAPU8.subarray(frame, frame + 640 * 480));
 });
+
+EM_ASYNC_JS(int, PageNextKey, (), { return await Module.page.nextKey(); });
 
 EM_JS(void, PageEnded, (int code, const char* why), { Module.page.ended(code, UTF8ToString(why)); });
 // clang-format on
@@ -70,22 +85,49 @@ class BrowserIo final : public Io {
  public:
   Key WaitKey(const Screen& screen, const Picture* picture) override {
     for (;;) {
-      int code = 0;
       if (picture != nullptr) {
-        const auto palette = FlatPalette(picture->palette);
-        code = PageWaitKey(nullptr, 0, 0, picture->frame.pixels.data(), palette.data());
+        ShowGraph(*picture);
       } else {
+        shown_ = false;
         const auto cells = FlatCells(screen);
-        code = PageWaitKey(cells.data(), screen.column, screen.row, nullptr, nullptr);
+        PageShowScreen(cells.data(), screen.column, screen.row);
       }
-      if (const auto key = KeyFromPage(code)) return *key;
+      if (const auto key = KeyFromPage(PageNextKey())) return *key;
     }
   }
 
   void Finish(const Screen& screen) override {
     const auto cells = FlatCells(screen);
-    PageFinish(cells.data());
+    PageShowScreen(cells.data(), 0, 0);
   }
+
+ private:
+  // The graph drawn at the canvas's size; drawn again only when the canvas
+  // or the picture has changed since (a key typed while a graph is shown
+  // changes neither).
+  void ShowGraph(const Picture& picture) {
+    const int size = PageGraphSize();
+    const int width = size >> 16;
+    const int height = size & 0xFFFF;
+    const bool same = shown_ && width == image_.width && height == image_.height &&
+                      picture.frame.pixels == frame_.pixels && picture.palette == palette_ && picture.list == list_;
+    if (!same) {
+      image_ = display_rules::PictureAtSize(picture, width, height);
+      frame_ = picture.frame;
+      palette_ = picture.palette;
+      list_ = picture.list;
+      shown_ = true;
+    }
+    const auto palette = FlatPalette(palette_);
+    PageShowGraph(same ? nullptr : image_.pixels.data(), image_.width, image_.height, palette.data(),
+                  frame_.pixels.data());
+  }
+
+  bool shown_ = false;
+  Image image_;
+  Framebuffer frame_;
+  Palette palette_{};
+  DisplayList list_;
 };
 
 BrowserIo browser;

@@ -16,10 +16,14 @@ inline constexpr int PageEnter = -1;
 inline constexpr int PageBackspace = -2;
 inline constexpr int PageEscape = -3;
 inline constexpr int PageBreak = -4;  // Ctrl-C: Ctrl-Break
+// No key: the page wants what it shows drawn again (the graph, for a new
+// canvas size).
+inline constexpr int PageRedraw = -5;
 
 // The key of a code: a typed character becomes a Character key holding its
 // code page 437 byte when code page 437 has it, as in the terminal; control
-// characters, characters without a byte and unknown codes are no key.
+// characters, characters without a byte, PageRedraw and unknown codes are
+// no key.
 std::optional<Key> KeyFromPage(int code);
 
 }  // namespace platform

@@ -43,7 +43,8 @@ TEST(PageKeys, EachCodeAndTheKeyItStandsFor) {
       {3, std::nullopt},
       {0, std::nullopt},
       {0x7F, std::nullopt},
-      {-5, std::nullopt},
+      {platform::PageRedraw, std::nullopt},
+      {-6, std::nullopt},
       {-1000, std::nullopt},
   };
   for (const Case& c : cases) {

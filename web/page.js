@@ -3,13 +3,14 @@
 // program), shows what the program hands it at each wait for a key, and
 // sends it the keys.
 //
-// What the program hands over (platform/browser_io.cpp):
+// What the program hands over (platform/browser_io.cpp lists the calls):
 //   text screen  cells: 80 x 25 x (code page 437 byte, attribute byte), row
 //                after row; column, row: the cursor, both from 1. An
 //                attribute is a colour text adapter's: bits 0-3 foreground,
 //                4-6 background, 7 blink.
-//   graph        pixels: 640 x 480 palette indices, row after row; palette:
-//                16 x (red, green, blue).
+//   graph        the graph drawn by the program at the canvas's size in
+//                device pixels (palette indices), its palette, and the
+//                640 x 480 reference drawing.
 // What it gets back: a Unicode code point for a typed character, or one of
 // the codes of platform/page_keys.hpp.
 //
@@ -18,8 +19,8 @@
 //
 // window.antitrasformate is a small window onto the page for the tests and
 // the measurements in tests/browser: the program's state, the keys taken,
-// the last graph as the program drew it, a restart, and a hook called with
-// the program's module before each start.
+// the last graph's reference drawing, a restart, and a hook called with the
+// program's module before each start.
 "use strict";
 
 (() => {
@@ -27,6 +28,7 @@
   const KEY_BACKSPACE = -2;
   const KEY_ESCAPE = -3;
   const KEY_BREAK = -4;
+  const KEY_REDRAW = -5; // no key: draw the graph again
 
   const COLUMNS = 80;
   const ROWS = 25;
@@ -78,6 +80,13 @@
       return new Promise((resolve) => {
         this.resolve = resolve;
       });
+    },
+    // Wake the waiting program without a key, so that it draws again.
+    redraw() {
+      if (!this.resolve) return;
+      const resolve = this.resolve;
+      this.resolve = null;
+      resolve(KEY_REDRAW);
     },
     clear() {
       this.queue = [];
@@ -236,14 +245,15 @@
     return true;
   }
 
-  function showScreen(view) {
-    const news = drawScreen(view.cells, view.column || 0, view.row || 0);
+  function showScreen(cells, column, row) {
+    const news = drawScreen(cells, column, row);
     if (!canvas.hidden) {
       canvas.hidden = true;
       screenPanel.hidden = false;
+      layout();
     }
     if (news) spoken.textContent = news;
-    placeField(view.column || 1, view.row || 1);
+    placeField(column || 1, row || 1);
     if (firstScreen) {
       firstScreen = false;
       performance.mark("antitrasformate-first-screen");
@@ -252,51 +262,41 @@
 
   // ---- The graph ----------------------------------------------------------
 
-  let graph = null; // { pixels, palette } as the program handed it
-  let graphDrawnAt = null; // the canvas size it was drawn at
+  let graphFrame = null; // the last graph's 640 x 480 reference drawing
+  let graphImage = null; // the canvas's pixels, kept from one drawing to the next
 
-  function drawGraph() {
-    const scale = Math.round(canvas.width / FRAME_WIDTH);
-    const width = FRAME_WIDTH * scale;
+  // The graph as the program drew it for the canvas: palette indices.
+  function drawGraph(image, width, height, palette) {
+    const context = canvas.getContext("2d", { alpha: false });
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    if (!graphImage || graphImage.width !== width || graphImage.height !== height) {
+      graphImage = context.createImageData(width, height);
+    }
     const colours = new Uint32Array(16);
     const bytes = new Uint8Array(colours.buffer);
     for (let i = 0; i < 16; i += 1) {
-      bytes.set([graph.palette[3 * i], graph.palette[3 * i + 1], graph.palette[3 * i + 2], 255], 4 * i);
+      bytes.set([palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], 255], 4 * i);
     }
-    const context = canvas.getContext("2d", { alpha: false });
-    const image = context.createImageData(width, FRAME_HEIGHT * scale);
-    const out = new Uint32Array(image.data.buffer);
-    const pixels = graph.pixels;
-    for (let y = 0; y < FRAME_HEIGHT; y += 1) {
-      const start = y * scale * width;
-      let o = start;
-      for (let x = y * FRAME_WIDTH, end = x + FRAME_WIDTH; x < end; x += 1) {
-        const colour = colours[pixels[x] & 15];
-        for (let k = 0; k < scale; k += 1) out[o++] = colour;
-      }
-      for (let k = 1; k < scale; k += 1) out.copyWithin(start + k * width, start, start + width);
-    }
-    context.putImageData(image, 0, 0);
-    graphDrawnAt = canvas.width;
+    const out = new Uint32Array(graphImage.data.buffer);
+    for (let i = 0, n = width * height; i < n; i += 1) out[i] = colours[image[i] & 15];
+    context.putImageData(graphImage, 0, 0);
   }
 
-  function sameGraph(a, b) {
-    return a && b && equalBytes(a.pixels, b.pixels) && equalBytes(a.palette, b.palette);
-  }
-
-  function showGraph(view) {
-    const changed = !sameGraph(graph, view);
-    graph = view;
-    if (canvas.hidden) {
-      screenPanel.hidden = true;
-      canvas.hidden = false;
-      layout();
-    }
-    if (changed || graphDrawnAt !== canvas.width) drawGraph();
-    if (changed) {
+  function showGraph(image, width, height, palette, frame) {
+    if (image) {
+      drawGraph(image, width, height, palette);
+      graphFrame = frame.slice();
       spoken.textContent = "Grafico delle risposte. Premi Invio per continuare.";
       performance.mark("antitrasformate-graph");
     }
+    if (canvas.hidden) {
+      screenPanel.hidden = true;
+      canvas.hidden = false;
+    }
+    placeGraph();
   }
 
   // ---- Fitting the window -------------------------------------------------
@@ -315,33 +315,69 @@
     if (width > 0) chPerPixel = width / 10000;
   }
 
+  // The graph's canvas, in device pixels: the largest 4:3 box in the window.
+  let graphBox = { width: FRAME_WIDTH, height: FRAME_HEIGHT, left: 0, top: 0 };
+
   function layout() {
-    const width = display.clientWidth;
-    const height = display.clientHeight;
+    const area = display.getBoundingClientRect();
+    const width = area.width;
+    const height = area.height;
     if (width <= 0 || height <= 0) return;
-    // The text screen is 80ch x 60ch.
-    const fontSize = Math.min(width / (COLUMNS * chPerPixel), height / (60 * chPerPixel));
-    screenPanel.style.fontSize = fontSize + "px";
-    screenPanel.style.left = Math.max(0, (width - COLUMNS * chPerPixel * fontSize) / 2) + "px";
-    screenPanel.style.top = Math.max(0, (height - 60 * chPerPixel * fontSize) / 2) + "px";
-    // The graph: a whole number of device pixels per frame pixel, as many as
-    // fit, placed on whole device pixels. A window smaller than the frame
-    // gets the frame shrunk by the browser, never smoothed.
+    // The text screen is 80ch x 60ch. A font's advance is not quite in
+    // proportion to its size (small sizes may be rounded): one correction
+    // by the size the panel came out at.
+    // (Hidden, it is fitted when shown again.)
+    if (!screenPanel.hidden) {
+      let fontSize = Math.min(width / (COLUMNS * chPerPixel), height / (60 * chPerPixel));
+      screenPanel.style.fontSize = fontSize + "px";
+      let panel = screenPanel.getBoundingClientRect();
+      if (panel.width > 0 && panel.height > 0) {
+        fontSize *= Math.min(width / panel.width, height / panel.height);
+        screenPanel.style.fontSize = fontSize + "px";
+        panel = screenPanel.getBoundingClientRect();
+      }
+      screenPanel.style.left = Math.max(0, (width - panel.width) / 2) + "px";
+      screenPanel.style.top = Math.max(0, (height - panel.height) / 2) + "px";
+    }
     const ratio = window.devicePixelRatio || 1;
-    const deviceWidth = Math.floor(width * ratio);
-    const deviceHeight = Math.floor(height * ratio);
-    const scale = Math.max(1, Math.floor(Math.min(deviceWidth / FRAME_WIDTH, deviceHeight / FRAME_HEIGHT)));
-    canvas.width = FRAME_WIDTH * scale;
-    canvas.height = FRAME_HEIGHT * scale;
-    const shrink = Math.min(1, deviceWidth / canvas.width, deviceHeight / canvas.height);
-    const shownWidth = Math.floor(canvas.width * shrink);
-    const shownHeight = Math.floor(canvas.height * shrink);
-    canvas.style.width = shownWidth / ratio + "px";
-    canvas.style.height = shownHeight / ratio + "px";
-    canvas.style.left = Math.floor((deviceWidth - shownWidth) / 2) / ratio + "px";
-    canvas.style.top = Math.floor((deviceHeight - shownHeight) / 2) / ratio + "px";
-    if (graph && !canvas.hidden) drawGraph();
-    else graphDrawnAt = null;
+    const step = deviceStep(ratio);
+    const snap = (pixels) => Math.max(step, Math.floor(pixels / step) * step);
+    const deviceWidth = Math.max(1, Math.floor(width * ratio));
+    const deviceHeight = Math.max(1, Math.floor(height * ratio));
+    const box = deviceWidth * 3 <= deviceHeight * 4
+      ? { width: snap(deviceWidth), height: snap((deviceWidth * 3) / 4) }
+      : { width: snap((deviceHeight * 4) / 3), height: snap(deviceHeight) };
+    box.left = Math.max(0, Math.floor((deviceWidth - box.width) / 2 / step) * step);
+    box.top = Math.max(0, Math.floor((deviceHeight - box.height) / 2 / step) * step);
+    graphBox = box;
+    if (canvas.hidden) return;
+    placeGraph();
+    // A new size: the program draws the graph again for it.
+    if (canvas.width !== box.width || canvas.height !== box.height) keyboard.redraw();
+  }
+
+  // The browser keeps CSS lengths in 1/64 px: a canvas whose place and size
+  // are not exactly whole device pixels gets resampled, and loses or doubles
+  // a row here and there. So the box is made of steps of device pixels that
+  // are whole 64ths of a CSS pixel: 1 at device scales 1 and 2, 3 at 3, 5 at
+  // 1.25.
+  function deviceStep(ratio) {
+    for (let step = 1; step <= 64; step += 1) {
+      const units = (step * 64) / ratio;
+      if (Math.abs(units - Math.round(units)) < 1e-6) return step;
+    }
+    return 1;
+  }
+
+  // One canvas pixel on each device pixel, the canvas on whole device
+  // pixels in the graph's box (of which it is the size, once the program has
+  // drawn for it).
+  function placeGraph() {
+    const ratio = window.devicePixelRatio || 1;
+    canvas.style.width = canvas.width / ratio + "px";
+    canvas.style.height = canvas.height / ratio + "px";
+    canvas.style.left = graphBox.left / ratio + "px";
+    canvas.style.top = graphBox.top / ratio + "px";
   }
 
   // Keep the field at the cursor, so that a phone scrolls the right place
@@ -432,16 +468,19 @@
     statusBar.hidden = true;
     again.hidden = true;
     message.textContent = "";
-    graph = null;
+    graphFrame = null;
     const page = {
-      waitKey(view) {
-        if (!current()) return new Promise(() => {});
-        if (view.pixels) showGraph(view);
-        else showScreen(view);
-        return keyboard.next();
+      showScreen(cells, column, row) {
+        if (current()) showScreen(cells, column, row);
       },
-      finish(view) {
-        if (current()) showScreen({ cells: view.cells, column: 0, row: 0 });
+      graphSize() {
+        return graphBox.width * 65536 + graphBox.height;
+      },
+      showGraph(image, width, height, palette, frame) {
+        if (current()) showGraph(image, width, height, palette, frame);
+      },
+      nextKey() {
+        return current() ? keyboard.next() : new Promise(() => {});
       },
       ended(code, why) {
         if (!current()) return;
@@ -526,9 +565,9 @@
     graphShown() {
       return !canvas.hidden;
     },
-    // The last graph's 640 x 480 palette indices, base64.
+    // The last graph's 640 x 480 reference drawing (palette indices), base64.
     frame() {
-      return graph ? base64(graph.pixels) : null;
+      return graphFrame ? base64(graphFrame) : null;
     },
     set beforeStart(hook) {
       program.beforeStart = hook;

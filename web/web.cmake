@@ -34,6 +34,8 @@ target_link_options(antitrasformate PRIVATE
   # The wait for a key suspends the program until the page has one.
   "SHELL:-s ASYNCIFY=1"
   "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+  # The graph is drawn at the canvas's size, which may take some megabytes.
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS']"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources/display.drv@/display.drv"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources/strokes.font@/strokes.font")

@@ -1,7 +1,7 @@
 """Driving the browser edition in headless Chromium for the browser tests.
 
     with Page() as page:
-        page.open(800, 600)              # CSS pixels, device scale 1
+        page.open(640, 480)              # CSS pixels, device scale 1
         page.wait_idle()
         page.type_line("2")
         rows = page.rows()               # the text screen, as the page shows it
@@ -18,7 +18,8 @@ The native side of a comparison: `transcript(lines)` runs the terminal
 program with its input and output pipes (each screen as plain text after a
 form-feed line) and `native_graphs(lines)` the same lines through
 tests/browser/graph_dump, which writes every graph shown as a 640 x 480 PGM
-of palette indices and a PPM of their colours.
+of palette indices and PPMs of their colours, at 640 x 480 and at the sizes
+asked for.
 
 Environment: ANTI_WEB_DIR, ANTI_BINARY (the terminal program),
 ANTI_GRAPH_DUMP, ANTI_RESOURCE_DIR (the folder of the driver and the font).
@@ -78,22 +79,28 @@ def read_netpbm(path):
     return fields[0].decode(), int(fields[1]), int(fields[2]), int(fields[3]), data[pos:]
 
 
-def native_graphs(lines):
-    """The graphs the native program shows for these lines, in order: a list
-    of (indices, rgb), 640 x 480 bytes of palette indices and 640 x 480 x 3
-    bytes of colours."""
+def native_graphs(lines, sizes=()):
+    """The graphs the native program shows for these lines, in order, each a
+    dict: "indices", 640 x 480 bytes of palette indices; "rgb", their colours
+    (3 bytes each); and for each (width, height) of `sizes`, the colours of
+    the graph drawn at that size."""
     folder = tempfile.mkdtemp(prefix="anti-graphs-")
     try:
         data = "".join(line + "\n" for line in lines).encode("ascii")
-        subprocess.run([GRAPH_DUMP, folder], input=data, cwd=RESOURCES or None, check=False,
-                       capture_output=True, timeout=TIMEOUT)
+        subprocess.run([GRAPH_DUMP, folder] + ["%dx%d" % size for size in sizes], input=data,
+                       cwd=RESOURCES or None, check=False, capture_output=True, timeout=TIMEOUT)
         graphs = []
         n = 1
         while os.path.exists(os.path.join(folder, "graph-%d.pgm" % n)):
-            _, w, h, _, indices = read_netpbm(os.path.join(folder, "graph-%d.pgm" % n))
-            _, _, _, _, rgb = read_netpbm(os.path.join(folder, "graph-%d.ppm" % n))
+            stem = os.path.join(folder, "graph-%d" % n)
+            _, w, h, _, indices = read_netpbm(stem + ".pgm")
             assert (w, h) == (FRAME_WIDTH, FRAME_HEIGHT)
-            graphs.append((indices, rgb))
+            graph = {"indices": indices, "rgb": read_netpbm(stem + ".ppm")[4]}
+            for width, height in sizes:
+                _, w, h, _, rgb = read_netpbm("%s-%dx%d.ppm" % (stem, width, height))
+                assert (w, h) == (width, height)
+                graph[(width, height)] = rgb
+            graphs.append(graph)
             n += 1
         return graphs
     finally:
@@ -200,7 +207,9 @@ class Page:
         self.driver.get(self.url)
         self.wait_for("window.antitrasformate && antitrasformate.idle()", "the first screen")
 
-    def js(self, script, *args):
+    def js(self, script, *args, asynchronous=False):
+        if asynchronous:
+            return self.driver.execute_async_script(script, *args)
         return self.driver.execute_script(script, *args)
 
     def wait_for(self, expression, label=None, timeout=TIMEOUT):
@@ -285,6 +294,31 @@ class Page:
             return [c.width, c.height, btoa(text)];""")
         return width, height, base64.b64decode(data)
 
+    def shown_mismatches(self):
+        """How many device pixels of a screenshot, where the canvas stands,
+        differ from the canvas's own pixels: 0 when the browser shows the
+        canvas unscaled and unsmoothed."""
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+        return self.js("""
+            const done = arguments[arguments.length - 1];
+            const c = document.getElementById('graph');
+            const picture = new Image();
+            picture.onload = () => {
+              const ratio = devicePixelRatio;
+              const r = c.getBoundingClientRect();
+              const x = Math.round(r.left * ratio), y = Math.round(r.top * ratio);
+              const shot = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+              shot.drawImage(picture, 0, 0);
+              const seen = shot.getImageData(x, y, c.width, c.height).data;
+              const drawn = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+              let bad = 0;
+              for (let i = 0; i < drawn.length; i += 4) {
+                if (seen[i] !== drawn[i] || seen[i + 1] !== drawn[i + 1] || seen[i + 2] !== drawn[i + 2]) bad += 1;
+              }
+              done(bad);
+            };
+            picture.src = 'data:image/png;base64,' + arguments[0];""", shot, asynchronous=True)
+
     def message(self):
         """The line at the bottom, or None while it is hidden."""
         return self.js("const s = document.getElementById('status');"
@@ -315,30 +349,16 @@ class Page:
         return steps
 
 
-def expected_canvas(rgb, scale):
-    """The RGBA bytes of a canvas that shows the frame's colours (rgb: 640 x
-    480 x 3 bytes) with scale x scale device pixels for each frame pixel."""
-    rows = []
-    for fy in range(FRAME_HEIGHT):
-        line = rgb[fy * FRAME_WIDTH * 3:(fy + 1) * FRAME_WIDTH * 3]
-        rgba = bytearray(FRAME_WIDTH * 4)
-        for channel in range(3):
-            rgba[channel::4] = line[channel::3]
-        rgba[3::4] = b"\xff" * FRAME_WIDTH
-        if scale > 1:
-            rgba = b"".join(bytes(rgba[i:i + 4]) * scale for i in range(0, len(rgba), 4))
-        rows.append(bytes(rgba) * scale)
-    return b"".join(rows)
-
-
-def canvas_mismatches(canvas, rgb):
-    """(scale, how many canvas pixels differ from the frame's colours drawn
-    at the canvas's whole-number scale)."""
+def canvas_mismatches(canvas, rgb, size=(FRAME_WIDTH, FRAME_HEIGHT)):
+    """How many pixels of the canvas differ from the colours `rgb` (3 bytes
+    a pixel) of an image of `size`; the canvas must be of that size."""
     width, height, rgba = canvas
-    scale = width // FRAME_WIDTH
-    if scale < 1 or width != FRAME_WIDTH * scale or height != FRAME_HEIGHT * scale:
-        raise AssertionError("the canvas is %d x %d, no whole multiple of 640 x 480" % (width, height))
-    expected = expected_canvas(rgb, scale)
-    if expected == rgba:
-        return scale, 0
-    return scale, sum(1 for i in range(0, len(expected), 4) if expected[i:i + 4] != rgba[i:i + 4])
+    if (width, height) != tuple(size):
+        raise AssertionError("the canvas is %d x %d, not %d x %d" % (width, height, size[0], size[1]))
+    expected = bytearray(width * height * 4)
+    for channel in range(3):
+        expected[channel::4] = rgb[channel::3]
+    expected[3::4] = b"\xff" * (width * height)
+    if bytes(expected) == rgba:
+        return 0
+    return sum(1 for i in range(0, len(expected), 4) if expected[i:i + 4] != rgba[i:i + 4])

@@ -11,8 +11,9 @@
   last screen the terminal program's; "Ricomincia" starts the program
   again in place, without fetching anything.
 - A resize refits the text screen (4:3, as large as the window allows) and
-  redraws the graph at a whole number of device pixels per frame pixel,
-  pixel for pixel the native graph.
+  has the program draw the graph again for the new canvas, the largest 4:3
+  box of the window in device pixels: pixel for pixel what the native
+  display draws at that size.
 """
 import os
 import shutil
@@ -198,7 +199,13 @@ class Resize(unittest.TestCase):
         self.assertAlmostEqual(top * 2 + h, height, delta=1)
 
     def test_a_resize_refits_the_screen_and_redraws_the_graph(self):
-        (indices, rgb), = native_graphs(CYCLE_LINES + ["n"])
+        # (CSS width, height, device scale) -> the graph's canvas in device
+        # pixels: the largest 4:3 box of the window (in steps of 3 device
+        # pixels at device scale 3, a whole CSS pixel, so that the browser
+        # need not resample it).
+        sizes = [((1400, 1000, 1), (1333, 1000)), ((800, 600, 2), (1600, 1200)), ((1366, 768, 1), (1024, 768)),
+                 ((390, 844, 3), (1170, 876)), ((500, 400, 1), (500, 375)), ((640, 480, 1), (640, 480))]
+        native, = native_graphs(CYCLE_LINES + ["n"], [canvas for _, canvas in sizes])
         with Page() as page:
             page.open(800, 600)
             self.assert_panel_fits(page, 800, 600)
@@ -210,25 +217,30 @@ class Resize(unittest.TestCase):
             for line in UP_TO_GRAPH:
                 page.type_line(line)
             self.assertTrue(page.graph_shown())
-            self.assertEqual(page.frame(), indices)
-            # (CSS width, height, device scale) -> frame pixels per device pixel
-            for width, height, scale, expected in [(1400, 1000, 1, 2), (800, 600, 2, 2), (1366, 768, 1, 1),
-                                                   (2000, 1500, 1, 3)]:
+            self.assertEqual(page.frame(), native["indices"])
+            for (width, height, scale), (c_width, c_height) in sizes:
                 page.set_size(width, height, scale)
-                page.wait_for("innerWidth === %d && devicePixelRatio === %d && "
-                              "document.getElementById('graph').width === %d" % (width, scale, 640 * expected))
-                c_width, c_height, left, top, shown_w, shown_h, ratio = canvas_box(page)
-                self.assertEqual((c_width, c_height), (640 * expected, 480 * expected))
+                page.wait_for("innerWidth === %d && devicePixelRatio === %d && antitrasformate.idle() && "
+                              "document.getElementById('graph').width === %d" % (width, scale, c_width))
+                got_width, got_height, left, top, shown_w, shown_h, ratio = canvas_box(page)
+                self.assertEqual((got_width, got_height), (c_width, c_height))
                 # One device pixel per canvas pixel, on whole device pixels, centred.
-                self.assertAlmostEqual(shown_w * ratio, c_width, delta=0.01)
-                self.assertAlmostEqual(shown_h * ratio, c_height, delta=0.01)
-                self.assertAlmostEqual(left * ratio, round(left * ratio), delta=0.01)
-                self.assertAlmostEqual(top * ratio, round(top * ratio), delta=0.01)
-                self.assertLessEqual(abs(width * ratio - 2 * left * ratio - c_width), 1)
-                self.assertEqual(canvas_mismatches(page.canvas(), rgb), (expected, 0))
+                # (CSS lengths are kept in 1/64 px.)
+                self.assertAlmostEqual(shown_w * ratio, c_width, delta=0.05)
+                self.assertAlmostEqual(shown_h * ratio, c_height, delta=0.05)
+                self.assertAlmostEqual(left * ratio, round(left * ratio), delta=0.05)
+                self.assertAlmostEqual(top * ratio, round(top * ratio), delta=0.05)
+                self.assertLessEqual(abs(width * ratio - 2 * left * ratio - c_width), 1.1)
+                self.assertLessEqual(abs(height * ratio - 2 * top * ratio - c_height), 1.1)
+                # The graph drawn at that size, as the native display draws it.
+                bad = canvas_mismatches(page.canvas(), native[(c_width, c_height)], (c_width, c_height))
+                self.assertEqual(bad, 0, "at %d x %d" % (c_width, c_height))
+                # And the screen shows the canvas as it is: never scaled, never smoothed.
+                self.assertEqual(page.shown_mismatches(), 0, "at %d x %d" % (c_width, c_height))
+            self.assertEqual(page.frame(), native["indices"])
             page.type_line("")
             self.assertFalse(page.graph_shown())
-            self.assert_panel_fits(page, 2000, 1500)
+            self.assert_panel_fits(page, 640, 480)
 
 
 if __name__ == "__main__":

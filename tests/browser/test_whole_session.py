@@ -5,8 +5,9 @@ program.
 The answers are those of the end-to-end session (tests/e2e/test_session.py:
 two functions, three listing pages, a rejected and an accepted final
 instant, two graphs, "N" at the end). They are typed as key events into the
-page in headless Chromium, at 800 x 600 CSS pixels and device scale 1, so
-that the canvas is 640 x 480.
+page in headless Chromium, at 640 x 480 CSS pixels and device scale 1, so
+that the graph's canvas is 640 x 480 device pixels: the reference drawing
+itself.
 
 - Every text screen the page shows at the start of a line, and the last
   one, equals the page of the terminal program's transcript for the same
@@ -31,7 +32,8 @@ LOADED = {"/", "/style.css", "/antitrasformate.js", "/page.js", "/antitrasformat
 
 
 def is_braille_page(rows):
-    return bool(rows) and all("\u2800" <= ch <= "\u28ff" for ch in rows[0])
+    """A transcript's graph: braille symbols, with the graph's texts."""
+    return sum(1 for row in rows for ch in row if "\u2800" <= ch <= "\u28ff") > 1000
 
 
 class Session(unittest.TestCase):
@@ -40,7 +42,7 @@ class Session(unittest.TestCase):
         cls.code, cls.pages = transcript(LINES)
         cls.graphs = native_graphs(LINES)
         with Page() as page:
-            page.open(800, 600)
+            page.open(640, 480)
             cls.loaded = page.requests()
             cls.steps = page.play(LINES)
             cls.exit_code = page.js("return antitrasformate.exitCode;")
@@ -66,12 +68,11 @@ class Session(unittest.TestCase):
     def test_every_graph_equals_the_native_framebuffer(self):
         graphs = [step for step in self.steps if step[0] == "graph"]
         self.assertEqual(len(graphs), len(self.graphs))
-        for n, ((_, frame, canvas), (indices, rgb)) in enumerate(zip(graphs, self.graphs), start=1):
+        for n, ((_, frame, canvas), native) in enumerate(zip(graphs, self.graphs), start=1):
             self.assertEqual(len(frame), 640 * 480)
-            differ = sum(1 for a, b in zip(frame, indices) if a != b)
+            differ = sum(1 for a, b in zip(frame, native["indices"]) if a != b)
             self.assertEqual(differ, 0, "graph %d: %d pixels differ from the native framebuffer" % (n, differ))
-            scale, bad = canvas_mismatches(canvas, rgb)
-            self.assertEqual(scale, 1, "graph %d: the canvas at 800 x 600 is 640 x 480" % n)
+            bad = canvas_mismatches(canvas, native["rgb"])
             self.assertEqual(bad, 0, "graph %d: %d canvas pixels differ from the framebuffer's colours" % (n, bad))
         # The two graphs are not the same picture (another final instant).
         self.assertNotEqual(graphs[0][1], graphs[1][1])
