@@ -117,7 +117,9 @@ void PushApart(Box& first, Box& second, double gap, const Box& bounds, Low low, 
 void Separate(const TextItem& a, const TextItem& b, Box& box_a, Box& box_b, double gap_scale, const Box& bounds) {
   const Box& ra = a.reference;
   const Box& rb = b.reference;
-  const double most = std::min(std::min(ra.Height(), ra.Width()), std::min(rb.Height(), rb.Width()));
+  // At most half a text's height apart (on the frame they may stand far
+  // apart).
+  const double most = std::min(std::min(ra.Height(), ra.Width()), std::min(rb.Height(), rb.Width())) / 2;
   if (!OverlapX(ra, rb)) {
     const bool a_first = ra.right <= rb.left;
     const double gap = std::min(a_first ? rb.left - ra.right : ra.left - rb.right, most) * gap_scale;
@@ -254,10 +256,17 @@ std::vector<Box> PlaceTexts(const std::vector<TextItem>& items, const std::vecto
     bool moved = false;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-        if (!OverlapX(boxes[i], boxes[j]) || !OverlapY(boxes[i], boxes[j])) continue;
-        if (OverlapX(items[i].reference, items[j].reference) && OverlapY(items[i].reference, items[j].reference)) continue;
+        const Box& ri = items[i].reference;
+        const Box& rj = items[j].reference;
+        // Apart on the frame across, beside each other here: keep them apart;
+        // the same the other way.
+        const bool across = !OverlapX(ri, rj) && OverlapY(boxes[i], boxes[j]);
+        const bool along = OverlapX(ri, rj) && !OverlapY(ri, rj) && OverlapX(boxes[i], boxes[j]);
+        if (!across && !along) continue;
+        const Box before_i = boxes[i], before_j = boxes[j];
         Separate(items[i], items[j], boxes[i], boxes[j], gap_scale, bounds);
-        moved = true;
+        moved = moved || before_i.left != boxes[i].left || before_i.top != boxes[i].top ||
+                before_j.left != boxes[j].left || before_j.top != boxes[j].top;
       }
     }
     if (!moved) break;

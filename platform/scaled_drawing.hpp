@@ -22,7 +22,8 @@
 //     beside, by at least its distance from that line on the frame, when
 //     that distance is below the text's height;
 //   - stays inside the picture;
-//   - is pushed apart from any text it did not overlap on the frame.
+//   - is pushed apart (by up to half a text's height) from any text it
+//     stood apart from on the frame.
 // So at small sizes the captions and range ends stay beside their frame and
 // apart from each other.
 #pragma once

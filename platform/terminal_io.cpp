@@ -158,7 +158,7 @@ void TerminalIo::TakeReplies() {
   if (detection_ == Detection::Asking && replies_.complete) {
     detection_ = Detection::Done;
     cell_ = CellSizeFromReplies(replies_, columns_, rows_);
-    image_limit_ = ImageLimitFromReplies(replies_, cell_, columns_, rows_);
+    image_limit_ = ImageLimitFromReplies(replies_, WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_));
   }
 }
 
@@ -177,7 +177,7 @@ void TerminalIo::AwaitReplies() {
   if (detection_ == Detection::Asking) {
     // No DA1 in time: go by what came, and keep listening for the rest.
     cell_ = CellSizeFromReplies(replies_, columns_, rows_);
-    image_limit_ = ImageLimitFromReplies(replies_, cell_, columns_, rows_);
+    image_limit_ = ImageLimitFromReplies(replies_, WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_));
   }
 }
 

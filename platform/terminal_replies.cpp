@@ -79,15 +79,14 @@ CellPixels CellSizeFromReplies(const TerminalReplies& replies, int columns, int 
   return cell;
 }
 
-ImageLimit ImageLimitFromReplies(const TerminalReplies& replies, CellPixels cell, int columns, int rows) {
+ImageLimit ImageLimitFromReplies(const TerminalReplies& replies, const WindowGeometry& window) {
   ImageLimit limit;
-  if (!cell.Known()) return limit;
-  if (replies.sixel_width > 0 && replies.sixel_width < static_cast<long>(cell.width) * columns) {
-    limit.width = replies.sixel_width;
-  }
-  if (replies.sixel_height > 0 && replies.sixel_height < static_cast<long>(cell.height) * rows) {
-    limit.height = replies.sixel_height;
-  }
+  if (window.columns <= 0 || window.rows <= 0 || window.pixel_width <= 0 || window.pixel_height <= 0) return limit;
+  // Whole cells: a border the window's size may count is not the text area.
+  const int width = window.pixel_width / window.columns * window.columns;
+  const int height = window.pixel_height / window.rows * window.rows;
+  if (replies.sixel_width > 0 && replies.sixel_width < width) limit.width = replies.sixel_width;
+  if (replies.sixel_height > 0 && replies.sixel_height < height) limit.height = replies.sixel_height;
   return limit;
 }
 

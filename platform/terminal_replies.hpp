@@ -45,16 +45,17 @@ inline constexpr int MaxCellPixels = 256;
 // neither is there or the result is out of bounds.
 CellPixels CellSizeFromReplies(const TerminalReplies& replies, int columns, int rows);
 
-// The largest sixel picture, where it is smaller than the window of columns
-// x rows cells of `cell`: a terminal that says how large a picture it takes
-// may only be telling the window's size, which a resize makes stale.
-// 0 where it is not smaller, or not known.
+// The largest sixel picture, where it is smaller than the window's text
+// area (its whole cells, by the pixel size the window is known by): a
+// terminal that says how large a picture it takes may only be telling the
+// window's size, which a resize makes stale. 0 where it is not smaller, or
+// not known.
 struct ImageLimit {
   int width = 0;
   int height = 0;
   bool operator==(const ImageLimit&) const = default;
 };
-ImageLimit ImageLimitFromReplies(const TerminalReplies& replies, CellPixels cell, int columns, int rows);
+ImageLimit ImageLimitFromReplies(const TerminalReplies& replies, const WindowGeometry& window);
 
 // Largest window side in pixels we believe in.
 inline constexpr int MaxWindowPixels = 1 << 16;

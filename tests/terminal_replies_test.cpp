@@ -95,70 +95,21 @@ TEST(TerminalReplies, TheLargestSixelPictureWhereItIsSmallerThanTheWindow) {
   struct Case {
     const char* name;
     std::string bytes;
-    CellPixels cell;
-    int columns, rows;
+    WindowGeometry window;
     platform::ImageLimit limit;
   };
   const Case cases[] = {
-      // xterm: its window at 80 x 24 cells of 6 x 13, or 1000 x 1000 at most.
-      {"the window's own size", "\x1b[?2;0;480;312S", {6, 13}, 80, 24, {0, 0}},
-      {"a limit across", "\x1b[?2;0;1000;988S", {6, 13}, 266, 76, {1000, 0}},
-      {"a limit both ways", "\x1b[?2;0;1000;1000S", {6, 13}, 300, 90, {1000, 1000}},
-      {"an error status", "\x1b[?2;3;0S", {6, 13}, 300, 90, {0, 0}},  // mlterm
-      {"the colour registers are no size", "\x1b[?1;0;1024S", {6, 13}, 300, 90, {0, 0}},
-      {"no cell size, no window to compare", "\x1b[?2;0;1000;1000S", {0, 0}, 300, 90, {0, 0}},
+      // xterm with its default font (6 x 13 cells, a 2-pixel border in the
+      // kernel's window size): its window, or at most 1000 x 1000.
+      {"the window's own size", "\x1b[?2;0;480;312S", {80, 24, 484, 316}, {0, 0}},
+      {"a limit across", "\x1b[?2;0;1000;988S", {266, 76, 1600, 992}, {1000, 0}},
+      {"a limit both ways", "\x1b[?2;0;1000;1000S", {300, 90, 1804, 1174}, {1000, 1000}},
+      {"an error status", "\x1b[?2;3;0S", {300, 90, 1804, 1174}, {0, 0}},  // mlterm
+      {"the colour registers are no size", "\x1b[?1;0;1024S", {300, 90, 1804, 1174}, {0, 0}},
+      {"no window size to compare", "\x1b[?2;0;1000;1000S", {300, 90, 0, 0}, {0, 0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::ImageLimitFromReplies(Replies(c.bytes), c.cell, c.columns, c.rows), c.limit) << c.name;
-  }
-}
-
-TEST(TerminalReplies, CellSizeFromTheCellOrTheTextArea) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    int columns, rows;
-    CellPixels cell;
-  };
-  const Case cases[] = {
-      {"the cell size said", "\x1b[6;24;13t\x1b[?62c", 80, 25, {13, 24}},
-      {"the cell size wins over the text area", "\x1b[4;600;1040t\x1b[6;20;10t", 80, 25, {10, 20}},
-      {"the text area divided by the cells", "\x1b[4;600;1040t", 80, 25, {13, 24}},
-      {"a text area of another window size", "\x1b[4;600;1040t", 104, 30, {10, 20}},
-      {"half a cell size is none", "\x1b[6;0;13t\x1b[4;600;1040t", 80, 25, {13, 24}},
-      {"neither", "\x1b[?62c", 80, 25, {0, 0}},
-      {"256 pixels is still a cell", "\x1b[6;256;256t", 80, 25, {256, 256}},
-      {"257 pixels is no cell we know", "\x1b[6;257;10t", 80, 25, {0, 0}},
-      {"nor from the text area", "\x1b[4;25700;800t", 80, 25, {0, 0}},
-      {"a text area smaller than the cells", "\x1b[4;20;70t", 80, 25, {0, 0}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(platform::CellSizeFromReplies(Replies(c.bytes), c.columns, c.rows), c.cell) << c.name;
-  }
-}
-
-TEST(TerminalReplies, WindowPixelsFromTheCellElseFromTheKernel) {
-  struct Case {
-    const char* name;
-    int columns, rows;
-    CellPixels cell;
-    int x_pixels, y_pixels;
-    WindowGeometry window;
-  };
-  const Case cases[] = {
-      {"cells known", 80, 25, {10, 20}, 1234, 567, {80, 25, 800, 500}},
-      {"only the kernel knows", 80, 25, {0, 0}, 1234, 567, {80, 25, 1234, 567}},
-      {"nobody knows", 100, 30, {0, 0}, 0, 0, {100, 30, 0, 0}},
-      {"half a kernel size is none", 80, 25, {0, 0}, 1234, 0, {80, 25, 0, 0}},
-      {"65536 pixels wide is believed", 256, 25, {256, 20}, 0, 0, {256, 25, 65536, 500}},
-      {"more is not", 257, 25, {256, 20}, 0, 0, {257, 25, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    const WindowGeometry window = platform::WindowFor(c.columns, c.rows, c.cell, c.x_pixels, c.y_pixels);
-    EXPECT_EQ(window.columns, c.window.columns) << c.name;
-    EXPECT_EQ(window.rows, c.window.rows) << c.name;
-    EXPECT_EQ(window.pixel_width, c.window.pixel_width) << c.name;
-    EXPECT_EQ(window.pixel_height, c.window.pixel_height) << c.name;
+    EXPECT_EQ(platform::ImageLimitFromReplies(Replies(c.bytes), c.window), c.limit) << c.name;
   }
 }
 

@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+"""The graph in real terminal emulators, looked at in screenshots: xterm as
+a VT340 (sixel) with its default font at 80 x 24 and 80 x 25 and in a large
+window, and kitty (its graphics protocol) if it starts with software
+OpenGL. In each the title's row is on the screen, every grid line of the
+graph is there, the picture lies inside the window above its last text row,
+and it grows with the window; a resize during the graph leaves nothing of
+the old picture. A terminal that cannot start here is skipped with the
+reason. Set ANTI_SCREENSHOTS to a folder to keep the screenshots."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import MINIMAL_CYCLE_LINES  # noqa: E402
+from xsession import RealTerminal, Unavailable, XServer  # noqa: E402
+
+# The graph of MINIMAL_CYCLE: e^-t over 0 … 1 s. The time axis runs from
+# -0.1 to 1 and the values from -0.0632 to 1, both with spacing 0.1: 9
+# vertical grid lines right of zero and none left of it, 9 horizontal lines
+# above zero and none below.
+VERTICAL_LINES = 9
+HORIZONTAL_LINES = 9
+
+# The graph's colours; sixel sends them in percent, so they come back within
+# a step or two.
+CYAN = (0, 170, 170)
+LIGHT_RED = (255, 85, 85)
+MAGENTA = (170, 0, 170)
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+
+def near(pixel, colour, tolerance=4):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+def runs(pixels, colour):
+    """Lengths of the runs of a colour along a line of pixels."""
+    lengths, length = [], 0
+    for p in pixels:
+        if near(p, colour):
+            length += 1
+        elif length:
+            lengths.append(length)
+            length = 0
+    if length:
+        lengths.append(length)
+    return lengths
+
+
+def first_run(pixels, colour, start=0):
+    """(first, last) index of the first run of a colour from `start`."""
+    i = start
+    while i < len(pixels) and not near(pixels[i], colour):
+        i += 1
+    j = i
+    while j + 1 < len(pixels) and near(pixels[j + 1], colour):
+        j += 1
+    return i, j
+
+
+def has_graph(shot):
+    step = 7
+    return sum(1 for i in range(0, shot.width * shot.height, step)
+               if near(shot.rgb[3 * i:3 * i + 3], CYAN)) * step > 20000
+
+
+class Graph:
+    """Where the parts of the graph lie in a screenshot."""
+
+    def __init__(self, shot):
+        self.shot = shot
+        w, h = shot.width, shot.height
+        cyan = [(x, y) for y in range(0, h, 8) for x in range(0, w, 8) if near(shot.at(x, y), CYAN)]
+        assert cyan, "no plot area"
+        cx = sorted(p[0] for p in cyan)[len(cyan) // 2]
+        cy = sorted(p[1] for p in cyan)[len(cyan) // 2]
+        row = self.row(cy)
+        column = self.column(cx)
+        self.left = next(x for x in range(w) if near(row[x], CYAN))
+        self.right = next(x for x in range(w - 1, -1, -1) if near(row[x], CYAN))
+        self.top = next(y for y in range(h) if near(column[y], CYAN))
+        self.bottom = next(y for y in range(h - 1, -1, -1) if near(column[y], CYAN))
+        # The frame: the light red just outside the plot area.
+        self.frame = 0
+        while self.left - self.frame - 1 >= 0 and near(row[self.left - self.frame - 1], LIGHT_RED):
+            self.frame += 1
+        # The zero lines: magenta, the vertical one just under the top frame.
+        self.zero_x = first_run(self.row(self.top + 1), MAGENTA, self.left)
+        self.zero_y = first_run(self.column((self.left + self.zero_x[0]) // 2), MAGENTA, self.top)
+
+    def row(self, y):
+        return [self.shot.at(x, y) for x in range(self.shot.width)]
+
+    def column(self, x):
+        return [self.shot.at(x, y) for y in range(self.shot.height)]
+
+    def horizontal_grid_lines(self):
+        """Light red runs across a column between the left frame and the
+        vertical zero line, from the top frame down to the zero line."""
+        column = self.column((self.left + self.zero_x[0]) // 2)
+        return runs(column[self.top:self.zero_y[0]], LIGHT_RED)
+
+    def vertical_grid_lines(self):
+        """Light red runs along a row between the horizontal zero line and
+        the bottom frame, right of the vertical zero line."""
+        row = self.row((self.zero_y[1] + self.bottom) // 2)
+        return runs(row[self.zero_x[1] + 1:self.right + 1], LIGHT_RED)
+
+    def title_pixels(self):
+        """White pixels above the top frame line."""
+        return sum(1 for y in range(0, self.top - self.frame) for x in range(self.left, self.right + 1)
+                   if near(self.shot.at(x, y), WHITE))
+
+    def coloured(self, xs, ys):
+        """Pixels of anything but black in the columns and rows given."""
+        return sum(1 for y in ys for x in xs if not near(self.shot.at(x, y), BLACK, 12))
+
+
+class RealTerminalTest(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        try:
+            cls.x = XServer()
+        except Unavailable as why:
+            raise unittest.SkipTest(str(why))
+        cls.keep = os.environ.get("ANTI_SCREENSHOTS", "")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    def show_graph(self, kind, columns, rows, name, then=None):
+        """Runs one cycle up to the graph in the terminal; returns the
+        Graph seen (after `then(term)`, when given, has run) and the
+        terminal's border, and checks the program ends with 0 once the graph
+        is closed."""
+        try:
+            term = RealTerminal(self.x, kind, columns, rows)
+        except Unavailable as why:
+            self.skipTest(str(why))
+        with term:
+            term.wait_started()
+            term.type_lines(MINIMAL_CYCLE_LINES[:9])
+            shot = term.wait_for(has_graph, "the graph")
+            time.sleep(0.3)  # the whole picture
+            shot = term.screenshot()
+            if then is not None:
+                shot = then(term, shot)
+            if self.keep:
+                shot.save_png(os.path.join(self.keep, "%s.png" % name))
+            term.type_lines(["", "n", "n"])
+            self.assertEqual(term.exit_code(), 0)
+        return Graph(shot), term.border
+
+    def check_graph(self, graph, border, rows):
+        shot = graph.shot
+        self.assertEqual(graph.horizontal_grid_lines(), [graph.frame // 3] * HORIZONTAL_LINES)
+        self.assertEqual(graph.vertical_grid_lines(), [graph.frame // 3] * VERTICAL_LINES)
+        self.assertEqual(graph.zero_x[1] - graph.zero_x[0] + 1, graph.frame, "zero line as thick as the frame")
+        self.assertGreater(graph.title_pixels(), 100, "the title's row is on the screen")
+        self.assertGreater(graph.top, 10, "the title above the frame")
+        # Inside the window, nothing on the last text row: the picture ends
+        # above it.
+        cell = (shot.height - 2 * border) // rows
+        self.assertLess(graph.right + graph.frame, shot.width - border)
+        last_row = range(border + (rows - 1) * cell, border + rows * cell)
+        self.assertEqual(graph.coloured(range(border, shot.width - border, 2), last_row), 0, "the last row is free")
+
+    def test_xterm(self):
+        sizes = {}
+        for columns, rows in ((80, 24), (80, 25), (266, 76)):
+            with self.subTest(size="%dx%d" % (columns, rows)):
+                graph, border = self.show_graph("xterm", columns, rows, "xterm_%dx%d" % (columns, rows))
+                self.check_graph(graph, border, rows)
+                sizes[(columns, rows)] = graph.right - graph.left
+        if len(sizes) == 3:
+            self.assertGreater(sizes[(266, 76)], 1.5 * sizes[(80, 25)], "larger windows, larger graphs")
+
+    def test_xterm_resized_during_the_graph(self):
+        before = []
+
+        def shrink(term, shot):
+            before.append(Graph(shot))
+            term.resize(370, 250)
+            time.sleep(0.2)
+            return term.wait_for(lambda s: s.width < shot.width and has_graph(s), "the graph redrawn", 10)
+        graph, border = self.show_graph("xterm", 80, 25, "xterm_shrunk", shrink)
+        rows = (graph.shot.height - 2 * border) // 13  # xterm's default font: 13 pixels a row
+        self.check_graph(graph, border, rows)
+        self.assertLess(graph.right, before[0].right, "a smaller graph")
+        # Nothing of the old, larger picture where it stood beyond the new
+        # one (short of the range end that may reach past the frame).
+        old_right = min(before[0].right + before[0].frame, graph.shot.width - border)
+        self.assertEqual(graph.coloured(range(graph.right + graph.frame + 30, old_right),
+                                        range(border, border + rows * 13)), 0)
+
+    def test_kitty(self):
+        graph, border = self.show_graph("kitty", 80, 25, "kitty_80x25")
+        self.check_graph(graph, border, 25)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
