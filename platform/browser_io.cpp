@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/cp437.hpp"
 #include "platform/display_rules.hpp"
@@ -23,10 +24,10 @@
 //                                    column and row, both from 1 (0: none)
 //   graphSize()                      the canvas the graph is drawn for, in
 //                                    device pixels: width * 65536 + height
-//   showGraph(image, width, height,  image: width x height palette indices,
-//             palette, frame)        drawn at that size; palette: 16 x (red,
-//                                    green, blue); frame: the 640 x 480
-//                                    reference drawing. A null image: the
+//   showGraph(image, frame)          image: the graph drawn at that size
+//                                    (ImageData of its RGBA pixels); frame:
+//                                    the 640 x 480 reference drawing
+//                                    (palette indices). A null image: the
 //                                    graph shown last, unchanged
 //   nextKey()                        the next key's code, or a code that is
 //                                    no key when the page wants the graph
@@ -40,10 +41,10 @@ EM_JS(void, PageShowScreen, (const std::uint8_t* cells, int column, int row), {
 
 EM_JS(int, PageGraphSize, (), { return Module.page.graphSize(); });
 
-EM_JS(void, PageShowGraph, (const std::uint8_t* image, int width, int height, const std::uint8_t* palette,
-                            const std::uint8_t* frame), {
-  Module.page.showGraph(image ? HEAPU8.subarray(image, image + width * height) : null, width, height,
-                        HEAPU8.subarray(palette, palette + 48), HEAPU8.subarray(frame, frame + 640 * 480));
+EM_JS(void, PageShowGraph, (const std::uint8_t* rgba, int width, int height, const std::uint8_t* frame), {
+  const image = rgba ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height)
+                     : null;
+  Module.page.showGraph(image, HEAPU8.subarray(frame, frame + 640 * 480));
 });
 
 EM_ASYNC_JS(int, PageNextKey, (), { return await Module.page.nextKey(); });
@@ -56,9 +57,8 @@ namespace platform {
 namespace {
 
 constexpr std::size_t CellBytes = static_cast<std::size_t>(ScreenColumns) * ScreenRows * 2;
-constexpr std::size_t PaletteBytes = 16 * 3;
 
-// The screen and the palette as the page reads them.
+// The screen as the page reads it.
 std::array<std::uint8_t, CellBytes> FlatCells(const Screen& screen) {
   std::array<std::uint8_t, CellBytes> flat{};
   std::size_t i = 0;
@@ -71,14 +71,18 @@ std::array<std::uint8_t, CellBytes> FlatCells(const Screen& screen) {
   return flat;
 }
 
-std::array<std::uint8_t, PaletteBytes> FlatPalette(const Palette& palette) {
-  std::array<std::uint8_t, PaletteBytes> flat{};
-  for (std::size_t c = 0; c < palette.size(); ++c) {
-    flat[3 * c] = palette[c].r;
-    flat[3 * c + 1] = palette[c].g;
-    flat[3 * c + 2] = palette[c].b;
+// An image in its palette's colours, 4 bytes a pixel (red, green, blue,
+// opaque), as a canvas takes them.
+void ToRgba(const Image& image, const Palette& palette, std::vector<std::uint8_t>& rgba) {
+  rgba.resize(image.pixels.size() * 4);
+  std::uint8_t* out = rgba.data();
+  for (std::uint8_t index : image.pixels) {
+    const Rgb c = palette[index & 15];
+    *out++ = c.r;
+    *out++ = c.g;
+    *out++ = c.b;
+    *out++ = 255;
   }
-  return flat;
 }
 
 class BrowserIo final : public Io {
@@ -96,6 +100,10 @@ class BrowserIo final : public Io {
     }
   }
 
+  // Show before long work needs nothing here: the page paints only once the
+  // program waits again, and the work between two waits (the sampling and
+  // the graph) takes milliseconds.
+
   void Finish(const Screen& screen) override {
     const auto cells = FlatCells(screen);
     PageShowScreen(cells.data(), 0, 0);
@@ -109,22 +117,25 @@ class BrowserIo final : public Io {
     const int size = PageGraphSize();
     const int width = size >> 16;
     const int height = size & 0xFFFF;
-    const bool same = shown_ && width == image_.width && height == image_.height &&
+    const bool same = shown_ && width == width_ && height == height_ &&
                       picture.frame.pixels == frame_.pixels && picture.palette == palette_ && picture.list == list_;
     if (!same) {
-      image_ = display_rules::PictureAtSize(picture, width, height);
+      const Image image = display_rules::PictureAtSize(picture, width, height);
+      ToRgba(image, picture.palette, rgba_);
+      width_ = image.width;
+      height_ = image.height;
       frame_ = picture.frame;
       palette_ = picture.palette;
       list_ = picture.list;
       shown_ = true;
     }
-    const auto palette = FlatPalette(palette_);
-    PageShowGraph(same ? nullptr : image_.pixels.data(), image_.width, image_.height, palette.data(),
-                  frame_.pixels.data());
+    PageShowGraph(same ? nullptr : rgba_.data(), width_, height_, frame_.pixels.data());
   }
 
-  bool shown_ = false;
-  Image image_;
+  bool shown_ = false;  // the graph below is on the page
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> rgba_;
   Framebuffer frame_;
   Palette palette_{};
   DisplayList list_;

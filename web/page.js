@@ -9,8 +9,8 @@
 //                attribute is a colour text adapter's: bits 0-3 foreground,
 //                4-6 background, 7 blink.
 //   graph        the graph drawn by the program at the canvas's size in
-//                device pixels (palette indices), its palette, and the
-//                640 x 480 reference drawing.
+//                device pixels (RGBA), and the 640 x 480 reference drawing
+//                (palette indices).
 // What it gets back: a Unicode code point for a typed character, or one of
 // the codes of platform/page_keys.hpp.
 //
@@ -263,31 +263,15 @@
   // ---- The graph ----------------------------------------------------------
 
   let graphFrame = null; // the last graph's 640 x 480 reference drawing
-  let graphImage = null; // the canvas's pixels, kept from one drawing to the next
 
-  // The graph as the program drew it for the canvas: palette indices.
-  function drawGraph(image, width, height, palette) {
-    const context = canvas.getContext("2d", { alpha: false });
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-    }
-    if (!graphImage || graphImage.width !== width || graphImage.height !== height) {
-      graphImage = context.createImageData(width, height);
-    }
-    const colours = new Uint32Array(16);
-    const bytes = new Uint8Array(colours.buffer);
-    for (let i = 0; i < 16; i += 1) {
-      bytes.set([palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], 255], 4 * i);
-    }
-    const out = new Uint32Array(graphImage.data.buffer);
-    for (let i = 0, n = width * height; i < n; i += 1) out[i] = colours[image[i] & 15];
-    context.putImageData(graphImage, 0, 0);
-  }
-
-  function showGraph(image, width, height, palette, frame) {
+  // image: the graph as the program drew it for the canvas (ImageData).
+  function showGraph(image, frame) {
     if (image) {
-      drawGraph(image, width, height, palette);
+      if (canvas.width !== image.width || canvas.height !== image.height) {
+        canvas.width = image.width;
+        canvas.height = image.height;
+      }
+      canvas.getContext("2d", { alpha: false }).putImageData(image, 0, 0);
       graphFrame = frame.slice();
       spoken.textContent = "Grafico delle risposte. Premi Invio per continuare.";
       performance.mark("antitrasformate-graph");
@@ -476,8 +460,8 @@
       graphSize() {
         return graphBox.width * 65536 + graphBox.height;
       },
-      showGraph(image, width, height, palette, frame) {
-        if (current()) showGraph(image, width, height, palette, frame);
+      showGraph(image, frame) {
+        if (current()) showGraph(image, frame);
       },
       nextKey() {
         return current() ? keyboard.next() : new Promise(() => {});

@@ -3,7 +3,8 @@
 
 - The keyboard is the program's as soon as the page is open; letters,
   digits, "à", Backspace, Esc and Enter edit the line as in the terminal;
-  an on-screen keyboard's text (which comes as input, not as keys) too.
+  an on-screen keyboard's text (which comes as input, not as keys) too;
+  Ctrl-C with text selected copies it.
 - The text screen is text: the colours, the blinking prompt and the cursor
   are where the program put them.
 - Ctrl-C ends the program with exit code 255 and the page says so; a
@@ -108,6 +109,15 @@ class Keyboard(unittest.TestCase):
         # A click on the screen leaves the keyboard with the program.
         page.driver.find_element("id", "screen").click()
         self.assertEqual(page.js("return document.activeElement.id;"), "keys")
+        # With text selected, Ctrl-C copies it and is no Ctrl-Break.
+        page.js("const range = document.createRange();"
+                "range.selectNodeContents(document.getElementById('screen').children[0]);"
+                "getSelection().removeAllRanges(); getSelection().addRange(range);")
+        keys_in = page.js("return antitrasformate.keysIn;")
+        page.ctrl_c()
+        page.type_text("1")
+        self.assertEqual(page.js("return [antitrasformate.state, antitrasformate.keysIn];"), ["running", keys_in + 1])
+        self.assertEqual(first_row(page), HOW_MANY + "1")
 
 
 class TextScreen(unittest.TestCase):

@@ -16,7 +16,8 @@ itself.
   the same session (tests/browser/graph_dump), index for index, and the
   canvas shows exactly its colours, pixel for pixel.
 - The program ends with exit code 0 and the page says so; nothing was
-  fetched after the page had loaded.
+  fetched after the page had loaded, and nothing kept (no cookie, no
+  storage).
 """
 import os
 import sys
@@ -48,6 +49,8 @@ class Session(unittest.TestCase):
             cls.exit_code = page.js("return antitrasformate.exitCode;")
             cls.message = page.message()
             cls.after = page.requests()[len(cls.loaded):]
+            cls.cookies = page.js("return document.cookie;")
+            cls.stored = page.js("return localStorage.length + sessionStorage.length;")
 
     def test_the_native_session_is_what_the_test_expects(self):
         self.assertEqual(self.code, 0)
@@ -81,9 +84,11 @@ class Session(unittest.TestCase):
         self.assertEqual(self.exit_code, 0)
         self.assertEqual(self.message, ENDED_NORMALLY)
 
-    def test_nothing_is_fetched_after_the_page_has_loaded(self):
+    def test_nothing_is_fetched_after_the_page_has_loaded_nor_kept(self):
         self.assertEqual(set(self.loaded), LOADED)
         self.assertEqual(self.after, [])
+        self.assertEqual(self.cookies, "")
+        self.assertEqual(self.stored, 0)
 
 
 if __name__ == "__main__":
