@@ -37,6 +37,7 @@ from test_session import SESSION  # noqa: E402
 LINES = [answer for _, answer, _ in SESSION]
 LOADS = 10
 ECHOES = 40
+GRAPH_LOADS = 5
 
 # Up to the complex-pair page of function 1: the introduction, the count, the
 # ten answers of function 1, the six of function 2, the first listing page.
@@ -125,45 +126,52 @@ def shoot(page, name):
     print("  screenshot " + path)
 
 
+def graph_time(page, final_instant):
+    """From the Enter after the final instant to the graph on the canvas, and
+    to the next frame."""
+    page.type_text(final_instant)
+    timings(page)
+    press_enter(page)
+    page.wait_for("antitrasformate.graphShown() && antitrasformate.idle()")
+    t = timings(page)[-1]
+    return t["drawn"] - t["event"], t["frame"] - t["event"]
+
+
 def session_figures():
-    drawn, frames, graph_drawn, graph_frames = [], [], [], []
-    with browser.Page() as page:
-        page.open(1366, 768)
-        page.js(INSTRUMENT)
-        for line in LINES[:FINAL_INSTANT]:
-            page.type_line(line)
-        # The echo of single keys at the final instant's prompt, each taken back.
-        from selenium.webdriver.common.keys import Keys
-        for i in range(ECHOES):
-            before = page.js("return antitrasformate.keysIn;")
-            type_char(page, "7")
-            page.wait_taken(before + 1)
-            t = timings(page)[-1]
-            drawn.append(t["drawn"] - t["event"])
-            frames.append(t["frame"] - t["event"])
-            page.press(Keys.BACKSPACE)
-            timings(page)
-        print("Key event -> echo in the page:       " + figure(drawn))
-        print("Key event -> next frame:             " + figure(frames))
-        # Final instant -> graph, twice: the first graph, and after "s" again.
-        page.type_text("10")
-        timings(page)
-        press_enter(page)
-        page.wait_for("antitrasformate.graphShown() && antitrasformate.idle()")
-        t = timings(page)[-1]
-        graph_drawn.append(t["drawn"] - t["event"])
-        graph_frames.append(t["frame"] - t["event"])
-        page.type_line("")
-        page.type_line("s")
-        page.type_text("5")
-        timings(page)
-        press_enter(page)
-        page.wait_for("antitrasformate.graphShown() && antitrasformate.idle()")
-        t = timings(page)[-1]
-        graph_drawn.append(t["drawn"] - t["event"])
-        graph_frames.append(t["frame"] - t["event"])
-        print("Enter after the final instant -> graph on the canvas: " + figure(graph_drawn))
-        print("Enter after the final instant -> next frame:          " + figure(graph_frames))
+    from selenium.webdriver.common.keys import Keys
+    drawn, frames = [], []
+    cold, cold_frames, warm, warm_frames = [], [], [], []
+    for load in range(GRAPH_LOADS):
+        with browser.Page() as page:
+            page.open(1366, 768)
+            page.js(INSTRUMENT)
+            for line in LINES[:FINAL_INSTANT]:
+                page.type_line(line)
+            if load == 0:
+                # The echo of single keys at the final instant's prompt, each taken back.
+                for _ in range(ECHOES):
+                    before = page.js("return antitrasformate.keysIn;")
+                    type_char(page, "7")
+                    page.wait_taken(before + 1)
+                    t = timings(page)[-1]
+                    drawn.append(t["drawn"] - t["event"])
+                    frames.append(t["frame"] - t["event"])
+                    page.press(Keys.BACKSPACE)
+                    timings(page)
+            # The first graph of the page, then the same again over other intervals.
+            for n, final_instant in enumerate(["10", "5", "8", "12"]):
+                if n > 0:
+                    page.type_line("")
+                    page.type_line("s")
+                to_canvas, to_frame = graph_time(page, final_instant)
+                (cold if n == 0 else warm).append(to_canvas)
+                (cold_frames if n == 0 else warm_frames).append(to_frame)
+    print("Key event -> echo in the page:       " + figure(drawn))
+    print("Key event -> next frame:             " + figure(frames))
+    print("Enter after the final instant -> graph on the canvas (1024 x 768), first graph of the page: " + figure(cold))
+    print("  ... -> next frame: " + figure(cold_frames))
+    print("Enter after the final instant -> graph on the canvas, later graphs: " + figure(warm))
+    print("  ... -> next frame: " + figure(warm_frames))
 
 
 def screenshots():

@@ -263,6 +263,9 @@
   // ---- The graph ----------------------------------------------------------
 
   let graphFrame = null; // the last graph's 640 x 480 reference drawing
+  // Made at once, and the canvas kept at the size the next graph will have,
+  // so that the first graph does not wait for either.
+  const graphContext = canvas.getContext("2d", { alpha: false });
 
   // image: the graph as the program drew it for the canvas (ImageData).
   function showGraph(image, frame) {
@@ -271,7 +274,7 @@
         canvas.width = image.width;
         canvas.height = image.height;
       }
-      canvas.getContext("2d", { alpha: false }).putImageData(image, 0, 0);
+      graphContext.putImageData(image, 0, 0);
       graphFrame = frame.slice();
       spoken.textContent = "Grafico delle risposte. Premi Invio per continuare.";
       performance.mark("antitrasformate-graph");
@@ -334,7 +337,13 @@
     box.left = Math.max(0, Math.floor((deviceWidth - box.width) / 2 / step) * step);
     box.top = Math.max(0, Math.floor((deviceHeight - box.height) / 2 / step) * step);
     graphBox = box;
-    if (canvas.hidden) return;
+    if (canvas.hidden) {
+      if (canvas.width !== box.width || canvas.height !== box.height) {
+        canvas.width = box.width;
+        canvas.height = box.height;
+      }
+      return;
+    }
     placeGraph();
     // A new size: the program draws the graph again for it.
     if (canvas.width !== box.width || canvas.height !== box.height) keyboard.redraw();
