@@ -47,7 +47,7 @@
 
   const ENDINGS = {
     0: "Il programma è terminato.",
-    255: "Il programma è stato interrotto con Ctrl-C.",
+    255: "Il programma è stato interrotto con Ctrl\u2011C.", // a hyphen that does not break the line
     1: "Il programma è terminato: la grafica non è disponibile.",
   };
 

@@ -49,7 +49,7 @@ TIMEOUT = 15.0
 FRAME_WIDTH, FRAME_HEIGHT = 640, 480
 
 ENDED_NORMALLY = "Il programma è terminato."
-ENDED_BY_BREAK = "Il programma è stato interrotto con Ctrl-C."
+ENDED_BY_BREAK = "Il programma è stato interrotto con Ctrl\u2011C."
 ENDED_WITHOUT_GRAPHICS = "Il programma è terminato: la grafica non è disponibile."
 
 
