@@ -37,18 +37,19 @@ std::vector<unsigned char> PackRows(const ImageView& image) {
   const std::size_t row_bytes = 1 + (static_cast<std::size_t>(image.width) + 1) / 2;
   std::vector<unsigned char> raw(row_bytes * static_cast<std::size_t>(image.height));
   const int pairs = image.width / 2;
+  const auto width = static_cast<std::size_t>(image.width);
   for (int y = 0; y < image.height; ++y) {
     unsigned char* out = &raw[static_cast<std::size_t>(y) * row_bytes];
     const std::uint8_t* in = image.Row(y);
+    if (y > 0 && std::memcmp(in, image.Row(y - 1), width) == 0) {
+      out[0] = 2;  // the vector's zeros already stand after it
+      continue;
+    }
     out[0] = 0;
     for (int i = 0; i < pairs; ++i) {
       out[1 + i] = static_cast<unsigned char>(((in[2 * i] & 15) << 4) | (in[2 * i + 1] & 15));
     }
     if (image.width % 2 != 0) out[1 + pairs] = static_cast<unsigned char>((in[image.width - 1] & 15) << 4);
-    if (y > 0 && std::memcmp(out + 1, out + 1 - row_bytes, row_bytes - 1) == 0) {
-      out[0] = 2;
-      std::memset(out + 1, 0, row_bytes - 1);
-    }
   }
   return raw;
 }
@@ -67,16 +68,22 @@ std::vector<unsigned char> Deflate(const std::vector<unsigned char>& raw) {
   if (deflateInit2(&stream, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("deflateInit2 failed");
   }
-  std::vector<unsigned char> packed(deflateBound(&stream, static_cast<uLong>(raw.size())));
+  // The output is a small part of the input: grow it piece by piece.
+  constexpr std::size_t Piece = 64 * 1024;
+  std::vector<unsigned char> packed;
   stream.next_in = const_cast<Bytef*>(raw.data());
   stream.avail_in = static_cast<uInt>(raw.size());
-  stream.next_out = packed.data();
-  stream.avail_out = static_cast<uInt>(packed.size());
-  const int result = deflate(&stream, Z_FINISH);
-  const auto written = stream.total_out;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    const std::size_t before = packed.size();
+    packed.resize(before + Piece);
+    stream.next_out = packed.data() + before;
+    stream.avail_out = static_cast<uInt>(Piece);
+    result = deflate(&stream, Z_FINISH);
+    packed.resize(before + Piece - stream.avail_out);
+  }
   deflateEnd(&stream);
   if (result != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
-  packed.resize(written);
   return packed;
 }
 

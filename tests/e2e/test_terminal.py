@@ -327,6 +327,38 @@ class PyteTest(unittest.TestCase):
             term.send(b"\x03")
             self.assertEqual(term.wait_exit(), 255)
 
+    def test_symbols_show_the_texts_and_a_continuous_curve(self):
+        # No pixels: braille symbols, the graph's texts in ordinary
+        # characters where they stand, the curve one piece in its colour.
+        with Pyte(80, 25) as term:
+            self.run_to_the_graph(term)
+            term.wait_for(lambda t: graph_cells(t.rows()) >= 50 and "tempo" in t.rows()[24], label="the graph")
+            rows = term.rows()
+            self.assertIn("GRAFICO DELLA ANTITRASFORMATA", rows[0])
+            self.assertIn("tempo [s], (scala 1: 1.000E-01)", rows[24])
+            self.assertIn("-1.000E-01", rows[24])
+            self.assertIn(" 1.000E+00", rows[24])
+            self.assertTrue(rows[1].startswith(" 1.000E+00"), rows[1])
+            self.assertTrue(any(row.startswith("valori,") for row in rows), rows)
+            # (pyte names the bright colours as the dark ones, yellow "brown")
+            self.assertEqual(term.cell(rows[0].index("G"), 0)[1], "white")
+            self.assertEqual(term.cell(1, 1)[1], "red")  # a range end
+            yellow = {(x, y) for y in range(25) for x in range(80)
+                      if term.cell(x, y)[1] == "brown" and "\u2801" <= term.cell(x, y)[0] <= "\u28ff"}
+            self.assertGreater(len(yellow), 40)
+            start = next(iter(yellow))
+            seen, todo = {start}, [start]
+            while todo:
+                x, y = todo.pop()
+                for nx in (x - 1, x, x + 1):
+                    for ny in (y - 1, y, y + 1):
+                        if (nx, ny) in yellow and (nx, ny) not in seen:
+                            seen.add((nx, ny))
+                            todo.append((nx, ny))
+            self.assertEqual(seen, yellow, "the curve in one piece")
+            columns = sorted({x for x, _ in yellow})
+            self.assertEqual(columns, list(range(columns[0], columns[-1] + 1)), "a cell of the curve in every column")
+
     def test_a_silent_terminal_is_asked_once_and_makes_no_graph_wait(self):
         # Nothing answers the queries: they went out once, at start-up, so
         # the graph follows the final instant at once, and "Attendi prego

@@ -134,7 +134,7 @@ def parse_ppm(data):
 
 
 class RealTerminal:
-    """The program in xterm (kind "xterm": -ti vt340) or kitty, sized in
+    """The program in xterm (kind "xterm": -ti vt340), mlterm or kitty, sized in
     cells; `font` is an xterm FreeType font and size, e.g. ("DejaVu Sans
     Mono", 14); None keeps the terminal's default font."""
 
@@ -154,6 +154,10 @@ class RealTerminal:
             if font:
                 command += ["-fa", font[0], "-fs", str(font[1])]
             command += ["-e", "sh", script]
+            env = x.env()
+        elif kind == "mlterm":
+            _need("mlterm")
+            command = ["mlterm", "--geometry", "%dx%d+0+0" % (columns, rows), "-e", "sh", script]
             env = x.env()
         elif kind == "kitty":
             _need("kitty")
