@@ -6,11 +6,17 @@
 // rounds that 11-digit decimal once more, half away from zero, to the digits
 // it shows. Digits beyond the 11th before the point are written as 0.
 //
-// Values outside the range of Real are shown as the Real they would become:
-// a magnitude above RealMax (infinities included) as RealMax with its sign,
-// one below RealMin as 0, and NaN as 0. So no text ever holds "inf" or
-// "nan", a ScientificText always has a two-digit exponent, and a FixedText
-// has at most 39 integer digits.
+// A value outside the range of Real (which the sampling and the exact
+// transforms can reach, since they compute in double) is written as its
+// true value all the same, never as the nearest Real: a ScientificText takes
+// a third exponent digit when it needs one (" 1.000E+300", 11 characters),
+// and a FixedText the integer digits it needs up to 39; a value of 1e39 or
+// more, which no fixed text of a screen line could hold, takes the
+// ScientificText instead. A value that is not finite is written as a word,
+// in place of the digits and padded to the form's width like them:
+// "infinito", "-infinito", and "indefinito" for NaN. So no text ever holds
+// "inf" or "nan", and a value within the range of Real has exactly the text
+// of the forms above. -0 is written as 0.
 //
 // Both conversions skip leading blanks (the space character only) and take
 // nothing after the number. They work on the typed characters: digits are
@@ -32,14 +38,21 @@
 
 namespace {
 
-// The value as the Real it would be.
-Real ClampToReal(Real value) {
-  if (std::isnan(value)) return 0;
-  if (value > RealMax) return RealMax;
-  if (value < -RealMax) return -RealMax;
-  if (std::fabs(value) < RealMin) return 0;  // also turns -0 into 0
-  return value;
+// The word written for a value that is not finite.
+const char* NonFiniteWord(Real value) {
+  if (std::isnan(value)) return "indefinito";
+  return value > 0 ? "infinito" : "-infinito";
 }
+
+// Blanks in front of text up to width characters, never cut.
+std::string PaddedLeft(std::string text, std::size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+// A FixedText has at most this many integer digits; a value that needs more
+// takes the ScientificText.
+constexpr int MaxFixedIntegerDigits = 39;
 
 // A Real rounded to 11 significant digits: digits[0].digits[1…10] x
 // 10^exponent. Zero has every digit '0' and exponent 0.
@@ -63,17 +76,17 @@ bool IncrementDigits(std::array<char, N>& digits, std::size_t n) {
   return true;
 }
 
-Decimal ElevenDigits(Real raw) {
+// value is finite; both zeros give the zero Decimal.
+Decimal ElevenDigits(Real value) {
   Decimal d;
   d.digits.fill('0');
-  const Real value = ClampToReal(raw);
   if (value == 0) return d;
   d.negative = value < 0;
-  // Every double of the Real range has at most about 150 significant digits
-  // in its exact expansion, so 200 decimals print it exactly.
+  // The exact decimal expansion of a double has at most 767 significant
+  // digits, so 770 decimals after the first print every double exactly.
   // (printf rather than std::to_chars: the C++ library of the browser build
   // has no floating-point to_chars; both print the exact expansion.)
-  constexpr int Precision = 200;
+  constexpr int Precision = 770;
   std::array<char, Precision + 16> buffer{};
   const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", Precision, std::fabs(value));
   const char* end = buffer.data() + length;
@@ -100,6 +113,7 @@ Decimal ElevenDigits(Real raw) {
 std::string IntegerText(long value) { return std::to_string(value); }
 
 std::string ScientificText(Real value) {
+  if (!std::isfinite(value)) return PaddedLeft(NonFiniteWord(value), 10);
   const Decimal d = ElevenDigits(value);
   std::array<char, 11> digits = d.digits;
   int exponent = d.exponent;
@@ -114,14 +128,17 @@ std::string ScientificText(Real value) {
   text.append(digits.data() + 1, 3);
   text += 'E';
   text += exponent < 0 ? '-' : '+';
-  const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 39
-  text += static_cast<char>('0' + magnitude / 10);
+  const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 324
+  if (magnitude >= 100) text += static_cast<char>('0' + magnitude / 100);
+  text += static_cast<char>('0' + (magnitude / 10) % 10);
   text += static_cast<char>('0' + magnitude % 10);
   return text;
 }
 
 std::string FixedText(Real value) {
+  if (!std::isfinite(value)) return PaddedLeft(NonFiniteWord(value), 5);
   const Decimal d = ElevenDigits(value);
+  if (d.exponent >= MaxFixedIntegerDigits) return ScientificText(value);
   // The digit of the power p of ten.
   const auto digit_at = [&d](int p) {
     const int index = d.exponent - p;
@@ -144,8 +161,7 @@ std::string FixedText(Real value) {
   text.append(digits.data() + first, count - 1 - first);
   text += '.';
   text += digits[count - 1];
-  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
-  return text;
+  return PaddedLeft(text, 5);
 }
 
 std::string SignedText(Real value, std::string_view plus, std::string_view minus, std::string (&text)(Real)) {

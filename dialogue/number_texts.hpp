@@ -9,10 +9,16 @@
 
 #include "dialogue/real.hpp"
 
-// The texts of a number.
+// The texts of a number. ScientificText is 10 characters for every value in
+// the range of Real (" 1.000E+00"); FixedText at least 5, with one decimal
+// ("  3.0"). A value beyond the range of Real is written as it is, never as
+// the nearest Real: with a three-digit exponent when it needs one
+// (" 1.000E+300"), and, from 1e39 on, in the scientific form in place of the
+// fixed one. A value that is not finite is a word in place of the digits,
+// padded like them: "infinito", "-infinito", "indefinito" for NaN.
 std::string IntegerText(long value);
-std::string ScientificText(Real value);  // always 10 characters
-std::string FixedText(Real value);       // at least 5 characters, one decimal
+std::string ScientificText(Real value);
+std::string FixedText(Real value);
 
 // A signed value inside a formula: the sign text plus when the value is 0 or
 // above, minus when it is below, then the text of its absolute value, so that

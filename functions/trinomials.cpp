@@ -27,7 +27,9 @@ SineForm AnalysePair(Real m, Real n, Real b, Real c) {
   form.Omega = std::sqrt(std::fabs(Discriminant(m, n))) / Two;
   // A perfect square (Omega = 0), or an Omega so small that D leaves the
   // range of Real, has no sine form. Such a term is listed and evaluated by
-  // its exact transform, never by these values.
+  // its exact transform, never by these values. Holding D within the range
+  // of Real also holds the amplitude below √2 times the largest Real, so the
+  // sine form's one-decimal texts keep at most 39 integer digits.
   if (form.Omega == 0) return form;
   const Real d = (c - (Negated(form.Alpha) * b)) / form.Omega;  // (C + Alpha B) / Omega
   const Real amplitude = std::sqrt((d * d) + (b * b));

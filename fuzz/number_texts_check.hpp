@@ -1,8 +1,10 @@
 // The number texts against their rules and against a slow reference.
 //
-// Every text has its shape (ScientificText exactly 10 characters, FixedText
-// 5 … 42, IntegerText a sign and digits), never "inf" or "nan", and is the
-// same each time for the same value. The reference works out the exact
+// Every text has its shape (ScientificText 10 characters, 11 with a
+// three-digit exponent; FixedText 5 … 42, or the ScientificText from 1e39 on;
+// the words "infinito", "-infinito" and "indefinito" for the values that are
+// not finite; IntegerText a sign and digits), never "inf" or "nan", and is
+// the same each time for the same value. The reference works out the exact
 // decimal expansion of the value with schoolbook arithmetic on a digit
 // string, takes its first 12 digits as an integer and rounds with integer
 // arithmetic; the program's texts must equal its texts character for
@@ -22,14 +24,6 @@
 namespace fuzz_checks {
 
 namespace reference {
-
-// The Real a double would become.
-inline double AsReal(double value) {
-  if (std::isnan(value)) return 0;
-  if (std::fabs(value) > RealMax) return std::copysign(RealMax, value);
-  if (std::fabs(value) < RealMin) return 0;
-  return value;
-}
 
 // The exact decimal digits of a positive finite double, most significant
 // first, and the power of ten of the first digit.
@@ -64,8 +58,9 @@ struct Texts {
   std::string fixed;
 };
 
-inline Texts TextsOf(double raw) {
-  const double value = AsReal(raw);
+inline Texts TextsOf(double value) {
+  if (std::isnan(value)) return {"indefinito", "indefinito"};
+  if (std::isinf(value)) return value > 0 ? Texts{"  infinito", "infinito"} : Texts{" -infinito", "-infinito"};
   if (value == 0) return {" 0.000E+00", "  0.0"};
   const bool negative = value < 0;
   std::string digits;
@@ -90,6 +85,10 @@ inline Texts TextsOf(double raw) {
   std::snprintf(buffer, sizeof buffer, "%c%d.%03dE%c%02d", negative ? '-' : ' ', static_cast<int>(four / 1000),
                 static_cast<int>(four % 1000), sci_power < 0 ? '-' : '+', std::abs(sci_power));
   texts.scientific = buffer;
+  if (power >= 39) {  // more integer digits than a fixed text holds
+    texts.fixed = texts.scientific;
+    return texts;
+  }
 
   // The value in tenths: eleven * 10^(power - 9), rounded half up.
   std::string tenths;
@@ -115,13 +114,25 @@ inline Texts TextsOf(double raw) {
 
 }  // namespace reference
 
+inline bool IsWord(const std::string& t, std::size_t width) {
+  for (const char* word : {"infinito", "-infinito", "indefinito"}) {
+    std::string padded = word;
+    if (padded.size() < width) padded.insert(0, width - padded.size(), ' ');
+    if (t == padded) return true;
+  }
+  return false;
+}
+
 inline bool ScientificShape(const std::string& t) {
+  if (IsWord(t, 10)) return true;
   const auto digit = [&t](std::size_t i) { return t[i] >= '0' && t[i] <= '9'; };
-  return t.size() == 10 && (t[0] == ' ' || t[0] == '-') && digit(1) && t[2] == '.' && digit(3) && digit(4) &&
-         digit(5) && t[6] == 'E' && (t[7] == '+' || t[7] == '-') && digit(8) && digit(9);
+  return (t.size() == 10 || t.size() == 11) && (t[0] == ' ' || t[0] == '-') && digit(1) && t[2] == '.' &&
+         digit(3) && digit(4) && digit(5) && t[6] == 'E' && (t[7] == '+' || t[7] == '-') && digit(8) && digit(9) &&
+         (t.size() == 10 || (t[8] != '0' && digit(10)));
 }
 
 inline bool FixedShape(const std::string& t) {
+  if (IsWord(t, 5) || (t.size() >= 10 && t[6] == 'E' && ScientificShape(t))) return true;
   if (t.size() < 5 || t.size() > 42) return false;
   std::size_t i = 0;
   while (i < t.size() && t[i] == ' ') ++i;

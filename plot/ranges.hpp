@@ -35,7 +35,9 @@ struct PlotRanges {
 
 // A sample is in range when it is finite and its magnitude is at most
 // RealMax; anything else is left out of the value range and drawn clipped
-// to the frame.
+// to the frame, under the out-of-scale note. The scale keeps to the range of
+// Real, in which every value is typed, so every range end and spacing the
+// graph writes is a value in that range.
 bool InRange(Real v);
 
 // The time axis from the first and the last instant (the ones in between are

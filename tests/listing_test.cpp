@@ -423,7 +423,8 @@ TEST(Listing, EveryShownComponentValueIsTheOneTheSamplingUses) {
       {0.02, 1e-4, 5, 1e-3, 0},  {200, 1e6, 2, 1, 1000},   {0.1, 30, 5, 7, -2},      {3, 2, 1, 1, 1},
       {5, 4, 3, 1, 3},           {1, -2, 5, 2, -1},        {1000.1, 100, 4, 0, 1},   {0, -1e-6, 3, 1, 0},
       {-0.3, -0.04, 2, 1e-5, 1}, {2, 1, 1, 1, 3},          {4, 4, 2, 0.5, 1.02},     {0, 0, 5, -1, 0.5},
-      {-1e3, 2.5e5, 3, 1, 1e-3}, {0.5, 0.0625, 4, 2, 0},
+      {-1e3, 2.5e5, 3, 1, 1e-3}, {0.5, 0.0625, 4, 2, 0},      {0, 1e-38, 1, 1, 1e20},   {0, -3e-39, 5, 1.7e38, 1.7e38},
+      {0, 3e-39, 5, 1.7e38, 1.7e38},
   };
   for (const Trinomial& typed : cases) {
     SCOPED_TRACE(testing::Message() << "M " << typed.m << ", N " << typed.n << ", k " << typed.k << ", B "
@@ -584,15 +585,64 @@ TEST(Listing, LongLinesCountAsTheRowsTheyTake) {
 
 TEST(Listing, AHugeDIsListedByItsExactTransform) {
   auto& io = FreshConsole();
-  // Omega = 1e-19 beside C = 1e20: the sine form's D leaves the range of
-  // Real, and the components show at most the largest Real.
+  // Omega = 1e-19 beside C = 1e20: the sine form's D = 1e39 leaves the range
+  // of Real, so the term is listed by its exact transform, whose amplitude
+  // is written as it is.
   SetTrinomials(1, {{0, 1e-38, 1, 1, 1e20}, {2, 5, 1, 1, 3}});
   const auto pages = List(io, 1);
   ASSERT_EQ(pages.size(), 1u);
   ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
   EXPECT_EQ(RowString(pages[0], 3), "   1.0*S+100000000000000000000.0                  1");
-  const std::string text = ScreenText(pages[0]);
-  for (const char* bad : {"inf", "INF", "nan", "NAN"}) EXPECT_EQ(text.find(bad), std::string::npos) << text;
+  EXPECT_EQ(RowString(pages[0], 4), "---------------------  --->  -------*t^(0)* 1.000E+39*e^( 0.000E+00*t)");
+  EXPECT_EQ(RowString(pages[0], 5), "(S^2+  0.0*S+  0.0)^1         (1-1)!      *sin( 1.000E-19*t+ 1.000E-39)");
+}
+
+// All rows of a page one after the other, blanks kept, so that a line that
+// ran on past column 80 reads as one.
+std::string Rows(const platform::Screen& page) {
+  std::string rows;
+  for (int row = 1; row <= platform::ScreenRows; ++row) rows += platform::RowText(page, row);
+  return rows;
+}
+
+TEST(Listing, ValuesBeyondTheRangeOfRealAreListedAsTheyAre) {
+  // The sampling works in double, beyond the range of Real: the listing
+  // writes the values it works with, never the largest Real in their place.
+  struct Case {
+    Trinomial term;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      // (1.7e38 S + 1.7e38)/(S² + 1): D = 1.7e38, Amplitude 1.7e38·√2.
+      {{0, 1, 1, 1.7e38, 1.7e38},
+       {"-------*t^(0)*240416305600000000000000000000000000000.0*e^(  0.0*t)*sin(  1.0*t+  0.8)"}},
+      // S² − 3e-39 has the roots ±5.477e-20, so close that the coefficients
+      // of the fivefold term grow to 5.2e210.
+      {{0, -3e-39, 5, 1.7e38, 1.7e38},
+       {"-------*t^(0)* 5.239E+210*e^( 5.477E-20*t)", "-------*t^(0)*-5.239E+210*e^(-5.477E-20*t)",
+        "-------*t^(4)*-1.078E+133*e^(-5.477E-20*t)"}},
+      // and the pair ±5.477e-20·i likewise.
+      {{0, 3e-39, 5, 1.7e38, 1.7e38},
+       {"-------*t^(0)* 1.048E+211*e^( 0.000E+00*t)", "*sin( 5.477E-20*t+ 1.209E-35)",
+        "-------*t^(4)* 2.155E+133*e^( 0.000E+00*t)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "M " << c.term.m << ", N " << c.term.n << ", k " << c.term.k);
+    auto& io = FreshConsole();
+    SetTrinomials(1, {c.term});
+    const auto pages = List(io, 1);
+    ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
+    std::string all;
+    for (const auto& page : pages) all += Rows(page);
+    for (const std::string& text : c.shown) EXPECT_NE(all.find(text), std::string::npos) << text;
+    EXPECT_EQ(all.find("170141183460"), std::string::npos);  // the largest Real
+    EXPECT_EQ(all.find("1.701E+38"), std::string::npos);
+  }
+  // The sampling evaluates the sine form with the amplitude the listing
+  // shows, 1.7e38·√2 = 2.40416305603426e38.
+  FreshConsole();
+  SetTrinomials(1, {cases[0].term});
+  EXPECT_NEAR(FunctionStore.Amplitude(1, 1), 2.40416305603426e38, 1e25);
 }
 
 TEST(Listing, NeitherInfinityNorNotANumberReachesTheScreen) {

@@ -54,18 +54,24 @@ TEST(NumberTexts, ScientificText) {
       {-RealMax, "-1.701E+38"},
       {RealMin, " 2.939E-39"},
       {-RealMin, "-2.939E-39"},
-      // -0 is not negative; values outside the Real range become the Real
-      // they would be
+      // -0 is not negative
       {-0.0, " 0.000E+00"},
-      {1e39, " 1.701E+38"},
-      {-1e300, "-1.701E+38"},
-      {Inf, " 1.701E+38"},
-      {-Inf, "-1.701E+38"},
-      {NaN, " 0.000E+00"},
-      {-NaN, " 0.000E+00"},
-      {1e-39, " 0.000E+00"},
-      {-1e-300, " 0.000E+00"},
-      {std::numeric_limits<double>::denorm_min(), " 0.000E+00"},
+      // values outside the Real range are written as they are, with a third
+      // exponent digit when they need it (the double 1e39 is
+      // 9.99999999999999993e38 and rounds up to it)
+      {2.4041630560342614e38, " 2.404E+38"},
+      {1e39, " 1.000E+39"},
+      {-1e300, "-1.000E+300"},
+      {9.9996e99, " 1.000E+100"},
+      {std::numeric_limits<double>::max(), " 1.798E+308"},
+      {1e-39, " 1.000E-39"},
+      {-1e-300, "-1.000E-300"},
+      {std::numeric_limits<double>::denorm_min(), " 4.941E-324"},  // 4.9406564584e-324
+      // values that are not finite are words, right-aligned in 10 columns
+      {Inf, "  infinito"},
+      {-Inf, " -infinito"},
+      {NaN, "indefinito"},
+      {-NaN, "indefinito"},
   };
   for (const auto& c : cases) EXPECT_EQ(ScientificText(c.value), c.text) << c.value;
 }
@@ -111,12 +117,19 @@ TEST(NumberTexts, FixedText) {
       {123456789012345.6, "123456789010000.0"},
       {-123456789016345.6, "-123456789020000.0"},
       {1e38, "100000000000000000000000000000000000000.0"},
-      // outside the Real range
-      {Inf, "170141183460000000000000000000000000000.0"},
-      {-Inf, "-170141183460000000000000000000000000000.0"},
-      {1e300, "170141183460000000000000000000000000000.0"},
-      {NaN, "  0.0"},
-      {-1e-40, "  0.0"},
+      // outside the Real range: as they are, up to 39 integer digits, from
+      // 1e39 on in the scientific form
+      {2.4041630560342614e38, "240416305600000000000000000000000000000.0"},
+      {-1.7014118346046923e38, "-170141183460000000000000000000000000000.0"},
+      {9.99999999994e38, "999999999990000000000000000000000000000.0"},
+      {1e39, " 1.000E+39"},
+      {-1e300, "-1.000E+300"},
+      {-1e-40, " -0.0"},
+      {std::numeric_limits<double>::denorm_min(), "  0.0"},
+      // values that are not finite are words
+      {Inf, "infinito"},
+      {-Inf, "-infinito"},
+      {NaN, "indefinito"},
   };
   for (const auto& c : cases) EXPECT_EQ(FixedText(c.value), c.text) << c.value;
 }
