@@ -46,7 +46,7 @@ struct WindowGeometry {
 //   frame's shape above the window's last row. When the terminal told its
 //   cell size, the graph is drawn again from its display list at the
 //   block's size in pixels (scaled_drawing.hpp) and sent 1:1, padded with
-//   black to whole cells. Otherwise kitty sends the 640 x 480 frame for the
+//   black to whole cells; at most four times the frame's size. Otherwise kitty sends the 640 x 480 frame for the
 //   terminal to scale over the block, and sixel the frame at 640 x 480 or
 //   shrunk to fit (display_rules.hpp).
 // - Symbols: braille symbols over the largest block of cells of the frame's

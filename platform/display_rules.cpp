@@ -76,13 +76,25 @@ ImageBlock BlockOfCells(const CellBlock& cells, const CellPixels& cell) {
   return block;
 }
 
+// The cells of the window a picture may take: above the last row, within
+// the largest picture the terminal takes (0: no limit said) and within
+// MaxPicture.
+CellBlock CellsForAPicture(const WindowGeometry& window, const CellPixels& cell, int width_limit, int height_limit) {
+  int columns = std::max(window.columns, 1);
+  int rows = RowsAboveTheLast(window);
+  width_limit = width_limit > 0 ? std::min(width_limit, MaxPicture.width) : MaxPicture.width;
+  height_limit = height_limit > 0 ? std::min(height_limit, MaxPicture.height) : MaxPicture.height;
+  columns = std::min(columns, std::max(width_limit / cell.width, 1));
+  rows = std::min(rows, std::max(height_limit / cell.height, 1));
+  return FitCellsWithin(window, columns, rows);
+}
+
 }  // namespace
 
 ImageBlock KittyBlock(const WindowGeometry& window) {
-  const CellBlock cells = FitCellsWithin(window, window.columns, RowsAboveTheLast(window));
   const CellPixels cell = CellSize(window);
-  if (!cell.Known()) return ImageBlock{cells, PixelSize{}, false};
-  return BlockOfCells(cells, cell);
+  if (!cell.Known()) return ImageBlock{FitCellsWithin(window, window.columns, RowsAboveTheLast(window)), PixelSize{}, false};
+  return BlockOfCells(CellsForAPicture(window, cell, 0, 0), cell);
 }
 
 ImageBlock SixelBlock(const WindowGeometry& window) {
@@ -92,11 +104,7 @@ ImageBlock SixelBlock(const WindowGeometry& window) {
     const CellBlock cells{(size.width + 7) / 8, (size.height + 15) / 16};
     return ImageBlock{cells, size, false};
   }
-  int columns = std::max(window.columns, 1);
-  int rows = RowsAboveTheLast(window);
-  if (window.image_width_limit > 0) columns = std::min(columns, std::max(window.image_width_limit / cell.width, 1));
-  if (window.image_height_limit > 0) rows = std::min(rows, std::max(window.image_height_limit / cell.height, 1));
-  return BlockOfCells(FitCellsWithin(window, columns, rows), cell);
+  return BlockOfCells(CellsForAPicture(window, cell, window.image_width_limit, window.image_height_limit), cell);
 }
 
 Image PictureAtSize(const Picture& picture, int width, int height) {

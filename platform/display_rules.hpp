@@ -113,6 +113,9 @@ struct ImageBlock {
   PixelSize pixels;
   bool whole_cells = false;  // pixels is the block's own size
 };
+// No picture is drawn larger than four times the frame, however large the
+// window (a terminal may claim cells of 256 pixels and thousands of them).
+inline constexpr PixelSize MaxPicture{4 * FrameWidth, 4 * FrameHeight};
 // Kitty: with the cell size unknown, the 640 x 480 frame over the block,
 // scaled by the terminal.
 ImageBlock KittyBlock(const WindowGeometry& window);

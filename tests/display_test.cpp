@@ -370,6 +370,9 @@ const BlockCase KittyBlocks[] = {
     {"a large window", {266, 76, 1600, 992}, 217, 75, 1302, 975},
     // Unknown: the 640 x 480 frame over 64 x 24 cells twice as high as wide.
     {"pixel size unknown", {80, 25, 0, 0}, 64, 24, 640, 480},
+    // Cells of 256 x 256: at most 2560 x 1920 pixels, 10 x 7 cells; the
+    // frame's shape there is 9.3 x 7.
+    {"a window of huge cells", {256, 255, 65536, 65280}, 9, 7, 2304, 1792},
 };
 
 TEST(Kitty, ImageIsDrawnAtTheSizeOfItsCells) {

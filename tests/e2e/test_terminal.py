@@ -146,6 +146,17 @@ class WindowTest(unittest.TestCase, Restored):
             self.assertEqual(term.wait_exit(), 0)
             self.assert_restored(term)
 
+    def test_the_queries_leave_tmux_s_pane_title_alone(self):
+        # Inside tmux the kitty query goes in its passthrough: a bare APC
+        # string would become the pane's title.
+        with Tmux(80, 25) as term:
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT), label="the intro")
+            before = term._tmux("display-message", "-p", "-t", term.target, "#{pane_title}").stdout
+            run_script(term, MINIMAL_CYCLE[:10])
+            title = term._tmux("display-message", "-p", "-t", term.target, "#{pane_title}").stdout
+            self.assertNotIn("Gi=", before + title)
+            self.assertEqual(title, before)
+
     def test_small_window_follows_the_cursor(self):
         with Tmux(60, 20) as term:
             term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), INTRO_PROMPT), label="the intro")
