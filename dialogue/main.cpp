@@ -4,14 +4,18 @@
 #include "dialogue/main_loop.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
+#include "platform/signals.hpp"
 #include "platform/terminal.hpp"
 
 int main() {
   platform::Io* io = platform::StartTerminal();
   if (io == nullptr) return 1;  // StartTerminal has said why
   platform::StartRun(*io);
-  const platform::ProgramExit end = RunProgram();
+  platform::ProgramExit end = RunProgram();
   platform::EndTerminal(platform::Run().screen);
+  // A write to standard output that failed, also the last one, ends the
+  // run with exit code 1 (a closed pipe without a word).
+  if (platform::OutputError() != 0) end = platform::ProgramExit{1, platform::OutputErrorText()};
   // Once the terminal is back as it was, where the line can be read.
   if (!end.why.empty()) std::fprintf(stderr, "antitrasformate: %s\n", end.why.c_str());
   return end.code;

@@ -6,7 +6,7 @@
 #include "functions/function_store.hpp"
 #include "functions/listing.hpp"
 #include "platform/io.hpp"
-#include "plot/gfx.hpp"
+#include "platform/run_state.hpp"
 #include "response/interval.hpp"
 #include "response/sampling.hpp"
 
@@ -18,7 +18,7 @@ void ResetGlobals() {
 void RunMainLoop() {
   ResetGlobals();
   // The graphics library makes sure of its driver before anything is asked.
-  GfxStartUp("");
+  platform::PrepareGraphics("");
   // The upper-cased answer to "Vuoi continuare (S/N) ? : ".
   char ContinueAnswer = 0;
   do {

@@ -85,6 +85,7 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
   picture.traced = GraphTracedColours;
   platform::ClearFrame(picture.frame, 0);
   picture.list.Clear();
+  picture.generation = platform::NewPictureGeneration();
   state.fontLoaded =
       platform::ReadResourceFile(resourceFolder, platform::FontFileName, platform::FontMaxBytes, contents) &&
       platform::LoadFont(contents, state.font);
@@ -92,7 +93,7 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
   state.open = true;
 }
 
-void GfxStartUp(const std::string& resourceFolder) {
+void platform::PrepareGraphics(const std::string& resourceFolder) {
   std::string problem = platform::DriverFileProblem(resourceFolder, GraphMode);
   if (!problem.empty()) EndWithoutGraphics(std::move(problem));
 }
@@ -119,6 +120,7 @@ void GfxBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) 
   GraphicsState& state = Graphics();
   platform::FillBar(state.picture.frame, x1, y1, x2, y2, state.styles.fillColour);
   state.picture.list.AddBar(x1, y1, x2, y2, state.styles.fillColour);
+  state.picture.generation = platform::NewPictureGeneration();
 }
 
 void GfxLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
@@ -129,6 +131,7 @@ void GfxLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
     platform::DrawLine(state.picture.frame, x1, y1, x2, y2, state.styles.colour);
   }
   state.picture.list.AddLine(x1, y1, x2, y2, state.styles.colour, state.styles.thickness == 3);
+  state.picture.generation = platform::NewPictureGeneration();
 }
 
 void GfxTextStyle(std::int16_t font, std::int16_t direction, std::int16_t size) {
@@ -148,4 +151,5 @@ void GfxText(std::int16_t x, std::int16_t y, const std::string& text) {
   const platform::TextStyle style = CurrentTextStyle(state);
   platform::DrawText(state.picture.frame, style, x, y, text, state.styles.colour);
   state.picture.list.AddText(x, y, text, style, state.styles.colour);
+  state.picture.generation = platform::NewPictureGeneration();
 }

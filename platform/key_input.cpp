@@ -48,12 +48,14 @@ void KeyInput::Continued() {
 }
 
 KeyInput::Ready KeyInput::Poll(int timeout_ms) {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
+  // A negative descriptor is left out of the poll.
+  const int input = keys_.size() < MaxWaitingKeys ? STDIN_FILENO : -1;
+  pollfd fds[2] = {{input, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
   const int ready = poll(fds, 2, timeout_ms);
   if (ready < 0) return errno == EINTR ? Ready::Input : Ready::Failed;
   if (ready == 0) return Ready::Timeout;
   if (fds[1].revents != 0) DrainWakePipe();
-  if (fds[0].revents != 0) ReadOnce();
+  if (input >= 0 && fds[0].revents != 0) ReadOnce();
   return Ready::Input;
 }
 

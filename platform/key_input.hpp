@@ -10,6 +10,7 @@
 // A wait on input also wakes when a signal has come (signals.hpp).
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 
@@ -24,6 +25,12 @@ bool EnterRawMode();
 
 class KeyInput {
  public:
+  // Standard input is not read while this many keys wait to be taken (and
+  // are read again once they have been): a flood of input costs memory for
+  // no more than these and one read's worth. Keys the line editor cannot
+  // take are dropped by it, one at a time.
+  static constexpr std::size_t MaxWaitingKeys = 4096;
+
   explicit KeyInput(bool raw) : raw_(raw) {}
 
   // Whether keys come one by one from a terminal in raw mode (and with them
@@ -46,7 +53,8 @@ class KeyInput {
   void Wait();
 
   // For the graphics detection: forget the replies seen so far; read what
-  // comes within `timeout_ms`; take the replies read.
+  // comes within `timeout_ms` (nothing while MaxWaitingKeys wait: replies
+  // behind a flood of keys then come too late); take the replies read.
   void DropReplies() { decoder_.DropSequences(); }
   void ReadWithin(int timeout_ms);
   std::optional<Sequence> TakeReply() { return decoder_.NextSequence(); }

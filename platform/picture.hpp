@@ -38,6 +38,16 @@ struct Picture {
   Palette palette = StandardPalette;
   ColourRanks ranks = PlainRanks;
   TracedColours traced = NothingTraced;
+  // Changes whenever the drawing does (every drawing call gives it a number
+  // no picture of the run had before): the display compares this, not the
+  // pixels, to know whether what it shows is still the picture.
+  std::uint64_t generation = 0;
 };
+
+// A generation number not given before in this run.
+inline std::uint64_t NewPictureGeneration() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
 
 }  // namespace platform

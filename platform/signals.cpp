@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "platform/io.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -24,18 +27,31 @@ volatile sig_atomic_t raw_active = 0;      // saved_termios must be put back
 volatile sig_atomic_t drawing_active = 0;  // leave_bytes must be written
 char leave_bytes[256];
 volatile sig_atomic_t leave_length = 0;
+volatile sig_atomic_t output_busy = 0;  // an Output is under way: it may stop mid-sequence
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t pending_break = 0;
 volatile sig_atomic_t pending_resize = 0;
 volatile sig_atomic_t pending_continue = 0;
 
+// Not touched by handlers: how output went.
+int output_error = 0;          // errno of the failed write
+bool output_given_up = false;  // Ctrl-Break while the terminal took nothing
+
+// The most a restore, or a write after a Ctrl-Break, waits for a terminal
+// that takes nothing: this many waits of this long.
+constexpr int RestoreWaits = 10;
+constexpr int RestoreWaitMs = 50;
+// The most written in one call.
+constexpr std::size_t WriteChunk = 4096;
+
 // Signals that end the program: the terminal is put back first. These may
 // already have a handler (a sanitizer's), which then takes over.
 constexpr int DeadlySignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-// These end it too when nobody has claimed them; one that has a handler
-// already (a profiler's timer, say) is left to it.
+// These end it too when nobody has claimed them (as do SIGRTMIN ...
+// SIGRTMAX); one that has a handler already (a profiler's timer, say), or
+// was ignored from the start, is left as it is.
 constexpr int OtherDeadlySignals[] = {
-    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP,
+    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGPIPE, SIGIO,
 #if defined(SIGPWR)
     SIGPWR,
 #endif
@@ -43,13 +59,10 @@ constexpr int OtherDeadlySignals[] = {
     SIGSTKFLT,
 #endif
 };
-// The ones another process sends: held while the screen is written.
-constexpr int SentSignals[] = {
-    SIGINT, SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-#if defined(SIGPWR)
-    SIGPWR,
-#endif
-};
+// These stop it.
+constexpr int StopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+// The faults a processor raises: holding them would not keep them away.
+constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 void Wake() {
   const int saved_errno = errno;
@@ -86,6 +99,31 @@ void OnDeadly(int sig, siginfo_t* info, void*) {
   if (!fault) raise(sig);
 }
 
+void InstallStop(int sig);
+
+// Put the terminal back, stop as the signal would have stopped us, and
+// once continued have the Io take raw mode again and redraw in full.
+void OnStop(int sig) {
+  const int saved_errno = errno;
+  const sig_atomic_t was_drawing = drawing_active;
+  RestoreNow();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(sig, &stop, nullptr);
+  raise(sig);  // held while this handler runs: it stops us at the unblock
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, sig);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  // Continued.
+  InstallStop(sig);
+  drawing_active = was_drawing;
+  pending_continue = 1;
+  Wake();
+  errno = saved_errno;
+}
+
 void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -102,6 +140,14 @@ void InstallDeadly(int sig) {
   sigaction(sig, &action, &previous_actions[sig]);
 }
 
+void InstallStop(int sig) {
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, nullptr);
+}
+
 // Whether a signal's action is the plain disposition given (SIG_DFL or
 // SIG_IGN), not a handler.
 bool HasDisposition(int sig, void (*disposition)(int)) {
@@ -110,18 +156,62 @@ bool HasDisposition(int sig, void (*disposition)(int)) {
   return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == disposition;
 }
 
-void WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      poll(&out, 1, 100);
+// Async-signal-safe: writes what the terminal takes without waiting for
+// it more than `waits` times RestoreWaitMs, standard output made
+// non-blocking for the time of it; gives the number of bytes written.
+std::size_t WriteLimited(const char* p, std::size_t size, int waits) {
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  const bool changed =
+      flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(STDOUT_FILENO, p + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
       continue;
     }
-    if (n <= 0) return;  // nowhere to write to: nothing more to do
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waits > 0) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      if (poll(&out, 1, RestoreWaitMs) == 0) --waits;
+      continue;
+    }
+    break;
   }
+  if (changed) fcntl(STDOUT_FILENO, F_SETFL, flags);
+  return done;
+}
+
+// Writes all of it, a chunk at a time, each once the terminal takes bytes.
+// Every signal gets through meanwhile, also while a write waits for a
+// terminal that has stopped reading: a deadly one ends the program there.
+// Once a Ctrl-Break has come, the rest goes by the limited write; what the
+// terminal does not take within it is given up, and from then on only
+// what it takes at once is written.
+void WriteAll(std::string_view bytes) {
+  output_busy = 1;
+  while (!bytes.empty() && output_error == 0) {
+    if (output_given_up || pending_break) {
+      const std::size_t done = WriteLimited(bytes.data(), bytes.size(), output_given_up ? 0 : RestoreWaits);
+      if (done < bytes.size()) output_given_up = true;
+      break;
+    }
+    pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {wake_pipe[0], POLLIN, 0}};
+    const int ready = poll(fds, 2, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0 && fds[1].revents != 0) DrainWakePipe();  // the flags stay for the Io
+    if (ready > 0 && fds[0].revents == 0) continue;
+    // Ready (or poll cannot tell): the write says what is wrong, if anything.
+    const ssize_t n = write(STDOUT_FILENO, bytes.data(), std::min(bytes.size(), WriteChunk));
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      output_error = EIO;
+    } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+      output_error = errno;
+    }
+  }
+  output_busy = 0;
 }
 
 void SetLeaveBytes(std::string_view leave) {
@@ -161,7 +251,9 @@ void InstallHandlers() {
   stack.ss_sp = alternate_stack;
   stack.ss_size = sizeof alternate_stack;
   sigaltstack(&stack, nullptr);
-  if (!HasDisposition(SIGINT, SIG_IGN)) Install(SIGINT, OnInterrupt, SA_RESTART);
+  // Without SA_RESTART: a write the terminal does not take is cut short by
+  // a Ctrl-Break sent from outside.
+  if (!HasDisposition(SIGINT, SIG_IGN)) Install(SIGINT, OnInterrupt, 0);
   Install(SIGWINCH, OnResize, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
   for (int sig : DeadlySignals) {
@@ -169,6 +261,12 @@ void InstallHandlers() {
   }
   for (int sig : OtherDeadlySignals) {
     if (HasDisposition(sig, SIG_DFL)) InstallDeadly(sig);
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+    if (HasDisposition(sig, SIG_DFL)) InstallDeadly(sig);
+  }
+  for (int sig : StopSignals) {
+    if (HasDisposition(sig, SIG_DFL)) InstallStop(sig);
   }
 #if defined(__SANITIZE_ADDRESS__)
   __sanitizer_set_death_callback(RestoreNow);  // a sanitizer's report ends the program with _exit
@@ -192,35 +290,47 @@ void StartDrawing(std::string_view leave) {
 }
 
 void Output(std::string_view bytes, const std::string* leave) {
-  const SignalsHeld held;
   WriteAll(bytes);
-  if (leave != nullptr) SetLeaveBytes(*leave);
+  if (leave != nullptr) {
+    const SignalsHeld held;
+    SetLeaveBytes(*leave);
+  }
 }
 
-// Async-signal-safe: write and tcsetattr only.
+int OutputError() { return output_error; }
+
+std::string OutputErrorText() {
+  if (output_error == 0 || output_error == EPIPE) return {};
+  return std::string("cannot write to standard output: ") + std::strerror(output_error);
+}
+
+void EndIfOutputFailed() {
+  if (output_error != 0) throw ProgramExit{1, OutputErrorText()};
+}
+
+// Async-signal-safe: write, fcntl, poll, tcflush and tcsetattr only. When
+// a write was cut off, its sequence is ended first (ST, which also ends an
+// image under way), so that the leave bytes are read as such. The modes
+// are set at once, not after the output has drained: a terminal that
+// stopped reading would keep us waiting for ever. What was typed and not
+// read goes, as it would with the modes changed after the drain.
 void RestoreNow() {
   if (drawing_active) {
-    const char* p = leave_bytes;
-    std::size_t left = static_cast<std::size_t>(leave_length);
-    while (left > 0) {
-      const ssize_t n = write(STDOUT_FILENO, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
+    if (output_busy) WriteLimited("\x1b\\", 2, RestoreWaits);
+    WriteLimited(leave_bytes, static_cast<std::size_t>(leave_length), RestoreWaits);
     drawing_active = 0;
   }
   if (raw_active) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
     raw_active = 0;
   }
 }
 
 SignalsHeld::SignalsHeld() {
   sigset_t held;
-  sigemptyset(&held);
-  for (int sig : SentSignals) sigaddset(&held, sig);
+  sigfillset(&held);
+  for (int sig : FaultSignals) sigdelset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, &before_);
 }
 

@@ -6,10 +6,19 @@
 //     stop (SIGCONT) set a pending flag and write a byte to the wake pipe,
 //     so that a wait on standard input wakes up; the Io takes the flags
 //     between two waits.
-//   - A signal that ends the program (SIGTERM, SIGHUP, a fault, ...) first
-//     puts the terminal back (RestoreNow: the leave bytes, then the saved
-//     terminal modes), then does what it did before we came: a sanitizer's
-//     report, or the default death.
+//   - A signal that ends the program (SIGTERM, SIGHUP, SIGPIPE, a fault,
+//     every other signal whose default is to end it) first puts the
+//     terminal back (RestoreNow: the leave bytes, then the saved terminal
+//     modes), then does what it did before we came: a sanitizer's report,
+//     or the default death.
+//   - A signal that stops the program (SIGTSTP, SIGTTIN, SIGTTOU) puts the
+//     terminal back the same way, stops it, and once it is continued says
+//     so as SIGCONT does: the Io takes raw mode again and redraws in full.
+//
+// No signal is held while the screen is written: a write the terminal does
+// not take (it stopped reading) waits in poll, where every signal gets
+// through, so that a deadly one ends the program whatever it is doing.
+// The restore itself never waits long for the terminal either.
 #pragma once
 
 #include <termios.h>
@@ -49,17 +58,29 @@ void NoteRawMode();
 // output before the modes: what leaves the screen as the shell expects it.
 void StartDrawing(std::string_view leave);
 
-// Writes bytes to standard output in full, with the handlers held so that
-// none runs in the middle; `leave`, when given, replaces the leave bytes
-// in the same breath.
+// Writes bytes to standard output in full; `leave`, when given, then
+// replaces the leave bytes. A write that fails ends all output: Output
+// does nothing more, and OutputError says why. Once a Ctrl-Break has come,
+// a terminal that takes nothing for half a second is given up: from then
+// on only what it takes at once is written.
 void Output(std::string_view bytes, const std::string* leave = nullptr);
+
+// The errno of the write to standard output that failed, 0 while none has.
+int OutputError();
+// What to say on standard error about it: empty for a closed pipe (the
+// reader has gone: nothing to say), else "cannot write to standard
+// output: ..." with the reason.
+std::string OutputErrorText();
+// Ends the program (ProgramExit, exit code 1) once a write has failed.
+void EndIfOutputFailed();
 
 // Puts the terminal back now: the leave bytes, then the modes. Safe in a
 // signal handler; each part is done once.
 void RestoreNow();
 
-// The signals that other processes send are held while it lives: for a
-// screen written in one piece, or a restore that must not be interrupted.
+// Every signal that can be held is held while it lives (the faults a
+// processor raises cannot be): for the leave bytes changed in one piece,
+// or a restore that must not be interrupted.
 class SignalsHeld {
  public:
   SignalsHeld();

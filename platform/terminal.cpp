@@ -1,6 +1,7 @@
 #include "platform/terminal.hpp"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,10 +31,35 @@ void Fail(const char* what) {
 // The last way out: std::exit from anywhere.
 void EndAtExit() { EndTerminal(Run().screen); }
 
+// Standard input, output and error open, before anything else is: a run
+// started with one of them closed (antitrasformate <&-) would otherwise
+// have the wake pipe take its number, and wait on itself, or write its
+// screens into its own input. A closed one becomes /dev/null: a closed
+// input then ends at the first read (exit code 255), a closed output or
+// error takes what is written and drops it.
+bool OpenStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lower ones are open, so this one gets the lowest free number.
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened < 0) return false;
+    if (opened != fd) {
+      const bool moved = dup2(opened, fd) == fd;
+      close(opened);
+      if (!moved) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Io* StartTerminal() {
   if (terminal != nullptr) return terminal;
+  if (!OpenStandardDescriptors()) {
+    Fail("/dev/null");
+    return nullptr;
+  }
   const bool input_terminal = isatty(STDIN_FILENO) == 1;
   const bool output_terminal = isatty(STDOUT_FILENO) == 1;
   const bool raw = input_terminal && output_terminal;

@@ -19,10 +19,6 @@ bool Same(const WindowGeometry& a, const WindowGeometry& b) {
          a.pixel_height == b.pixel_height;
 }
 
-bool SamePicture(const Picture& a, const Picture& b) {
-  return a.frame.pixels == b.frame.pixels && a.palette == b.palette && a.ranks == b.ranks;
-}
-
 }  // namespace
 
 TerminalIo::TerminalIo(bool raw, Multiplexer multiplexer) : input_(raw), multiplexer_(multiplexer) { QuerySize(); }
@@ -41,7 +37,13 @@ Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
       QuerySize();
       ForgetWhatIsShown();
     }
+    // Keys typed ahead are taken before anything is drawn: the screen is
+    // drawn only when the program is about to wait, so that a paste costs
+    // one redraw, not one a key.
+    if (const auto key = input_.TakeKey()) return *key;
     Show(screen, picture);
+    EndIfOutputFailed();
+    // Typed while the terminal was asked what it can show.
     if (const auto key = input_.TakeKey()) return *key;
     if (input_.Ended()) return Key{KeyKind::EndOfInput, 0};
     input_.Wait();
@@ -111,7 +113,7 @@ void TerminalIo::ShowGraph(const Picture& graph) {
   WindowGeometry window = WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_);
   window.image_width_limit = image_limit_.width;
   window.image_height_limit = image_limit_.height;
-  if (graph_shown_ && Same(window, graph_window_) && SamePicture(*shown_graph_, graph)) return;
+  if (graph_shown_ && Same(window, graph_window_) && shown_generation_ == graph.generation) return;
   std::string out = "\x1b[?25l\x1b[0m";
   // A graph shown before, at another size, goes first, image and all.
   if (graph_shown_) out += LeaveBytes();
@@ -120,8 +122,7 @@ void TerminalIo::ShowGraph(const Picture& graph) {
   // Stopped from now on, the program takes its image away with it.
   const std::string leave = LeaveBytes() + "\x1b[0m\x1b[?25h\x1b[" + std::to_string(window.rows) + ";1H\r\n";
   Output(out, &leave);
-  if (!shown_graph_) shown_graph_ = std::make_unique<Picture>();
-  *shown_graph_ = graph;
+  shown_generation_ = graph.generation;
   graph_window_ = window;
   graph_shown_ = true;
   frame_.valid = false;

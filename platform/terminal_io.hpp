@@ -5,7 +5,7 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
+#include <cstdint>
 #include <string>
 
 #include "platform/display.hpp"
@@ -60,7 +60,7 @@ class TerminalIo final : public Io {
   CellPixels cell_;
   ImageLimit image_limit_;
   bool graph_shown_ = false;
-  std::unique_ptr<Picture> shown_graph_;
+  std::uint64_t shown_generation_ = 0;  // of the picture shown
   WindowGeometry graph_window_;
 };
 

@@ -17,6 +17,7 @@ Key TranscriptIo::WaitKey(const Screen& screen, const Picture* picture) {
     if (!page_written_) {
       page_written_ = true;
       Output(picture != nullptr ? "\f\n" + EncodeTranscriptGraph(*picture) : TranscriptPage(screen));
+      EndIfOutputFailed();
     }
     if (const auto key = input_.TakeKey()) {
       if (key->kind == KeyKind::Enter) page_written_ = false;

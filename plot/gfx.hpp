@@ -16,13 +16,6 @@ inline constexpr std::int16_t GraphMode = 2;
 // driver cannot be read, or describes another mode, graphics mode is not
 // entered and the first drawing call ends the program with exit code 1.
 void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& resourceFolder);
-// At start-up, before any dialogue: when the display driver in
-// resourceFolder cannot give graphics mode GraphMode, nobody should type a
-// whole dialogue for a graph that cannot come. The line that says graphics
-// are not initialised is written at once, and the program ends with exit
-// code 1, saying on standard error which file and why. GfxOpen checks again
-// at every graph.
-void GfxStartUp(const std::string& resourceFolder);
 void GfxClose();
 void GfxColor(std::int16_t colour);
 void GfxLineStyle(std::int16_t style, std::uint16_t pattern, std::int16_t thickness);
