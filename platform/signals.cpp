@@ -157,9 +157,10 @@ bool HasDisposition(int sig, void (*disposition)(int)) {
 }
 
 // Async-signal-safe: writes what the terminal takes without waiting for
-// it more than `waits` times RestoreWaitMs, standard output made
-// non-blocking for the time of it; gives the number of bytes written.
-std::size_t WriteLimited(const char* p, std::size_t size, int waits) {
+// it more than `waits` times RestoreWaitMs (the waits used are taken off),
+// standard output made non-blocking for the time of it; gives the number
+// of bytes written.
+std::size_t WriteLimited(const char* p, std::size_t size, int& waits) {
   const int flags = fcntl(STDOUT_FILENO, F_GETFL);
   const bool changed =
       flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
@@ -192,7 +193,8 @@ void WriteAll(std::string_view bytes) {
   output_busy = 1;
   while (!bytes.empty() && output_error == 0) {
     if (output_given_up || pending_break) {
-      const std::size_t done = WriteLimited(bytes.data(), bytes.size(), output_given_up ? 0 : RestoreWaits);
+      int waits = output_given_up ? 0 : RestoreWaits;
+      const std::size_t done = WriteLimited(bytes.data(), bytes.size(), waits);
       if (done < bytes.size()) output_given_up = true;
       break;
     }
@@ -316,8 +318,9 @@ void EndIfOutputFailed() {
 // read goes, as it would with the modes changed after the drain.
 void RestoreNow() {
   if (drawing_active) {
-    if (output_busy) WriteLimited("\x1b\\", 2, RestoreWaits);
-    WriteLimited(leave_bytes, static_cast<std::size_t>(leave_length), RestoreWaits);
+    int waits = RestoreWaits;
+    if (output_busy) WriteLimited("\x1b\\", 2, waits);
+    WriteLimited(leave_bytes, static_cast<std::size_t>(leave_length), waits);
     drawing_active = 0;
   }
   if (raw_active) {

@@ -6,9 +6,11 @@ replies, colours and the graph's display modes."""
 import os
 import re
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -20,6 +22,70 @@ from harness import (  # noqa: E402
 QUANTE = "Quante funzioni vuoi graficizzare ? (1 o 2) : "
 POLI = "Quanti poli reali sono presenti ? ( < 6 ) : "
 MODIFICARE = "Vuoi modificare l'intervallo di tempo (S/N) ? : "
+
+
+# A small job-control shell: the program runs in a process group of its
+# own, in the foreground of the terminal, with this parent in the same
+# session, so that a stop signal really stops it (a process group without
+# such a parent, as the pane's shell gives, is orphaned: the kernel drops
+# stop signals sent to it). A stop leaves the parent waiting; the exit code
+# is the program's.
+JOB_SHELL = """
+import os, signal, sys
+child = os.fork()
+if child == 0:
+    os.setpgid(0, 0)
+    for sig in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):  # as a shell starts its jobs
+        signal.signal(sig, signal.SIG_DFL)
+    os.execv(sys.argv[1], sys.argv[1:])
+os.setpgid(child, child)
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+os.tcsetpgrp(0, child)
+while True:
+    _, status = os.waitpid(child, os.WUNTRACED)
+    if not os.WIFSTOPPED(status):
+        break
+os.tcsetpgrp(0, os.getpgrp())
+sys.exit(os.waitstatus_to_exitcode(status) % 256)
+"""
+
+
+def write_job_shell(test):
+    """The job-control shell as a file (removed after the test); its path."""
+    folder = tempfile.mkdtemp(prefix="anti-job-")
+    test.addCleanup(shutil.rmtree, folder, True)
+    shell = os.path.join(folder, "job.py")
+    with open(shell, "w") as f:
+        f.write(JOB_SHELL)
+    return shell
+
+
+def process_state(pid):
+    """The state letter of a process (R, S, T ...), or None when it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return None
+
+
+def program_pid(shell):
+    """The program's process id under the job-control shell `shell`."""
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        try:
+            with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
+                children = f.read().split()
+        except OSError:
+            children = []
+        for child in children:
+            try:
+                if os.readlink("/proc/%s/exe" % child) == os.path.realpath(BINARY):
+                    return int(child)
+            except OSError:
+                pass
+        time.sleep(0.02)
+    raise AssertionError("the program did not start")
 
 
 def last_filled_row(rows):
@@ -67,7 +133,9 @@ class DialogueTest(unittest.TestCase, Restored):
         cases = [(signal.SIGINT, 255), (signal.SIGTERM, 128 + signal.SIGTERM),
                  (signal.SIGHUP, 128 + signal.SIGHUP), (signal.SIGSEGV, 128 + signal.SIGSEGV),
                  (signal.SIGABRT, 128 + signal.SIGABRT), (signal.SIGUSR1, 128 + signal.SIGUSR1),
-                 (signal.SIGALRM, 128 + signal.SIGALRM)]
+                 (signal.SIGALRM, 128 + signal.SIGALRM), (signal.SIGPIPE, 128 + signal.SIGPIPE),
+                 (signal.SIGIO, 128 + signal.SIGIO), (signal.SIGRTMIN, 128 + signal.SIGRTMIN),
+                 (signal.SIGRTMAX, 128 + signal.SIGRTMAX)]
         # A sanitizer would report the SIGSEGV itself: leave that signal to us.
         asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "handle_segv=0"]))
         for sig, code in cases:
@@ -85,14 +153,14 @@ class DialogueTest(unittest.TestCase, Restored):
         # job would), the program goes on in raw mode when they come.
         wrapper = os.path.join(os.environ.get("TMPDIR", "/tmp"), "anti-ignoring-%d.sh" % os.getpid())
         with open(wrapper, "w") as f:
-            f.write("#!/bin/sh\ntrap '' HUP INT\nexec %s\n" % shlex.quote(BINARY))
+            f.write("#!/bin/sh\ntrap '' HUP INT PIPE TSTP %d\nexec %s\n" % (signal.SIGRTMIN, shlex.quote(BINARY)))
         os.chmod(wrapper, 0o755)
         try:
             with Tmux(80, 25, binary=wrapper) as term:
                 run_script(term, MINIMAL_CYCLE[:1])
                 term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the count")
-                term.signal(signal.SIGHUP)
-                term.signal(signal.SIGINT)
+                for sig in (signal.SIGHUP, signal.SIGINT, signal.SIGPIPE, signal.SIGTSTP, signal.SIGRTMIN):
+                    term.signal(sig)
                 term.send_text("2")
                 term.send_keys("Escape")  # in raw mode a lone Esc clears the line
                 run_script(term, MINIMAL_CYCLE[1:] + [(CLOSING_QUESTION, "n")])
@@ -123,6 +191,38 @@ class DialogueTest(unittest.TestCase, Restored):
             term.send_keys("C-c")
             self.assertEqual(term.wait_exit(), 255)
             self.assert_restored(term)
+
+    def test_stop_signals_restore_the_terminal_first(self):
+        # Stopped by SIGTSTP, SIGTTIN or SIGTTOU, the program leaves the
+        # terminal as it found it (its modes, the cursor shown); continued,
+        # it takes raw mode again and redraws the screen in full.
+        shell = write_job_shell(self)
+        wrapper = shell + ".sh"
+        with open(wrapper, "w") as f:
+            f.write("#!/bin/sh\nexec /usr/bin/python3 %s %s\n" % (shlex.quote(shell), shlex.quote(BINARY)))
+        os.chmod(wrapper, 0o755)
+        for sig in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
+            with self.subTest(signal=sig.name), Tmux(80, 25, binary=wrapper) as term:
+                run_script(term, MINIMAL_CYCLE[:1])
+                term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the count")
+                pid = program_pid(term.wait_pid())
+                os.kill(pid, sig)
+                term.wait_for(lambda t: process_state(pid) == "T", label="the stop")
+                stopped = subprocess.run(["stty", "-g", "-F", term.tty()], capture_output=True, text=True,
+                                         check=True).stdout.strip()
+                self.assertEqual(stopped, term.stty_before(), "terminal left raw while stopped")
+                self.assertTrue(term.cursor_visible(), "cursor left hidden while stopped")
+                os.kill(pid, signal.SIGCONT)
+                term.wait_for(lambda t: t.rows()[0] == QUANTE.rstrip(), label="the screen redrawn")
+                # Raw again: the program echoes "2" itself, and a lone Esc
+                # clears the line.
+                term.send_text("2")
+                term.wait_for(lambda t: t.rows()[0] == QUANTE + "2", label="the key")
+                term.send_keys("Escape")
+                term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the line cleared")
+                term.send_keys("C-c")
+                self.assertEqual(term.wait_exit(), 255)
+                self.assert_restored(term)
 
     def test_input_closed_in_mid_dialogue(self):
         with Tmux(80, 25, stdin_pipe=True) as term:
@@ -442,6 +542,28 @@ class PyteTest(unittest.TestCase):
             after = bytes(term.raw[shown:])
             self.assertIn(b"\x1b_Ga=d,d=A,q=2\x1b\\", after)
             self.assertTrue(after.endswith(b"\x1b[0m\x1b[?25h\x1b[25;1H\r\n"))
+
+    def test_a_stop_takes_the_image_away_and_the_return_brings_it_back(self):
+        command = "/usr/bin/python3 %s %s" % (write_job_shell(self), BINARY)
+        with Pyte(80, 25, kitty=True, pixels=(800, 500), binary=command) as term:
+            self.run_to_the_graph(term)
+            term.wait_for(lambda t: b"\x1b_Ga=T" in t.raw and t.raw.endswith(b"\x1b8"), label="the image")
+            pid = program_pid(term.child.pid)
+            shown = len(term.raw)
+            os.kill(pid, signal.SIGTSTP)
+            term.wait_for(lambda t: process_state(pid) == "T", label="the stop")
+            term.pump()
+            stopped = bytes(term.raw[shown:])
+            self.assertIn(b"\x1b_Ga=d,d=A,q=2\x1b\\", stopped)
+            self.assertTrue(stopped.endswith(b"\x1b[0m\x1b[?25h\x1b[25;1H\r\n"), stopped[-40:])
+            back = len(term.raw)
+            os.kill(pid, signal.SIGCONT)
+            term.wait_for(lambda t: b"\x1b_Ga=T" in t.raw[back:] and t.raw.endswith(b"\x1b8"), label="the image again")
+            for prompt, answer in MINIMAL_CYCLE[9:] + [(CLOSING_QUESTION, "n")]:
+                if prompt is not GRAPH:
+                    term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
+                term.send_line(answer)
+            self.assertEqual(term.wait_exit(), 0)
 
 
 if __name__ == "__main__":
