@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""A flood of input: a paste far beyond any answer, at a prompt, while a
+graph is shown, and while the terminal is asked what it can show (a
+terminal that answers nothing, so that the program waits its half second).
+
+Input must cost memory bounded by a small constant and time linear in its
+bytes: the program keeps at most a few thousand keys waiting, the line
+editor drops what it cannot take, and the screen or the graph is drawn only
+when the program is about to wait. Each case prints its figures; the bounds
+asserted are generous (a shared machine, the sanitizers).
+"""
+
+import os
+import select
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import GRAPH, MINIMAL_CYCLE, SANITIZED, Pyte, prompt_waiting  # noqa: E402
+
+QUANTE = "Quante funzioni vuoi graficizzare ? (1 o 2) : "
+POLI = "Quanti poli reali sono presenti ? ( < 6 ) : "
+MODIFICARE = "Vuoi modificare l'intervallo di tempo (S/N) ? : "
+UP_TO_GRAPH = MINIMAL_CYCLE[:MINIMAL_CYCLE.index(next(s for s in MINIMAL_CYCLE if s[0] is GRAPH))]
+
+MEGABYTE = 1 << 20
+# Within this a megabyte must have been handled, besides the half second
+# the terminal may be waited for (about 0.15 s on the development machine;
+# room for the sanitizers and a loaded machine).
+SECONDS_PER_MEGABYTE = 3.0 if SANITIZED else 1.0
+# The most the peak memory may grow by over a flood. Not checked under the
+# sanitizers: they keep freed memory in quarantine, so their peak grows
+# with every allocation made and freed, whatever is kept.
+MEMORY_GROWTH_KB = None if SANITIZED else 4 * 1024
+
+
+def peak_memory_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def flood(term, data):
+    """Write all of data to the program as fast as it takes it, reading its
+    output meanwhile so that neither side waits on the other."""
+    fd = term.child.child_fd
+    os.set_blocking(fd, False)
+    view = memoryview(data)
+    try:
+        while view:
+            try:
+                view = view[os.write(fd, view[:65536]):]
+            except BlockingIOError:
+                select.select([fd], [fd], [], 1.0)
+            term.pump(0)
+    finally:
+        os.set_blocking(fd, True)
+
+
+class FloodTest(unittest.TestCase):
+
+    def measure(self, term, data, then, prompt, what):
+        pid = term.child.pid
+        before = peak_memory_kb(pid)
+        start = time.monotonic()
+        flood(term, data)
+        term.send(then)
+        term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), prompt), timeout=60, label=repr(prompt))
+        took = time.monotonic() - start
+        growth = peak_memory_kb(pid) - before
+        megabytes = len(data) / MEGABYTE
+        print("%s: %.1f MB handled in %.2f s (%.2f s/MB), peak memory +%d KB"
+              % (what, megabytes, took, took / megabytes, growth), file=sys.stderr)
+        self.assertLess(took, SECONDS_PER_MEGABYTE * megabytes + 0.6)
+        if MEMORY_GROWTH_KB is not None:
+            self.assertLess(growth, MEMORY_GROWTH_KB)
+
+    def test_a_paste_at_a_prompt(self):
+        with Pyte(80, 25) as term:
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), MINIMAL_CYCLE[0][0]), label="the intro")
+            term.send_line("")
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the count")
+            # Esc clears the 126 characters kept; then a valid answer.
+            self.measure(term, b"1" * MEGABYTE, b"\x1b1\r", POLI, "at a prompt")
+
+    def test_a_paste_while_a_graph_is_shown(self):
+        with Pyte(80, 25) as term:
+            for prompt, answer in UP_TO_GRAPH:
+                term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
+                term.send_line(answer)
+            term.wait_for(lambda t: t.graph_shown(), label="the graph")
+            self.measure(term, b"x" * MEGABYTE, b"\r", MODIFICARE, "while a graph is shown")
+
+    def test_a_paste_while_the_terminal_is_asked(self):
+        # No reply ever comes: the program waits for them half a second,
+        # with the flood pouring in.
+        with Pyte(80, 25, da1=None) as term:
+            for prompt, answer in UP_TO_GRAPH[:-1]:
+                term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
+                term.send_line(answer)
+            term.wait_for(lambda t, p=UP_TO_GRAPH[-1][0]: prompt_waiting(t.rows(), t.cursor(), p),
+                          label="the final instant")
+            self.measure(term, UP_TO_GRAPH[-1][1].encode() + b"\r" + b"y" * (4 * MEGABYTE), b"\r", MODIFICARE,
+                         "while the terminal is asked")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
