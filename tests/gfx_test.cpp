@@ -147,6 +147,33 @@ TEST(Gfx, DefaultsAndDrawingCalls) {
   GfxClose();
 }
 
+TEST(Gfx, EveryDrawingCallGivesThePictureANewGeneration) {
+  // The display compares generations, not pixels, to know whether what it
+  // shows is still the picture: every call that draws changes it, and only
+  // those.
+  testing_support::FreshConsole();
+  GfxOpen(9, 2, Resources);
+  const platform::Picture* picture = testing_support::ShownPicture();
+  ASSERT_NE(picture, nullptr);
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"GfxColor", [] { GfxColor(12); }},          {"GfxLineStyle", [] { GfxLineStyle(0, 0, 3); }},
+      {"GfxFillStyle", [] { GfxFillStyle(1, 3); }}, {"GfxTextStyle", [] { GfxTextStyle(2, 1, 0); }},
+      {"GfxTextWidth", [] { GfxTextWidth("0"); }},  {"GfxBar", [] { GfxBar(1, 1, 2, 2); }},
+      {"GfxLine", [] { GfxLine(5, 5, 9, 9); }},     {"GfxText", [] { GfxText(80, 470, "0"); }},
+  };
+  std::uint64_t before = picture->generation;
+  for (const auto& [name, call] : calls) {
+    call();
+    const bool draws = std::string(name) == "GfxBar" || std::string(name) == "GfxLine" || std::string(name) == "GfxText";
+    EXPECT_EQ(picture->generation != before, draws) << name;
+    before = picture->generation;
+  }
+  GfxClose();
+  GfxOpen(9, 2, Resources);  // a new graph is a new picture
+  EXPECT_NE(testing_support::ShownPicture()->generation, before);
+  GfxClose();
+}
+
 TEST(Gfx, TextsStandInsideTheBoxTheirWidthAndHeightGive) {
   testing_support::FreshConsole();
   GfxOpen(9, 2, Resources);
