@@ -27,6 +27,9 @@
 //     CR LF                 on the way out: to the row below the last row
 //                           that holds anything (the only control bytes
 //                           besides ESC; cells are UTF-8 text)
+//     ST                    on the way out by a signal that cut a write
+//                           short: ends the sequence or image it left
+//                           open, before the leave bytes (signals.cpp)
 //
 //   Finding out what the terminal can show (terminal_replies.cpp), once,
 //   right after the first screen (the introduction) is drawn, and only when
