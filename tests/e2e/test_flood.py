@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A flood of input: a paste far beyond any answer, at a prompt, while a
-graph is shown, and while the terminal is asked what it can show (a
-terminal that answers nothing, so that the program waits its half second).
+graph is shown, and while the first graph waits for the terminal to say what it can
+show (a terminal that answers nothing, so that the program waits out its
+half second).
 
 Input must cost memory bounded by a small constant and time linear in its
 bytes: the program keeps at most a few thousand keys waiting, the line
@@ -95,17 +96,15 @@ class FloodTest(unittest.TestCase):
             self.measure(term, b"x" * MEGABYTE, b"\r", MODIFICARE, "while a graph is shown")
 
     def test_a_paste_while_the_terminal_is_asked(self):
-        # No reply ever comes: the program waits for them half a second,
-        # with the flood pouring in.
+        # The terminal answers nothing: the queries go out with the first
+        # screen, and the first graph waits for the replies until half a
+        # second has passed since. The whole dialogue and the flood are
+        # typed at once as the introduction shows, so that the flood pours
+        # in while the program waits for them.
         with Pyte(80, 25, da1=None) as term:
-            for prompt, answer in UP_TO_GRAPH[:-1]:
-                term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
-                term.send_line(answer)
-            term.wait_for(lambda t, p=UP_TO_GRAPH[-1][0]: prompt_waiting(t.rows(), t.cursor(), p),
-                          label="the final instant")
-            self.measure(term, UP_TO_GRAPH[-1][1].encode() + b"\r" + b"y" * (4 * MEGABYTE), b"\r", MODIFICARE,
-                         "while the terminal is asked")
-
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), MINIMAL_CYCLE[0][0]), label="the intro")
+            answers = "".join(answer + "\r" for _, answer in UP_TO_GRAPH).encode()
+            self.measure(term, answers + b"y" * (4 * MEGABYTE), b"\r", MODIFICARE, "while the terminal is asked")
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
