@@ -54,63 +54,86 @@ void ShiftY(Box& box, double by) {
   box.bottom += by;
 }
 
+// One direction of the picture: the box's low and high edges along it, and
+// how a box moves along it. The rules below are written once for both.
+struct Axis {
+  double Box::*low;
+  double Box::*high;
+  void (*shift)(Box&, double);
+};
+constexpr Axis Across{&Box::left, &Box::right, ShiftX};
+constexpr Axis Down{&Box::top, &Box::bottom, ShiftY};
+
 void KeepInside(Box& box, const Box& bounds) {
-  if (box.right > bounds.right) ShiftX(box, bounds.right - box.right);
-  if (box.left < bounds.left) ShiftX(box, bounds.left - box.left);
-  if (box.bottom > bounds.bottom) ShiftY(box, bounds.bottom - box.bottom);
-  if (box.top < bounds.top) ShiftY(box, bounds.top - box.top);
+  for (const Axis& axis : {Across, Down}) {
+    if (box.*axis.high > bounds.*axis.high) axis.shift(box, bounds.*axis.high - box.*axis.high);
+    if (box.*axis.low < bounds.*axis.low) axis.shift(box, bounds.*axis.low - box.*axis.low);
+  }
 }
 
 // Keeps the ink of a text (`reference` on the frame, `box` less `inset` at
 // the target) on its side of the obstacle, at least its frame distance
-// (times gap_scale) away, if it lies beside the obstacle at less than
-// `near`. Moves `box`.
+// (times gap_scale) away, if it lies beside the obstacle along `axis` at
+// less than `near`. Moves `box`.
+void KeepClearAlong(const Axis& axis, const Box& reference, const Box& inset, Box& box, const Obstacle& obstacle,
+                    double near, double gap_scale) {
+  const Box& line = obstacle.reference;
+  if (reference.*axis.high <= line.*axis.low) {
+    const double gap = line.*axis.low - reference.*axis.high;
+    const double limit = obstacle.target.*axis.low - gap * gap_scale;
+    const double edge = box.*axis.high - inset.*axis.high;
+    if (gap <= near && edge > limit) axis.shift(box, limit - edge);
+  } else {
+    const double gap = reference.*axis.low - line.*axis.high;
+    const double limit = obstacle.target.*axis.high + gap * gap_scale;
+    const double edge = box.*axis.low + inset.*axis.low;
+    if (gap <= near && edge < limit) axis.shift(box, limit - edge);
+  }
+}
+
 void KeepClear(const Box& reference, const Box& inset, Box& box, const Obstacle& obstacle, double near,
                double gap_scale) {
   const Box& line = obstacle.reference;
   if (OverlapY(reference, line) && !OverlapX(reference, line)) {
-    if (reference.right <= line.left) {
-      const double gap = line.left - reference.right;
-      const double limit = obstacle.target.left - gap * gap_scale;
-      if (gap <= near && box.right - inset.right > limit) ShiftX(box, limit - (box.right - inset.right));
-    } else {
-      const double gap = reference.left - line.right;
-      const double limit = obstacle.target.right + gap * gap_scale;
-      if (gap <= near && box.left + inset.left < limit) ShiftX(box, limit - (box.left + inset.left));
-    }
+    KeepClearAlong(Across, reference, inset, box, obstacle, near, gap_scale);
   }
   if (OverlapX(reference, line) && !OverlapY(reference, line)) {
-    if (reference.bottom <= line.top) {
-      const double gap = line.top - reference.bottom;
-      const double limit = obstacle.target.top - gap * gap_scale;
-      if (gap <= near && box.bottom - inset.bottom > limit) ShiftY(box, limit - (box.bottom - inset.bottom));
-    } else {
-      const double gap = reference.top - line.bottom;
-      const double limit = obstacle.target.bottom + gap * gap_scale;
-      if (gap <= near && box.top + inset.top < limit) ShiftY(box, limit - (box.top + inset.top));
-    }
+    KeepClearAlong(Down, reference, inset, box, obstacle, near, gap_scale);
   }
 }
 
 // Pushes two texts apart along one axis: `first` is the one that lies
 // before the other on the frame; `gap` is what should be left between.
 // Each moves half the way, then whichever can moves the rest.
-template <typename Low, typename High, typename Shift>
-void PushApart(Box& first, Box& second, double gap, const Box& bounds, Low low, High high, Shift shift) {
-  double overlap = high(first) + gap - low(second);
+void PushApart(const Axis& axis, Box& first, Box& second, double gap, const Box& bounds) {
+  double overlap = first.*axis.high + gap - second.*axis.low;
   if (overlap <= 0) return;
-  shift(first, -overlap / 2);
-  shift(second, overlap / 2);
+  axis.shift(first, -overlap / 2);
+  axis.shift(second, overlap / 2);
   KeepInside(first, bounds);
   KeepInside(second, bounds);
-  overlap = high(first) + gap - low(second);
+  overlap = first.*axis.high + gap - second.*axis.low;
   if (overlap <= 0) return;
-  shift(first, -overlap);
+  axis.shift(first, -overlap);
   KeepInside(first, bounds);
-  overlap = high(first) + gap - low(second);
+  overlap = first.*axis.high + gap - second.*axis.low;
   if (overlap > 0) {
-    shift(second, overlap);
+    axis.shift(second, overlap);
     KeepInside(second, bounds);
+  }
+}
+
+// Two texts that stand apart along `axis` on the frame stay apart at the
+// target, by their frame distance (at most `most`) times gap_scale.
+void SeparateAlong(const Axis& axis, const Box& ra, const Box& rb, Box& box_a, Box& box_b, double most,
+                   double gap_scale, const Box& bounds) {
+  const bool a_first = ra.*axis.high <= rb.*axis.low;
+  const double gap =
+      std::min(a_first ? rb.*axis.low - ra.*axis.high : ra.*axis.low - rb.*axis.high, most) * gap_scale;
+  if (a_first) {
+    PushApart(axis, box_a, box_b, gap, bounds);
+  } else {
+    PushApart(axis, box_b, box_a, gap, bounds);
   }
 }
 
@@ -121,25 +144,9 @@ void Separate(const TextItem& a, const TextItem& b, Box& box_a, Box& box_b, doub
   // apart).
   const double most = std::min(std::min(ra.Height(), ra.Width()), std::min(rb.Height(), rb.Width())) / 2;
   if (!OverlapX(ra, rb)) {
-    const bool a_first = ra.right <= rb.left;
-    const double gap = std::min(a_first ? rb.left - ra.right : ra.left - rb.right, most) * gap_scale;
-    auto low = [](const Box& box) { return box.left; };
-    auto high = [](const Box& box) { return box.right; };
-    if (a_first) {
-      PushApart(box_a, box_b, gap, bounds, low, high, ShiftX);
-    } else {
-      PushApart(box_b, box_a, gap, bounds, low, high, ShiftX);
-    }
+    SeparateAlong(Across, ra, rb, box_a, box_b, most, gap_scale, bounds);
   } else if (!OverlapY(ra, rb)) {
-    const bool a_first = ra.bottom <= rb.top;
-    const double gap = std::min(a_first ? rb.top - ra.bottom : ra.top - rb.bottom, most) * gap_scale;
-    auto low = [](const Box& box) { return box.top; };
-    auto high = [](const Box& box) { return box.bottom; };
-    if (a_first) {
-      PushApart(box_a, box_b, gap, bounds, low, high, ShiftY);
-    } else {
-      PushApart(box_b, box_a, gap, bounds, low, high, ShiftY);
-    }
+    SeparateAlong(Down, ra, rb, box_a, box_b, most, gap_scale, bounds);
   }
 }
 
