@@ -127,25 +127,24 @@ class ResourceFaultsTest(unittest.TestCase, Restored):
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
+    def run_whole_cycle(self, folder):
+        """One cycle with its graph and a "no" to going on: exit code 0."""
+        try:
+            with Tmux(cwd=folder) as term:
+                run_script(term, MINIMAL_CYCLE + [("Vuoi continuare (S/N) ? : ", "n")])
+                self.assert_restored(term, 0)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
     def test_a_font_that_is_no_regular_file_gives_the_built_in_font(self):
         for make in (os.mkfifo, lambda path: os.symlink("/dev/tty", path)):
             folder = resources_copy(font=False)
             make(os.path.join(folder, "strokes.font"))
-            try:
-                with Tmux(cwd=folder) as term:
-                    run_script(term, MINIMAL_CYCLE + [("Vuoi continuare (S/N) ? : ", "n")])
-                    self.assert_restored(term, 0)
-            finally:
-                shutil.rmtree(folder, ignore_errors=True)
+            self.run_whole_cycle(folder)
 
     def test_missing_or_damaged_font_still_draws_the_graph(self):
         for folder in (resources_copy(font=False), resources_copy(font_text=b"antitrasformate-font 1\nglyph 65\n")):
-            try:
-                with Tmux(cwd=folder) as term:
-                    run_script(term, MINIMAL_CYCLE + [("Vuoi continuare (S/N) ? : ", "n")])
-                    self.assert_restored(term, 0)
-            finally:
-                shutil.rmtree(folder, ignore_errors=True)
+            self.run_whole_cycle(folder)
 
 
 class InputFaultsTest(unittest.TestCase, Restored):

@@ -40,7 +40,27 @@ def _need(*programs):
             raise Unavailable("%s is not installed" % program)
 
 
-class XServer:
+def _stop(proc):
+    """Ends a process that still runs: politely, then for good."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+
+
+class _Closing:
+    """A `with` block closes the object on the way out."""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class XServer(_Closing):
     def __init__(self, width=1920, height=1200):
         _need("Xvfb", "xdotool", "import")
         read_end, write_end = os.pipe()
@@ -74,18 +94,7 @@ class XServer:
         return subprocess.run(list(args), env=self.env(), capture_output=True, timeout=TIMEOUT)
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+        _stop(self.proc)
 
 
 class Screenshot:
@@ -133,7 +142,7 @@ def parse_ppm(data):
     return Screenshot(width, height, data[at + 1:at + 1 + 3 * width * height])
 
 
-class RealTerminal:
+class RealTerminal(_Closing):
     """The program in xterm (kind "xterm": -ti vt340), mlterm or kitty, sized in
     cells; `font` is an xterm FreeType font and size, e.g. ("DejaVu Sans
     Mono", 14); None keeps the terminal's default font."""
@@ -248,17 +257,6 @@ class RealTerminal:
         return None
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
+        _stop(self.proc)
         self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
