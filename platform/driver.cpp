@@ -22,13 +22,17 @@ bool LoadDriver(std::string_view contents, DriverInfo& driver, DriverFault* faul
     if (fault != nullptr) *fault = DriverFault{lines.Line(), !got_line && !lines.Bad()};
     return false;
   };
+  // The next line, which must be `keyword` and count words in all.
+  const auto expect = [&](std::string_view keyword, int count) {
+    if (!lines.Next(words)) return fail(false);
+    return Is(words, keyword, count) || fail(true);
+  };
   if (contents.size() > DriverMaxBytes) return fail(false);
 
-  if (!lines.Next(words)) return fail(false);
-  if (!Is(words, "antitrasformate-display", 2) || words.word[1] != "1") return fail(true);
+  if (!expect("antitrasformate-display", 2)) return false;
+  if (words.word[1] != "1") return fail(true);
 
-  if (!lines.Next(words)) return fail(false);
-  if (!Is(words, "mode", 5)) return fail(true);
+  if (!expect("mode", 5)) return false;
   if (!SmallNumber(words.word[1], 999, read.mode) || !SmallNumber(words.word[2], 999, read.width) ||
       !SmallNumber(words.word[3], 999, read.height) || !SmallNumber(words.word[4], 999, read.colours)) {
     return fail(true);
@@ -37,8 +41,7 @@ bool LoadDriver(std::string_view contents, DriverInfo& driver, DriverFault* faul
 
   for (int index = 0; index < 16; ++index) {
     int i = 0, r = 0, g = 0, b = 0;
-    if (!lines.Next(words)) return fail(false);
-    if (!Is(words, "colour", 5)) return fail(true);
+    if (!expect("colour", 5)) return false;
     if (!SmallNumber(words.word[1], 15, i) || i != index) return fail(true);
     if (!SmallNumber(words.word[2], 255, r) || !SmallNumber(words.word[3], 255, g) ||
         !SmallNumber(words.word[4], 255, b)) {
@@ -48,8 +51,7 @@ bool LoadDriver(std::string_view contents, DriverInfo& driver, DriverFault* faul
         Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
   }
 
-  if (!lines.Next(words)) return fail(false);
-  if (!Is(words, "end", 1)) return fail(true);
+  if (!expect("end", 1)) return false;
   if (lines.Next(words) || lines.Bad()) return fail(true);  // nothing may follow
   driver = read;
   return true;
