@@ -99,6 +99,14 @@ void OnDeadly(int sig, siginfo_t* info, void*) {
   if (!fault) raise(sig);
 }
 
+void Install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, nullptr);
+}
+
 void InstallStop(int sig);
 
 // Put the terminal back, stop as the signal would have stopped us, and
@@ -107,10 +115,7 @@ void OnStop(int sig) {
   const int saved_errno = errno;
   const sig_atomic_t was_drawing = drawing_active;
   RestoreNow();
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(sig, &stop, nullptr);
+  Install(sig, SIG_DFL, 0);
   raise(sig);  // held while this handler runs: it stops us at the unblock
   sigset_t just_this;
   sigemptyset(&just_this);
@@ -124,14 +129,6 @@ void OnStop(int sig) {
   errno = saved_errno;
 }
 
-void Install(int sig, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(sig, &action, nullptr);
-}
-
 void InstallDeadly(int sig) {
   struct sigaction action {};
   action.sa_sigaction = OnDeadly;
@@ -140,13 +137,7 @@ void InstallDeadly(int sig) {
   sigaction(sig, &action, &previous_actions[sig]);
 }
 
-void InstallStop(int sig) {
-  struct sigaction action {};
-  action.sa_handler = OnStop;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(sig, &action, nullptr);
-}
+void InstallStop(int sig) { Install(sig, OnStop, SA_RESTART); }
 
 // Whether a signal's action is the plain disposition given (SIG_DFL or
 // SIG_IGN), not a handler.

@@ -110,7 +110,7 @@ void TerminalIo::ShowGraph(const Picture& graph) {
     AwaitReplies();
     kind_ = ChooseGraphics(replies_);
   }
-  WindowGeometry window = WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_);
+  WindowGeometry window = Window();
   window.image_width_limit = image_limit_.width;
   window.image_height_limit = image_limit_.height;
   if (graph_shown_ && Same(window, graph_window_) && shown_generation_ == graph.generation) return;
@@ -158,10 +158,18 @@ void TerminalIo::TakeReplies() {
   }
   if (detection_ == Detection::Asking && replies_.complete) {
     detection_ = Detection::Done;
-    cell_ = CellSizeFromReplies(replies_, columns_, rows_);
-    image_limit_ = ImageLimitFromReplies(replies_, WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_));
+    SettleSizes();
   }
 }
+
+// The cell size and the largest image, from the replies taken so far, for
+// the window as it is now.
+void TerminalIo::SettleSizes() {
+  cell_ = CellSizeFromReplies(replies_, columns_, rows_);
+  image_limit_ = ImageLimitFromReplies(replies_, Window());
+}
+
+WindowGeometry TerminalIo::Window() const { return WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_); }
 
 // Before the first graph: the replies that may still come, for what is left
 // of DetectionWaitMs since the queries went out. A terminal that never
@@ -177,8 +185,7 @@ void TerminalIo::AwaitReplies() {
   }
   if (detection_ == Detection::Asking) {
     // No DA1 in time: go by what came, and keep listening for the rest.
-    cell_ = CellSizeFromReplies(replies_, columns_, rows_);
-    image_limit_ = ImageLimitFromReplies(replies_, WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_));
+    SettleSizes();
   }
 }
 

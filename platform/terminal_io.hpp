@@ -42,6 +42,8 @@ class TerminalIo final : public Io {
   void Ask();
   void TakeReplies();
   void AwaitReplies();
+  void SettleSizes();
+  WindowGeometry Window() const;
 
   KeyInput input_;
 

@@ -31,8 +31,7 @@ std::vector<int> Parameters(std::string_view body) {
 std::string GraphicsQueries(Multiplexer multiplexer) {
   constexpr std::string_view kitty = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
   std::string queries;
-  if (multiplexer == Multiplexer::Tmux) queries = TmuxPassthrough(kitty);
-  if (multiplexer == Multiplexer::None) queries = kitty;
+  if (multiplexer != Multiplexer::Screen) queries = WrapApcStrings(kitty, multiplexer);
   return queries + "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[14t\x1b[16t\x1b[c";
 }
 
