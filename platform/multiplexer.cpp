@@ -4,12 +4,9 @@
 
 namespace platform {
 
-Multiplexer MultiplexerFrom(const char* tmux, const char* term) {
-  if (tmux != nullptr && tmux[0] != '\0') return Multiplexer::Tmux;
-  if (term != nullptr && std::strncmp(term, "screen", 6) == 0) return Multiplexer::Screen;
-  return Multiplexer::None;
-}
+namespace {
 
+// The bytes wrapped in tmux's passthrough.
 std::string TmuxPassthrough(std::string_view bytes) {
   std::string out = "\x1bPtmux;";
   out.reserve(bytes.size() + bytes.size() / 64 + 16);
@@ -19,6 +16,14 @@ std::string TmuxPassthrough(std::string_view bytes) {
   }
   out += "\x1b\\";
   return out;
+}
+
+}  // namespace
+
+Multiplexer MultiplexerFrom(const char* tmux, const char* term) {
+  if (tmux != nullptr && tmux[0] != '\0') return Multiplexer::Tmux;
+  if (term != nullptr && std::strncmp(term, "screen", 6) == 0) return Multiplexer::Screen;
+  return Multiplexer::None;
 }
 
 std::string WrapApcStrings(std::string_view bytes, Multiplexer multiplexer) {

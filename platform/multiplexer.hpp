@@ -22,9 +22,6 @@ enum class Multiplexer { None, Tmux, Screen };
 // From the values of TMUX and TERM (nullptr when not set).
 Multiplexer MultiplexerFrom(const char* tmux, const char* term);
 
-// The bytes wrapped in tmux's passthrough.
-std::string TmuxPassthrough(std::string_view bytes);
-
 // The bytes with every APC string in them wrapped for the multiplexer
 // (unchanged outside tmux; the rest of the bytes as they are).
 std::string WrapApcStrings(std::string_view bytes, Multiplexer multiplexer);

@@ -53,9 +53,7 @@ Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
 
 void TerminalIo::Finish(const Screen& screen) {
   if (TakeResize()) QuerySize();
-  const std::string out = ScreenBytes(screen);
-  const std::string leave = LeaveScreen(frame_);
-  Output(out, &leave);
+  ShowScreen(screen);
 }
 
 void TerminalIo::QuerySize() {
