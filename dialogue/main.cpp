@@ -15,7 +15,7 @@ int main() {
   platform::EndTerminal(platform::Run().screen);
   // A write to standard output that failed, also the last one, ends the
   // run with exit code 1 (a closed pipe without a word).
-  if (platform::OutputError() != 0) end = platform::ProgramExit{1, platform::OutputErrorText()};
+  if (const auto failure = platform::OutputFailure()) end = *failure;
   // Once the terminal is back as it was, where the line can be read.
   if (!end.why.empty()) std::fprintf(stderr, "antitrasformate: %s\n", end.why.c_str());
   return end.code;

@@ -290,15 +290,14 @@ void Output(std::string_view bytes, const std::string* leave) {
   }
 }
 
-int OutputError() { return output_error; }
-
-std::string OutputErrorText() {
-  if (output_error == 0 || output_error == EPIPE) return {};
-  return std::string("cannot write to standard output: ") + std::strerror(output_error);
+std::optional<ProgramExit> OutputFailure() {
+  if (output_error == 0) return std::nullopt;
+  if (output_error == EPIPE) return ProgramExit{1};
+  return ProgramExit{1, std::string("cannot write to standard output: ") + std::strerror(output_error)};
 }
 
 void EndIfOutputFailed() {
-  if (output_error != 0) throw ProgramExit{1, OutputErrorText()};
+  if (const auto failure = OutputFailure()) throw *failure;
 }
 
 // Async-signal-safe: write, fcntl, poll, tcflush and tcsetattr only. When

@@ -23,8 +23,11 @@
 
 #include <termios.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/io.hpp"
 
 namespace platform {
 
@@ -60,18 +63,17 @@ void StartDrawing(std::string_view leave);
 
 // Writes bytes to standard output in full; `leave`, when given, then
 // replaces the leave bytes. A write that fails ends all output: Output
-// does nothing more, and OutputError says why. Once a Ctrl-Break has come,
+// does nothing more, and OutputFailure says why. Once a Ctrl-Break has come,
 // a terminal that takes nothing for half a second is given up: from then
 // on only what it takes at once is written.
 void Output(std::string_view bytes, const std::string* leave = nullptr);
 
-// The errno of the write to standard output that failed, 0 while none has.
-int OutputError();
-// What to say on standard error about it: empty for a closed pipe (the
-// reader has gone: nothing to say), else "cannot write to standard
-// output: ..." with the reason.
-std::string OutputErrorText();
-// Ends the program (ProgramExit, exit code 1) once a write has failed.
+// How the run ends once a write to standard output has failed: exit code
+// 1, saying on standard error "cannot write to standard output: ..." with
+// the reason, or nothing for a closed pipe (the reader has gone); nothing
+// while no write has failed.
+std::optional<ProgramExit> OutputFailure();
+// Ends the program with OutputFailure once a write has failed.
 void EndIfOutputFailed();
 
 // Puts the terminal back now: the leave bytes, then the modes. Safe in a
