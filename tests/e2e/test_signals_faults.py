@@ -10,15 +10,14 @@ import shutil
 import signal
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (BINARY, DEFAULT_TIMEOUT, GRAPH, MINIMAL_CYCLE, RESOURCES,  # noqa: E402
-                     Tmux, run_script)
+from harness import GRAPH, MINIMAL_CYCLE, RESOURCES, Pyte, Tmux, run_script  # noqa: E402
 
 # The cycle up to the graph (the graph step itself is left out).
 UP_TO_GRAPH = MINIMAL_CYCLE[:MINIMAL_CYCLE.index(next(s for s in MINIMAL_CYCLE if s[0] is GRAPH))]
+AFTER_GRAPH = MINIMAL_CYCLE[len(UP_TO_GRAPH) + 1:]
 UP_TO_FUNCTIONS = MINIMAL_CYCLE[:1]
 
 EXPECTED_CODE = {signal.SIGINT: 255, signal.SIGTERM: 128 + signal.SIGTERM, signal.SIGHUP: 128 + signal.SIGHUP}
@@ -157,38 +156,15 @@ class InputFaultsTest(unittest.TestCase, Restored):
             self.assert_restored(term, 255)
 
     def test_a_terminal_that_answers_no_query(self):
-        import pexpect
-        import pyte
-        screen = pyte.Screen(80, 25)
-        stream = pyte.ByteStream(screen)
-        child = pexpect.spawn(BINARY, cwd=RESOURCES, dimensions=(25, 80),
-                              env=dict(os.environ, TERM="xterm-256color"))
-        try:
-            def wait_for(predicate, label):
-                deadline = time.monotonic() + DEFAULT_TIMEOUT
-                while not predicate():
-                    if time.monotonic() > deadline:
-                        self.fail("timed out waiting for %s:\n%s" % (label, "\n".join(screen.display)))
-                    try:
-                        stream.feed(child.read_nonblocking(65536, timeout=0.05))
-                    except pexpect.TIMEOUT:
-                        pass
-            for prompt, answer in UP_TO_GRAPH:
-                wait_for(lambda p=prompt: p.rstrip() in screen.display[screen.cursor.y], repr(prompt))
-                child.send(answer.encode() + b"\r")
-            # Nothing answers the queries: the graph comes all the same, in
-            # symbols, once the short wait for replies has passed.
-            wait_for(lambda: sum(1 for row in screen.display for ch in row if "\u2800" <= ch <= "\u28ff") >= 50,
-                     "the graph")
-            child.send(b"\r")
-            wait_for(lambda: "Vuoi modificare" in "\n".join(screen.display), "the interval question")
-            child.send(b"n\r")
-            wait_for(lambda: "Vuoi continuare" in "\n".join(screen.display), "the closing question")
-            child.send(b"n\r")
-            child.expect(pexpect.EOF, timeout=DEFAULT_TIMEOUT)
-        finally:
-            child.close()
-        self.assertEqual(child.exitstatus, 0)
+        # Nothing answers the queries: the graph comes all the same, in
+        # symbols, once the short wait for replies has passed.
+        with Pyte(80, 25, da1=None, env={"TERM": "xterm-256color"}) as term:
+            run_script(term, UP_TO_GRAPH)
+            term.wait_for(lambda t: sum(1 for row in t.rows() for ch in row if "\u2800" <= ch <= "\u28ff") >= 50,
+                          label="the graph")
+            term.send_line("")
+            run_script(term, AFTER_GRAPH + [("Vuoi continuare (S/N) ? : ", "n")])
+            self.assertEqual(term.wait_exit(), 0)
 
 
 if __name__ == "__main__":
