@@ -12,18 +12,31 @@ namespace {
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
+// The pixels a bar covers on the frame, as edges; false when none.
+bool BarOnFrame(const DrawCommand& bar, Box& box) {
+  box = Box{static_cast<double>(std::clamp(std::min(bar.x1, bar.x2), 0, FrameWidth)),
+            static_cast<double>(std::clamp(std::min(bar.y1, bar.y2), 0, FrameHeight)),
+            static_cast<double>(std::clamp(std::max(bar.x1, bar.x2) + 1, 0, FrameWidth)),
+            static_cast<double>(std::clamp(std::max(bar.y1, bar.y2) + 1, 0, FrameHeight))};
+  return box.right > box.left && box.bottom > box.top;
+}
+
+// Fills what the edges (xa, ya) and (xb, yb), in either order, cover at the
+// target: rounded to whole pixels, at least one.
+void FillEdges(Canvas canvas, double xa, double ya, double xb, double yb, std::uint8_t colour) {
+  const int left = Round(std::min(xa, xb)), top = Round(std::min(ya, yb));
+  const int right = std::max(Round(std::max(xa, xb)), left + 1), bottom = std::max(Round(std::max(ya, yb)), top + 1);
+  FillBar(canvas, left, top, right - 1, bottom - 1, colour);
+}
+
 }  // namespace
 
 bool FindPlotArea(const DisplayList& list, Box& area) {
   for (const DrawCommand& command : list.commands) {
-    if (command.kind != DrawKind::Bar) continue;
-    const double left = std::clamp(std::min(command.x1, command.x2), 0, FrameWidth);
-    const double right = std::clamp(std::max(command.x1, command.x2) + 1, 0, FrameWidth);
-    const double top = std::clamp(std::min(command.y1, command.y2), 0, FrameHeight);
-    const double bottom = std::clamp(std::max(command.y1, command.y2) + 1, 0, FrameHeight);
-    if (right <= left || bottom <= top) continue;
-    if (left == 0 && top == 0 && right == FrameWidth && bottom == FrameHeight) continue;
-    area = Box{left, top, right, bottom};
+    Box box;
+    if (command.kind != DrawKind::Bar || !BarOnFrame(command, box)) continue;
+    if (box.left == 0 && box.top == 0 && box.right == FrameWidth && box.bottom == FrameHeight) continue;
+    area = box;
     return true;
   }
   return false;
@@ -154,35 +167,38 @@ void Separate(const TextItem& a, const TextItem& b, Box& box_a, Box& box_b, doub
 // frame pixel `at`.
 int BrushStart(const AxisMap& map, int at, int size) { return Round(map(at + 0.5) - size / 2.0); }
 
-struct Brush {
+bool XMajor(const DrawCommand& line) {
+  return std::labs(static_cast<long>(line.x2) - line.x1) >= std::labs(static_cast<long>(line.y2) - line.y1);
+}
+
+// A line at the target: its brush and where the brush's top left corner
+// starts and ends.
+struct BrushPath {
   int width, height;
+  int x1, y1, x2, y2;
 };
 
-Brush LineBrush(const DrawCommand& line, const ScaledLayout& layout) {
-  const long dx = std::labs(static_cast<long>(line.x2) - line.x1);
-  const long dy = std::labs(static_cast<long>(line.y2) - line.y1);
+BrushPath PathOf(const DrawCommand& line, const ScaledLayout& layout) {
   const int across = line.thick ? layout.thick_width : layout.line_width;
-  return dx >= dy ? Brush{layout.line_width, across} : Brush{across, layout.line_width};
+  const int width = XMajor(line) ? layout.line_width : across;
+  const int height = XMajor(line) ? across : layout.line_width;
+  return BrushPath{width,
+                   height,
+                   BrushStart(layout.x, line.x1, width),
+                   BrushStart(layout.y, line.y1, height),
+                   BrushStart(layout.x, line.x2, width),
+                   BrushStart(layout.y, line.y2, height)};
 }
 
 void DrawLineCommand(const DrawCommand& line, const ScaledLayout& layout, Canvas canvas) {
-  const Brush brush = LineBrush(line, layout);
-  DrawBrushLine(canvas, BrushStart(layout.x, line.x1, brush.width), BrushStart(layout.y, line.y1, brush.height),
-                BrushStart(layout.x, line.x2, brush.width), BrushStart(layout.y, line.y2, brush.height), brush.width,
-                brush.height, line.colour);
+  const BrushPath path = PathOf(line, layout);
+  DrawBrushLine(canvas, path.x1, path.y1, path.x2, path.y2, path.width, path.height, line.colour);
 }
 
 void DrawBarCommand(const DrawCommand& bar, const ScaledLayout& layout, Canvas canvas) {
-  const int left = std::clamp(std::min(bar.x1, bar.x2), 0, FrameWidth);
-  const int right = std::clamp(std::max(bar.x1, bar.x2) + 1, 0, FrameWidth);
-  const int top = std::clamp(std::min(bar.y1, bar.y2), 0, FrameHeight);
-  const int bottom = std::clamp(std::max(bar.y1, bar.y2) + 1, 0, FrameHeight);
-  if (right <= left || bottom <= top) return;
-  const int x1 = Round(layout.x(left));
-  const int y1 = Round(layout.y(top));
-  const int x2 = std::max(Round(layout.x(right)), x1 + 1);
-  const int y2 = std::max(Round(layout.y(bottom)), y1 + 1);
-  FillBar(canvas, x1, y1, x2 - 1, y2 - 1, bar.colour);
+  Box box;
+  if (!BarOnFrame(bar, box)) return;
+  FillEdges(canvas, layout.x(box.left), layout.y(box.top), layout.x(box.right), layout.y(box.bottom), bar.colour);
 }
 
 // A text drawn in `box`, scaled by layout.text_scale.
@@ -199,13 +215,9 @@ void DrawTextCommand(const DisplayList& list, const DrawCommand& text, const Box
   auto at_x = [&](double u, double v) { return box.left + t * (vertical ? v : u); };
   auto at_y = [&](double u, double v) { return box.top + t * (vertical ? along - u : v); };
   ForEachTextMark(style, text.text, [&](const TextMark& mark) {
-    if (mark.block) {
-      // Corners of the block's outer edges.
-      const double xa = at_x(mark.u1, mark.v1), xb = at_x(mark.u2 + 1, mark.v2 + 1);
-      const double ya = at_y(mark.u1, mark.v1), yb = at_y(mark.u2 + 1, mark.v2 + 1);
-      const int left = Round(std::min(xa, xb)), top = Round(std::min(ya, yb));
-      const int right = std::max(Round(std::max(xa, xb)), left + 1), bottom = std::max(Round(std::max(ya, yb)), top + 1);
-      FillBar(canvas, left, top, right - 1, bottom - 1, text.colour);
+    if (mark.block) {  // between the corners of the block's outer edges
+      FillEdges(canvas, at_x(mark.u1, mark.v1), at_y(mark.u1, mark.v1), at_x(mark.u2 + 1, mark.v2 + 1),
+                at_y(mark.u2 + 1, mark.v2 + 1), text.colour);
       return;
     }
     const double u1 = mark.u1 + 0.5, v1 = mark.v1 + 0.5, u2 = mark.u2 + 0.5, v2 = mark.v2 + 0.5;
@@ -300,15 +312,15 @@ std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& la
   std::vector<Obstacle> lines;
   for (const DrawCommand& command : list.commands) {
     if (command.kind != DrawKind::Line || !command.thick) continue;
-    const bool x_major = std::labs(static_cast<long>(command.x2) - command.x1) >= std::labs(static_cast<long>(command.y2) - command.y1);
+    const bool x_major = XMajor(command);
     const double left = std::min(command.x1, command.x2), right = std::max(command.x1, command.x2) + 1.0;
     const double top = std::min(command.y1, command.y2), bottom = std::max(command.y1, command.y2) + 1.0;
     Obstacle obstacle;
     obstacle.reference = x_major ? Box{left, top - 1, right, bottom + 1} : Box{left - 1, top, right + 1, bottom};
-    const Brush brush = LineBrush(command, layout);
-    const double x1 = BrushStart(layout.x, command.x1, brush.width), x2 = BrushStart(layout.x, command.x2, brush.width);
-    const double y1 = BrushStart(layout.y, command.y1, brush.height), y2 = BrushStart(layout.y, command.y2, brush.height);
-    obstacle.target = Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + brush.width, std::max(y1, y2) + brush.height};
+    const BrushPath path = PathOf(command, layout);
+    obstacle.target = Box{static_cast<double>(std::min(path.x1, path.x2)), static_cast<double>(std::min(path.y1, path.y2)),
+                          static_cast<double>(std::max(path.x1, path.x2) + path.width),
+                          static_cast<double>(std::max(path.y1, path.y2) + path.height)};
     lines.push_back(obstacle);
   }
   return lines;
@@ -321,11 +333,11 @@ void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Canvas ca
   if (shape.kind == DrawKind::Line) DrawLineCommand(shape, layout, canvas);
 }
 
-void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canvas) {
+std::vector<TextItem> ScaledTextItems(const DisplayList& list, const ScaledLayout& layout) {
+  const double t = layout.text_scale;
   std::vector<TextItem> items;
   for (const DrawCommand& command : list.commands) {
     if (command.kind != DrawKind::Text) continue;
-    const double t = layout.text_scale;
     TextItem item;
     item.reference = ReferenceTextBox(list, command);
     item.ink = InkBox(list, command);
@@ -334,9 +346,13 @@ void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canv
     item.inset = command.direction == 1 ? Box{0, t, t, 0} : Box{0, 0, t, t};
     items.push_back(item);
   }
+  return items;
+}
+
+void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canvas) {
   const Box bounds{0, 0, static_cast<double>(layout.width), static_cast<double>(layout.height)};
   const std::vector<Box> boxes =
-      PlaceTexts(items, ThickLines(list, layout), layout.x, layout.y, layout.text_scale, bounds);
+      PlaceTexts(ScaledTextItems(list, layout), ThickLines(list, layout), layout.x, layout.y, layout.text_scale, bounds);
 
   std::size_t next_text = 0;
   for (const DrawCommand& command : list.commands) {

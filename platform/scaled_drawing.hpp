@@ -94,6 +94,9 @@ bool FindPlotArea(const DisplayList& list, Box& area);
 // One bar or line of the list drawn onto the canvas by `layout`, in
 // `colour`.
 void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Canvas canvas, std::uint8_t colour);
+// The texts of the list as DrawScaled places them: each text_scale times
+// its size, its ink one text pixel short of its box's end.
+std::vector<TextItem> ScaledTextItems(const DisplayList& list, const ScaledLayout& layout);
 // The thick lines of the list, on the frame and where `layout` draws them.
 std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& layout);
 

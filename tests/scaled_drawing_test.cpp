@@ -78,11 +78,12 @@ std::pair<int, int> FirstRun(int from, int to, std::uint8_t colour, PixelAt at) 
 
 struct Scale {
   int width, height;
-  int line;  // max(1, round(s))
+  int line;     // max(1, round(s))
+  double text;  // max(1, s)
 };
 // From s = 0.5 to 3 (396 x 297: xterm's default font at 80 x 24).
-const Scale Scales[] = {{320, 240, 1}, {396, 297, 1}, {480, 360, 1}, {960, 720, 2},
-                        {1280, 960, 2}, {1600, 1200, 3}, {1920, 1440, 3}};
+const Scale Scales[] = {{320, 240, 1, 1},    {396, 297, 1, 1},     {480, 360, 1, 1},    {960, 720, 2, 1.5},
+                        {1280, 960, 2, 2},   {1600, 1200, 3, 2.5}, {1920, 1440, 3, 3}};
 
 TEST(ScaledDrawing, AtScaleOneItIsTheFrame) {
   const Picture& picture = RisingGraph();
@@ -225,23 +226,24 @@ TEST(ScaledDrawing, TextsKeepEveryStrokeAndNeverShrink) {
 
 TEST(ScaledDrawing, TextsStayBesideTheirFrameAndApart) {
   const Picture& picture = RisingGraph();
-  std::vector<platform::TextItem> items;
-  for (const platform::DrawCommand& command : picture.list.commands) {
-    if (command.kind != platform::DrawKind::Text) continue;
-    platform::TextItem item;
-    item.reference = platform::ReferenceTextBox(picture.list, command);
-    item.ink = platform::InkBox(picture.list, command);
-    items.push_back(item);
-  }
-  ASSERT_EQ(items.size(), 8u);  // title, 2 captions, 4 range ends, "0"
   for (const Scale& scale : Scales) {
     SCOPED_TRACE(std::to_string(scale.width) + "x" + std::to_string(scale.height));
     const platform::ScaledLayout layout = platform::LayoutForSize(picture.list, scale.width, scale.height);
-    const double t = std::max(1.0, static_cast<double>(scale.width) / 640);
-    for (platform::TextItem& item : items) {
-      item.width = item.reference.Width() * t;
-      item.height = item.reference.Height() * t;
-      item.inset = item.reference.Height() > item.reference.Width() ? platform::Box{0, t, t, 0} : platform::Box{0, 0, t, t};
+    const double t = scale.text;
+    EXPECT_EQ(layout.text_scale, t);
+    const std::vector<platform::TextItem> items = platform::ScaledTextItems(picture.list, layout);
+    ASSERT_EQ(items.size(), 8u);  // title, 2 captions, 4 range ends, "0"
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      // Each text t times its frame size; the ink ends one text pixel before
+      // the box's right and bottom edges, or turned, its right and top.
+      const platform::TextItem& item = items[i];
+      const bool turned = i == 2;  // the caption of the values, bottom to top
+      EXPECT_EQ(item.width, t * item.reference.Width()) << "text " << i;
+      EXPECT_EQ(item.height, t * item.reference.Height()) << "text " << i;
+      EXPECT_EQ(item.inset.left, 0) << "text " << i;
+      EXPECT_EQ(item.inset.right, t) << "text " << i;
+      EXPECT_EQ(item.inset.top, turned ? t : 0) << "text " << i;
+      EXPECT_EQ(item.inset.bottom, turned ? 0 : t) << "text " << i;
     }
     const std::vector<platform::Obstacle> lines = platform::ThickLines(picture.list, layout);
     const platform::Box bounds{0, 0, static_cast<double>(scale.width), static_cast<double>(scale.height)};
