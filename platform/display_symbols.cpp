@@ -56,12 +56,6 @@ constexpr std::uint8_t DotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20},
 // Dot values: a palette index, or a guide line's index plus Guide.
 constexpr std::uint8_t Guide = 16;
 
-void AppendBraille(std::string& out, std::uint8_t bits) {
-  out += static_cast<char>(0xE2);
-  out += static_cast<char>(0xA0 + (bits >> 6));
-  out += static_cast<char>(0x80 + (bits & 0x3F));
-}
-
 // A text as it is written in cells: its lines, and where the first one starts.
 struct CellText {
   std::vector<std::string> lines;
@@ -299,6 +293,7 @@ struct CellContent {
   std::uint8_t bits = 0;
   int foreground = 0;
   int background = 0;
+  char32_t Shown() const { return character != 0 ? character : static_cast<char32_t>(U'\u2800' + bits); }
 };
 
 int DotRankTimesTwo(const ColourRanks& ranks, std::uint8_t value) {
@@ -410,13 +405,7 @@ std::string EncodeSymbols(const Picture& picture, const WindowGeometry& window) 
         codes += (codes.empty() ? "" : ";") + std::to_string(SgrForeground(foreground));
       }
       if (!codes.empty()) out += "\x1b[" + codes + "m";
-      if (blank) {
-        out += ' ';
-      } else if (cell.character != 0) {
-        AppendUtf8(out, cell.character);
-      } else {
-        AppendBraille(out, cell.bits);
-      }
+      AppendUtf8(out, blank ? U' ' : cell.Shown());
     }
   }
   out += "\x1b[0m\x1b" "8";
@@ -433,11 +422,7 @@ std::string EncodeTranscriptGraph(const Picture& picture) {
   for (int row = 0; row < Rows; ++row) {
     for (int column = 0; column < Columns; ++column) {
       const CellContent& cell = cells[static_cast<std::size_t>(row) * Columns + static_cast<std::size_t>(column)];
-      if (cell.character != 0) {
-        AppendUtf8(out, cell.character);
-      } else {
-        AppendBraille(out, cell.bits);
-      }
+      AppendUtf8(out, cell.Shown());
     }
     out += '\n';
   }
