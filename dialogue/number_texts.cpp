@@ -76,25 +76,46 @@ bool IncrementDigits(std::array<char, N>& digits, std::size_t n) {
   return true;
 }
 
+// The exact decimal expansion of a double has at most 767 significant
+// digits, so 770 decimals after the first print every double exactly.
+constexpr int MaxPrecision = 770;
+
+// Enough decimals after the first to print the nonzero finite magnitude
+// exactly: magnitude is m * 2^e with m odd and below 2^53 (16 digits), and
+// its expansion has at most 17 + e * log10(2) significant digits for e >= 0
+// and 17 + -e * log10(5) for e < 0. Most values need some tens, not 770.
+int ExactPrecision(Real magnitude) {
+  int binary_exponent = 0;
+  Real mantissa = std::ldexp(std::frexp(magnitude, &binary_exponent), 53);
+  binary_exponent -= 53;
+  while (std::fmod(mantissa, 2) == 0) {
+    mantissa /= 2;
+    ++binary_exponent;
+  }
+  const int digits = binary_exponent >= 0 ? 17 + (binary_exponent * 302 + 999) / 1000
+                                          : 17 + (-binary_exponent * 699 + 999) / 1000;
+  return digits < MaxPrecision ? digits : MaxPrecision;
+}
+
 // value is finite; both zeros give the zero Decimal.
 Decimal ElevenDigits(Real value) {
   Decimal d;
   d.digits.fill('0');
   if (value == 0) return d;
   d.negative = value < 0;
-  // The exact decimal expansion of a double has at most 767 significant
-  // digits, so 770 decimals after the first print every double exactly.
-  // (printf rather than std::to_chars: the C++ library of the browser build
-  // has no floating-point to_chars; both print the exact expansion.)
-  constexpr int Precision = 770;
-  std::array<char, Precision + 16> buffer{};
-  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", Precision, std::fabs(value));
+  // The first 12 digits of the exact expansion, not rounded; a precision
+  // that prints it whole gives them. (printf rather than std::to_chars: the
+  // C++ library of the browser build has no floating-point to_chars; both
+  // print the exact expansion.)
+  const int precision = ExactPrecision(std::fabs(value));
+  std::array<char, MaxPrecision + 16> buffer{};
+  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, std::fabs(value));
   const char* end = buffer.data() + length;
   // buffer: d.ddd…e±xx
   std::array<char, 12> first12{};
   first12[0] = buffer[0];
   for (std::size_t i = 1; i < first12.size(); ++i) first12[i] = buffer[i + 1];
-  const char* e = buffer.data() + 2 + Precision;  // the 'e'
+  const char* e = buffer.data() + 2 + precision;  // the 'e'
   int exponent = 0;
   std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);
   std::array<char, 11> eleven{};
