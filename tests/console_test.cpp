@@ -25,8 +25,20 @@ const Key Escape{KeyKind::Escape, 0};
 const Key Enter{KeyKind::Enter, 0};
 const Key Break{KeyKind::Break, 0};
 
+// Types text key by key: '\b' is Backspace, '\x1b' Esc and '\r' Enter, every
+// other byte the character key.
 void TypeText(ScriptedIo& io, const std::string& text) {
-  for (char c : text) io.TypeKey(Key{KeyKind::Character, static_cast<std::uint8_t>(c)});
+  for (const char c : text) {
+    if (c == '\b') {
+      io.TypeKey(Backspace);
+    } else if (c == '\x1b') {
+      io.TypeKey(Escape);
+    } else if (c == '\r') {
+      io.TypeKey(Enter);
+    } else {
+      io.TypeKey(Key{KeyKind::Character, static_cast<std::uint8_t>(c)});
+    }
+  }
 }
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
@@ -142,17 +154,7 @@ TEST(ReadLine, EchoesAndEditsTheLine) {
       GoTo(w.column, w.row);
       Write(w.text);
     }
-    for (const char k : c.keys) {
-      if (k == '\b') {
-        io.TypeKey(Backspace);
-      } else if (k == '\x1b') {
-        io.TypeKey(Escape);
-      } else if (k == '\r') {
-        io.TypeKey(Enter);
-      } else {
-        io.TypeKey(Key{KeyKind::Character, static_cast<std::uint8_t>(k)});
-      }
-    }
+    TypeText(io, c.keys);
     EXPECT_EQ(ReadLine(), c.line);
     std::vector<std::string> rows;
     for (const auto& [row, text] : c.rows) {

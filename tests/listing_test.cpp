@@ -74,20 +74,24 @@ void ExpectColours(const platform::Screen& page, int prompt_row) {
   EXPECT_EQ(page.column, static_cast<int>(Prompt.size()) + 1);
 }
 
+// The listing gave exactly one page: these rows, the prompt on the last.
+void ExpectOnePage(const std::vector<platform::Screen>& pages, const std::vector<std::string>& rows) {
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(ScreenText(pages[0]), Text(rows));
+  ExpectColours(pages[0], static_cast<int>(rows.size()));
+}
+
 TEST(Listing, OneRealPoleTerm) {
   auto& io = FreshConsole();
   SetPoles(1, {{-2, 1, 3}});
   const auto pages = List(io, 1);
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(ScreenText(pages[0]),
-            Text({"Poli reali della funzione 1 :",
-                  "",
-                  "     3.000E+00                 1",
-                  "------------------   --->   ------- * t^(0) *  3.000E+00 * e^(-2.000E+00*t)",
-                  " (S+ 2.000E+00)^1           (1-1)!",
-                  "",
-                  Prompt}));
-  ExpectColours(pages[0], 7);
+  ExpectOnePage(pages, {"Poli reali della funzione 1 :",
+                         "",
+                         "     3.000E+00                 1",
+                         "------------------   --->   ------- * t^(0) *  3.000E+00 * e^(-2.000E+00*t)",
+                         " (S+ 2.000E+00)^1           (1-1)!",
+                         "",
+                         Prompt});
 }
 
 TEST(Listing, RealPoleOfMultiplicityTwo) {
@@ -107,22 +111,19 @@ TEST(Listing, TwoComplexPairTermsOfFunctionTwo) {
   // real roots: (-S - 4)/((S - 3)(S + 1)) = -1.75/(S - 3) + 0.75/(S + 1).
   SetTrinomials(2, {{2, 5, 1, 1, 3}, {-2, -3, 1, -1, -4}});
   const auto pages = List(io, 2);  // function 1 has no terms: no page
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(ScreenText(pages[0]),
-            Text({"Trinomi generanti poli immaginari della funzione 2 :",
-                  "",
-                  "   1.0*S+  3.0                  1",
-                  "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
-                  "(S^2+  2.0*S+  5.0)^1         (1-1)!",
-                  "  -1.0*S-  4.0                  1",
-                  "---------------------  --->  -------*t^(0)*-1.750E+00*e^( 3.000E+00*t)",
-                  "(S^2-  2.0*S-  3.0)^1         (1-1)!",
-                  "                                1",
-                  "                          +  -------*t^(0)* 7.500E-01*e^(-1.000E+00*t)",
-                  "                              (1-1)!",
-                  "",
-                  Prompt}));
-  ExpectColours(pages[0], 13);
+  ExpectOnePage(pages, {"Trinomi generanti poli immaginari della funzione 2 :",
+                         "",
+                         "   1.0*S+  3.0                  1",
+                         "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
+                         "(S^2+  2.0*S+  5.0)^1         (1-1)!",
+                         "  -1.0*S-  4.0                  1",
+                         "---------------------  --->  -------*t^(0)*-1.750E+00*e^( 3.000E+00*t)",
+                         "(S^2-  2.0*S-  3.0)^1         (1-1)!",
+                         "                                1",
+                         "                          +  -------*t^(0)* 7.500E-01*e^(-1.000E+00*t)",
+                         "                              (1-1)!",
+                         "",
+                         Prompt});
 }
 
 TEST(Listing, SimplePairsKeepTheirSineFormLines) {
@@ -131,19 +132,16 @@ TEST(Listing, SimplePairsKeepTheirSineFormLines) {
   // Phase 0.785; and Alpha 1, Omega 2, D = -2.5, Amplitude 2.693, Phase 3.522.
   SetTrinomials(2, {{2, 5, 1, 1, 3}, {-2, 5, 1, -1, -4}});
   const auto pages = List(io, 2);
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(ScreenText(pages[0]),
-            Text({"Trinomi generanti poli immaginari della funzione 2 :",
-                  "",
-                  "   1.0*S+  3.0                  1",
-                  "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
-                  "(S^2+  2.0*S+  5.0)^1         (1-1)!",
-                  "  -1.0*S-  4.0                  1",
-                  "---------------------  --->  -------*t^(0)*  2.7*e^(  1.0*t)*sin(  2.0*t+  3.5)",
-                  "(S^2-  2.0*S+  5.0)^1         (1-1)!",
-                  "",
-                  Prompt}));
-  ExpectColours(pages[0], 10);
+  ExpectOnePage(pages, {"Trinomi generanti poli immaginari della funzione 2 :",
+                         "",
+                         "   1.0*S+  3.0                  1",
+                         "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
+                         "(S^2+  2.0*S+  5.0)^1         (1-1)!",
+                         "  -1.0*S-  4.0                  1",
+                         "---------------------  --->  -------*t^(0)*  2.7*e^(  1.0*t)*sin(  2.0*t+  3.5)",
+                         "(S^2-  2.0*S+  5.0)^1         (1-1)!",
+                         "",
+                         Prompt});
 }
 
 TEST(Listing, PageOrderWithTwoFunctionsAndBothKinds) {
@@ -223,19 +221,16 @@ TEST(Listing, RepeatedComplexPairTakesAComponentForEveryPowerOfT) {
   // each component's sine on its factorial's line.
   SetTrinomials(1, {{0, 4, 2, 0, 2}});
   const auto pages = List(io, 1);
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(ScreenText(pages[0]),
-            Text({"Trinomi generanti poli immaginari della funzione 1 :",
-                  "",
-                  "   0.0*S+  2.0                  1",
-                  "---------------------  --->  -------*t^(0)* 1.250E-01*e^( 0.000E+00*t)",
-                  "(S^2+  0.0*S+  4.0)^2         (1-1)!      *sin( 2.000E+00*t+ 0.000E+00)",
-                  "                                1",
-                  "                          +  -------*t^(1)* 2.500E-01*e^( 0.000E+00*t)",
-                  "                              (2-1)!      *sin( 2.000E+00*t- 1.571E+00)",
-                  "",
-                  Prompt}));
-  ExpectColours(pages[0], 10);
+  ExpectOnePage(pages, {"Trinomi generanti poli immaginari della funzione 1 :",
+                         "",
+                         "   0.0*S+  2.0                  1",
+                         "---------------------  --->  -------*t^(0)* 1.250E-01*e^( 0.000E+00*t)",
+                         "(S^2+  0.0*S+  4.0)^2         (1-1)!      *sin( 2.000E+00*t+ 0.000E+00)",
+                         "                                1",
+                         "                          +  -------*t^(1)* 2.500E-01*e^( 0.000E+00*t)",
+                         "                              (2-1)!      *sin( 2.000E+00*t- 1.571E+00)",
+                         "",
+                         Prompt});
 }
 
 TEST(Listing, AFivefoldComplexPairShowsEveryComponentsNumbers) {
@@ -246,28 +241,26 @@ TEST(Listing, AFivefoldComplexPairShowsEveryComponentsNumbers) {
   // residues at −1 + 2i).
   SetTrinomials(1, {{2, 5, 5, 1, 3}});
   const auto pages = List(io, 1);
+  ExpectOnePage(pages, {"Trinomi generanti poli immaginari della funzione 1 :",
+                         "",
+                         "   1.0*S+  3.0                  1",
+                         "---------------------  --->  -------*t^(0)* 1.068E-03*e^(-1.000E+00*t)",
+                         "(S^2+  2.0*S+  5.0)^5         (1-1)!      *sin( 2.000E+00*t+ 0.000E+00)",
+                         "                                1",
+                         "                          +  -------*t^(1)* 2.158E-03*e^(-1.000E+00*t)",
+                         "                              (2-1)!      *sin( 2.000E+00*t- 1.429E+00)",
+                         "                                1",
+                         "                          +  -------*t^(2)* 3.860E-03*e^(-1.000E+00*t)",
+                         "                              (3-1)!      *sin( 2.000E+00*t+ 3.463E+00)",
+                         "                                1",
+                         "                          +  -------*t^(3)* 5.694E-03*e^(-1.000E+00*t)",
+                         "                              (4-1)!      *sin( 2.000E+00*t+ 2.111E+00)",
+                         "                                1",
+                         "                          +  -------*t^(4)* 5.524E-03*e^(-1.000E+00*t)",
+                         "                              (5-1)!      *sin( 2.000E+00*t+ 7.854E-01)",
+                         "",
+                         Prompt});
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(ScreenText(pages[0]),
-            Text({"Trinomi generanti poli immaginari della funzione 1 :",
-                  "",
-                  "   1.0*S+  3.0                  1",
-                  "---------------------  --->  -------*t^(0)* 1.068E-03*e^(-1.000E+00*t)",
-                  "(S^2+  2.0*S+  5.0)^5         (1-1)!      *sin( 2.000E+00*t+ 0.000E+00)",
-                  "                                1",
-                  "                          +  -------*t^(1)* 2.158E-03*e^(-1.000E+00*t)",
-                  "                              (2-1)!      *sin( 2.000E+00*t- 1.429E+00)",
-                  "                                1",
-                  "                          +  -------*t^(2)* 3.860E-03*e^(-1.000E+00*t)",
-                  "                              (3-1)!      *sin( 2.000E+00*t+ 3.463E+00)",
-                  "                                1",
-                  "                          +  -------*t^(3)* 5.694E-03*e^(-1.000E+00*t)",
-                  "                              (4-1)!      *sin( 2.000E+00*t+ 2.111E+00)",
-                  "                                1",
-                  "                          +  -------*t^(4)* 5.524E-03*e^(-1.000E+00*t)",
-                  "                              (5-1)!      *sin( 2.000E+00*t+ 7.854E-01)",
-                  "",
-                  Prompt}));
-  ExpectColours(pages[0], 19);
   for (int row = 3; row <= 17; ++row) EXPECT_LE(RowString(pages[0], row).size(), 80u) << row;
 }
 
@@ -278,31 +271,28 @@ TEST(Listing, RealRootsTakeAComponentForEveryExponential) {
   //   e^t·(−5/27 + t·4/9) + e^(−2t)·(5/27 + t·1/9).
   SetTrinomials(1, {{3, 2, 1, 1, 1}, {1, -2, 2, 1, 3}});
   const auto pages = List(io, 1);
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(ScreenText(pages[0]),
-            Text({"Trinomi generanti poli immaginari della funzione 1 :",
-                  "",
-                  "   1.0*S+  1.0                  1",
-                  "---------------------  --->  -------*t^(0)* 0.000E+00*e^(-1.000E+00*t)",
-                  "(S^2+  3.0*S+  2.0)^1         (1-1)!",
-                  "                                1",
-                  "                          +  -------*t^(0)* 1.000E+00*e^(-2.000E+00*t)",
-                  "                              (1-1)!",
-                  "   1.0*S+  3.0                  1",
-                  "---------------------  --->  -------*t^(0)*-1.852E-01*e^( 1.000E+00*t)",
-                  "(S^2+  1.0*S-  2.0)^2         (1-1)!",
-                  "                                1",
-                  "                          +  -------*t^(0)* 1.852E-01*e^(-2.000E+00*t)",
-                  "                              (1-1)!",
-                  "                                1",
-                  "                          +  -------*t^(1)* 4.444E-01*e^( 1.000E+00*t)",
-                  "                              (2-1)!",
-                  "                                1",
-                  "                          +  -------*t^(1)* 1.111E-01*e^(-2.000E+00*t)",
-                  "                              (2-1)!",
-                  "",
-                  Prompt}));
-  ExpectColours(pages[0], 22);
+  ExpectOnePage(pages, {"Trinomi generanti poli immaginari della funzione 1 :",
+                         "",
+                         "   1.0*S+  1.0                  1",
+                         "---------------------  --->  -------*t^(0)* 0.000E+00*e^(-1.000E+00*t)",
+                         "(S^2+  3.0*S+  2.0)^1         (1-1)!",
+                         "                                1",
+                         "                          +  -------*t^(0)* 1.000E+00*e^(-2.000E+00*t)",
+                         "                              (1-1)!",
+                         "   1.0*S+  3.0                  1",
+                         "---------------------  --->  -------*t^(0)*-1.852E-01*e^( 1.000E+00*t)",
+                         "(S^2+  1.0*S-  2.0)^2         (1-1)!",
+                         "                                1",
+                         "                          +  -------*t^(0)* 1.852E-01*e^(-2.000E+00*t)",
+                         "                              (1-1)!",
+                         "                                1",
+                         "                          +  -------*t^(1)* 4.444E-01*e^( 1.000E+00*t)",
+                         "                              (2-1)!",
+                         "                                1",
+                         "                          +  -------*t^(1)* 1.111E-01*e^(-2.000E+00*t)",
+                         "                              (2-1)!",
+                         "",
+                         Prompt});
 }
 
 TEST(Listing, RealRootsOfMultiplicityThree) {
@@ -312,31 +302,28 @@ TEST(Listing, RealRootsOfMultiplicityThree) {
   // residues worked out with mpmath; one decimal would show 0.0 or 0.1.
   SetTrinomials(1, {{5, 4, 3, 1, 3}});
   const auto pages = List(io, 1);
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(ScreenText(pages[0]),
-            Text({"Trinomi generanti poli immaginari della funzione 1 :",
-                  "",
-                  "   1.0*S+  3.0                  1",
-                  "---------------------  --->  -------*t^(0)* 1.235E-02*e^(-1.000E+00*t)",
-                  "(S^2+  5.0*S+  4.0)^3         (1-1)!",
-                  "                                1",
-                  "                          +  -------*t^(0)*-1.235E-02*e^(-4.000E+00*t)",
-                  "                              (1-1)!",
-                  "                                1",
-                  "                          +  -------*t^(1)*-3.704E-02*e^(-1.000E+00*t)",
-                  "                              (2-1)!",
-                  "                                1",
-                  "                          +  -------*t^(1)* 0.000E+00*e^(-4.000E+00*t)",
-                  "                              (2-1)!",
-                  "                                1",
-                  "                          +  -------*t^(2)* 7.407E-02*e^(-1.000E+00*t)",
-                  "                              (3-1)!",
-                  "                                1",
-                  "                          +  -------*t^(2)* 3.704E-02*e^(-4.000E+00*t)",
-                  "                              (3-1)!",
-                  "",
-                  Prompt}));
-  ExpectColours(pages[0], 22);
+  ExpectOnePage(pages, {"Trinomi generanti poli immaginari della funzione 1 :",
+                         "",
+                         "   1.0*S+  3.0                  1",
+                         "---------------------  --->  -------*t^(0)* 1.235E-02*e^(-1.000E+00*t)",
+                         "(S^2+  5.0*S+  4.0)^3         (1-1)!",
+                         "                                1",
+                         "                          +  -------*t^(0)*-1.235E-02*e^(-4.000E+00*t)",
+                         "                              (1-1)!",
+                         "                                1",
+                         "                          +  -------*t^(1)*-3.704E-02*e^(-1.000E+00*t)",
+                         "                              (2-1)!",
+                         "                                1",
+                         "                          +  -------*t^(1)* 0.000E+00*e^(-4.000E+00*t)",
+                         "                              (2-1)!",
+                         "                                1",
+                         "                          +  -------*t^(2)* 7.407E-02*e^(-1.000E+00*t)",
+                         "                              (3-1)!",
+                         "                                1",
+                         "                          +  -------*t^(2)* 3.704E-02*e^(-4.000E+00*t)",
+                         "                              (3-1)!",
+                         "",
+                         Prompt});
 }
 
 TEST(Listing, ADoubleRootTakesTwoPowersOfT) {
@@ -346,28 +333,25 @@ TEST(Listing, ADoubleRootTakesTwoPowersOfT) {
   // 0.0; then a simple pair, in its sine form.
   SetTrinomials(1, {{2, 1, 1, 1, 3}, {4, 4, 2, 0.5, 1.02}, {2, 5, 1, 1, 3}});
   const auto pages = List(io, 1);
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(ScreenText(pages[0]),
-            Text({"Trinomi generanti poli immaginari della funzione 1 :",
-                  "",
-                  "   1.0*S+  3.0                  1",
-                  "---------------------  --->  -------*t^(0)* 1.000E+00*e^(-1.000E+00*t)",
-                  "(S^2+  2.0*S+  1.0)^1         (1-1)!",
-                  "                                1",
-                  "                          +  -------*t^(1)* 2.000E+00*e^(-1.000E+00*t)",
-                  "                              (2-1)!",
-                  "   0.5*S+  1.0                  1",
-                  "---------------------  --->  -------*t^(2)* 5.000E-01*e^(-2.000E+00*t)",
-                  "(S^2+  4.0*S+  4.0)^2         (3-1)!",
-                  "                                1",
-                  "                          +  -------*t^(3)* 2.000E-02*e^(-2.000E+00*t)",
-                  "                              (4-1)!",
-                  "   1.0*S+  3.0                  1",
-                  "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
-                  "(S^2+  2.0*S+  5.0)^1         (1-1)!",
-                  "",
-                  Prompt}));
-  ExpectColours(pages[0], 19);
+  ExpectOnePage(pages, {"Trinomi generanti poli immaginari della funzione 1 :",
+                         "",
+                         "   1.0*S+  3.0                  1",
+                         "---------------------  --->  -------*t^(0)* 1.000E+00*e^(-1.000E+00*t)",
+                         "(S^2+  2.0*S+  1.0)^1         (1-1)!",
+                         "                                1",
+                         "                          +  -------*t^(1)* 2.000E+00*e^(-1.000E+00*t)",
+                         "                              (2-1)!",
+                         "   0.5*S+  1.0                  1",
+                         "---------------------  --->  -------*t^(2)* 5.000E-01*e^(-2.000E+00*t)",
+                         "(S^2+  4.0*S+  4.0)^2         (3-1)!",
+                         "                                1",
+                         "                          +  -------*t^(3)* 2.000E-02*e^(-2.000E+00*t)",
+                         "                              (4-1)!",
+                         "   1.0*S+  3.0                  1",
+                         "---------------------  --->  -------*t^(0)*  1.4*e^( -1.0*t)*sin(  2.0*t+  0.8)",
+                         "(S^2+  2.0*S+  5.0)^1         (1-1)!",
+                         "",
+                         Prompt});
 }
 
 // The numbers of every exact component as they stand on the pages, read
