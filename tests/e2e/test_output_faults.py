@@ -147,6 +147,18 @@ class StuckTerminalTest(unittest.TestCase):
                 self.fail("timed out waiting for " + label)
             time.sleep(0.02)
 
+    def wait_quiet(self, still=0.3):
+        """Until nothing more has come for `still` seconds: after the
+        introduction the program still sends its graphics queries."""
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        seen, since = len(self.output), time.monotonic()
+        while time.monotonic() - since < still:
+            if time.monotonic() > deadline:
+                self.fail("the program never stopped writing")
+            time.sleep(0.02)
+            if len(self.output) != seen:
+                seen, since = len(self.output), time.monotonic()
+
     def test_deadly_signals_end_a_program_stuck_in_a_write(self):
         for sig, code in ((signal.SIGTERM, -signal.SIGTERM), (signal.SIGHUP, -signal.SIGHUP),
                           (signal.SIGQUIT, -signal.SIGQUIT), (signal.SIGINT, 255)):
@@ -155,6 +167,7 @@ class StuckTerminalTest(unittest.TestCase):
                     self.tearDown()
                     self.setUp()
                 self.wait_until(lambda: INTRO_PROMPT.strip().encode() in self.output, "the introduction")
+                self.wait_quiet()
                 termios.tcflow(self.slave, termios.TCOOFF)  # the terminal takes nothing more
                 shown = len(self.output)
                 self.proc.send_signal(signal.SIGWINCH)      # a full redraw: its write waits
