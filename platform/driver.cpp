@@ -57,7 +57,7 @@ bool LoadDriver(std::string_view contents, DriverInfo& driver, DriverFault* faul
   return true;
 }
 
-std::string DriverFileProblem(const std::string& folder, int mode) {
+std::string LoadDriverFile(const std::string& folder, int mode, DriverInfo& driver) {
   const std::string name = std::string("display driver ") + DriverFileName + ": ";
   std::string contents;
   switch (ReadResource(folder, DriverFileName, DriverMaxBytes, contents)) {
@@ -67,7 +67,6 @@ std::string DriverFileProblem(const std::string& folder, int mode) {
     case ResourceProblem::TooLong: return name + "longer than " + std::to_string(DriverMaxBytes) + " bytes";
     case ResourceProblem::Unreadable: return name + "cannot be read";
   }
-  DriverInfo driver;
   DriverFault fault;
   if (!LoadDriver(contents, driver, &fault)) {
     if (!fault.early_end) return name + "malformed at line " + std::to_string(fault.line);
@@ -76,6 +75,11 @@ std::string DriverFileProblem(const std::string& folder, int mode) {
   }
   if (driver.mode != mode) return name + "offers mode " + std::to_string(driver.mode) + ", not mode " + std::to_string(mode);
   return {};
+}
+
+std::string DriverFileProblem(const std::string& folder, int mode) {
+  DriverInfo driver;
+  return LoadDriverFile(folder, mode, driver);
 }
 
 }  // namespace platform

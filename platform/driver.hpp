@@ -45,9 +45,12 @@ struct DriverFault {
 // lines, a missing "end"; `fault` (when given) then says where.
 bool LoadDriver(std::string_view contents, DriverInfo& driver, DriverFault* fault = nullptr);
 
-// Why the driver file in folder ("" = the current directory) cannot give
-// graphics mode `mode`, as a line for a person ("display.drv: missing",
-// "display.drv: malformed at line 5", ...); empty when it can.
+// Reads the driver file in folder ("" = the current directory) into
+// `driver`. Returns why it cannot give graphics mode `mode`, as a line for a
+// person ("display.drv: missing", "display.drv: malformed at line 5", ...);
+// empty when it can.
+std::string LoadDriverFile(const std::string& folder, int mode, DriverInfo& driver);
+// The same, for a caller that needs only the answer.
 std::string DriverFileProblem(const std::string& folder, int mode);
 
 }  // namespace platform

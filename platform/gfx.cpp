@@ -71,11 +71,8 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
   state.open = false;
   state.fontLoaded = false;
 
-  std::string contents;
   platform::DriverInfo driver;
-  if (deviceKind != GraphDevice ||
-      !platform::ReadResourceFile(resourceFolder, platform::DriverFileName, platform::DriverMaxBytes, contents) ||
-      !platform::LoadDriver(contents, driver) || driver.mode != mode) {
+  if (deviceKind != GraphDevice || !platform::LoadDriverFile(resourceFolder, mode, driver).empty()) {
     return;  // graphics mode not entered: the first drawing call says so
   }
 
@@ -86,6 +83,7 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
   platform::ClearFrame(picture.frame, 0);
   picture.list.Clear();
   picture.generation = platform::NewPictureGeneration();
+  std::string contents;
   state.fontLoaded =
       platform::ReadResourceFile(resourceFolder, platform::FontFileName, platform::FontMaxBytes, contents) &&
       platform::LoadFont(contents, state.font);
