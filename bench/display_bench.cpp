@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/display.hpp"
-#include "platform/framebuffer.hpp"
-#include "platform/picture.hpp"
+#include "platform/encode/display.hpp"
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/picture.hpp"
 #include "platform/run_state.hpp"
 #include "plot/colours.hpp"
 #include "plot/gfx.hpp"

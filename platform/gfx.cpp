@@ -16,13 +16,13 @@
 #include <string>
 #include <utility>
 
-#include "platform/driver.hpp"
-#include "platform/fonts.hpp"
+#include "platform/raster/driver.hpp"
+#include "platform/raster/fonts.hpp"
 #include "platform/io.hpp"
-#include "platform/raster.hpp"
-#include "platform/resource_text.hpp"
+#include "platform/raster/raster.hpp"
+#include "platform/raster/resource_text.hpp"
 #include "platform/run_state.hpp"
-#include "platform/screen.hpp"
+#include "platform/text/screen.hpp"
 #include "plot/colours.hpp"
 #include "plot/gfx.hpp"
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/picture.hpp"
-#include "platform/screen.hpp"
+#include "platform/raster/picture.hpp"
+#include "platform/text/screen.hpp"
 
 namespace platform {
 

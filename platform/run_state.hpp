@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/fonts.hpp"
+#include "platform/raster/fonts.hpp"
 #include "platform/io.hpp"
-#include "platform/picture.hpp"
-#include "platform/screen.hpp"
+#include "platform/raster/picture.hpp"
+#include "platform/text/screen.hpp"
 
 namespace platform {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.hpp"
-#include "platform/display_rules.hpp"
-#include "platform/framebuffer.hpp"
-#include "platform/picture.hpp"
-#include "platform/png.hpp"
-#include "platform/raster.hpp"
+#include "platform/encode/display.hpp"
+#include "platform/encode/display_rules.hpp"
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/picture.hpp"
+#include "platform/encode/png.hpp"
+#include "platform/raster/raster.hpp"
 #include "plot/colours.hpp"
 
 namespace {

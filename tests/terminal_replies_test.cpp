@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display.hpp"
-#include "platform/keys.hpp"
-#include "platform/terminal_replies.hpp"
+#include "platform/encode/display.hpp"
+#include "platform/terminal/keys.hpp"
+#include "platform/terminal/terminal_replies.hpp"
 
 namespace {
 

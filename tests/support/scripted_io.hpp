@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.hpp"
+#include "platform/raster/framebuffer.hpp"
 #include "platform/io.hpp"
-#include "platform/picture.hpp"
+#include "platform/raster/picture.hpp"
 
 namespace testing_support {
 
