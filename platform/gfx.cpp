@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/gfx.hpp"
 #include "platform/raster/driver.hpp"
 #include "platform/raster/fonts.hpp"
 #include "platform/io.hpp"

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/raster/fonts.hpp"
 #include "platform/io.hpp"
@@ -50,15 +49,6 @@ RunState& Run();
 // cursor at (1, 1), text mode) with `io` as keyboard and display. Called
 // once by main, and by every test that runs a dialogue.
 void StartRun(Io& io);
-
-// The graphics library's part of the start-up, before any dialogue: when
-// the display driver in resourceFolder ("" = the current directory) cannot
-// give the graph's mode, nobody should type a whole dialogue for a graph
-// that cannot come. The line that says graphics are not initialised is
-// written at once, and the program ends with exit code 1 (ProgramExit),
-// saying on standard error which file and why. GfxOpen checks again at
-// every graph.
-void PrepareGraphics(const std::string& resourceFolder);
 
 // The picture graphics mode shows, or nullptr in text mode: what the
 // console hands its Io at every wait.
