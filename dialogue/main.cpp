@@ -4,8 +4,8 @@
 #include "dialogue/main_loop.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
-#include "platform/signals.hpp"
 #include "platform/terminal.hpp"
+#include "platform/terminal_output.hpp"
 
 int main() {
   platform::Io* io = platform::StartTerminal();

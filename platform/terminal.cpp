@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,8 @@
 #include "platform/multiplexer.hpp"
 #include "platform/run_state.hpp"
 #include "platform/signals.hpp"
+#include "platform/terminal_modes.hpp"
+#include "platform/terminal_output.hpp"
 #include "platform/terminal_io.hpp"
 #include "platform/transcript_io.hpp"
 
@@ -64,12 +65,10 @@ Io* StartTerminal() {
   const bool output_terminal = isatty(STDOUT_FILENO) == 1;
   const bool raw = input_terminal && output_terminal;
   if (input_terminal) {
-    struct termios modes {};
-    if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+    if (!SaveTerminalModes()) {
       Fail("tcgetattr");
       return nullptr;
     }
-    RememberTerminalModes(modes);
   }
   if (!OpenWakePipe()) {
     Fail("pipe");

@@ -5,6 +5,7 @@
 #include "platform/display.hpp"
 #include "platform/render.hpp"
 #include "platform/signals.hpp"
+#include "platform/terminal_output.hpp"
 
 namespace platform {
 
