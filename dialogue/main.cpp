@@ -6,6 +6,7 @@
 #include "platform/run_state.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal.hpp"
+#include "platform/terminal/terminal_output.hpp"
 
 int main() {
   platform::Io* io = platform::StartTerminal();

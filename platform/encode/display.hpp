@@ -26,16 +26,23 @@ struct CellPixels {
   bool operator==(const CellPixels&) const = default;
 };
 
+// The cell assumed where the terminal did not tell its own: a common size
+// that errs on the small side (a picture that is too small is still whole,
+// one that is too large is cut off at the window's edge).
+inline constexpr CellPixels AssumedCell{8, 16};
+
 // What is known of the window the graph goes into.
 struct WindowGeometry {
   int columns = 80;
   int rows = 25;
-  int pixel_width = 0;   // 0 when the terminal did not say
-  int pixel_height = 0;
+  // The size of one cell, settled once by the terminal Io; unknown (0 x 0)
+  // when the terminal did not tell it.
+  CellPixels cell = {};
   // The largest sixel image the terminal takes (XTSMGRAPHICS); 0 when it
   // did not say.
   int image_width_limit = 0;
   int image_height_limit = 0;
+  bool operator==(const WindowGeometry&) const = default;
 };
 
 // Each encoder draws the graph from the window's top left corner (it moves

@@ -31,17 +31,8 @@ std::uint8_t ReduceMixedRectangle(const Picture& picture, Span xs, Span ys) {
 }
 
 CellShape ShapeOfCells(const WindowGeometry& window) {
-  if (window.pixel_width > 0 && window.pixel_height > 0 && window.columns > 0 && window.rows > 0) {
-    return {static_cast<double>(window.pixel_width) / window.columns,
-            static_cast<double>(window.pixel_height) / window.rows};
-  }
+  if (window.cell.Known()) return {static_cast<double>(window.cell.width), static_cast<double>(window.cell.height)};
   return {};
-}
-
-CellPixels CellSize(const WindowGeometry& window) {
-  if (window.pixel_width <= 0 || window.pixel_height <= 0 || window.columns <= 0 || window.rows <= 0) return {};
-  CellPixels cell{window.pixel_width / window.columns, window.pixel_height / window.rows};
-  return cell.Known() ? cell : CellPixels{};
 }
 
 CellBlock FitCells(const WindowGeometry& window) { return FitCellsWithin(window, window.columns, window.rows); }
@@ -92,16 +83,17 @@ CellBlock CellsForAPicture(const WindowGeometry& window, const CellPixels& cell,
 }  // namespace
 
 ImageBlock KittyBlock(const WindowGeometry& window) {
-  const CellPixels cell = CellSize(window);
+  const CellPixels cell = window.cell;
   if (!cell.Known()) return ImageBlock{FitCellsWithin(window, window.columns, RowsAboveTheLast(window)), PixelSize{}, false};
   return BlockOfCells(CellsForAPicture(window, cell, 0, 0), cell);
 }
 
 ImageBlock SixelBlock(const WindowGeometry& window) {
-  const CellPixels cell = CellSize(window);
+  const CellPixels cell = window.cell;
   if (!cell.Known()) {
     const PixelSize size = SixelSize(window);
-    const CellBlock cells{(size.width + 7) / 8, (size.height + 15) / 16};
+    const CellBlock cells{(size.width + AssumedCell.width - 1) / AssumedCell.width,
+                          (size.height + AssumedCell.height - 1) / AssumedCell.height};
     return ImageBlock{cells, size, false};
   }
   return BlockOfCells(CellsForAPicture(window, cell, window.image_width_limit, window.image_height_limit), cell);
@@ -134,12 +126,10 @@ Image PictureAtSize(const Picture& picture, int width, int height) {
 PixelSize SixelSize(const WindowGeometry& window) {
   const int columns = std::max(window.columns, 1);
   const int rows = std::max(window.rows, 1);
-  long long width = static_cast<long long>(columns) * 8;
-  long long height = static_cast<long long>(rows - 1) * 16;
-  if (window.pixel_width > 0 && window.pixel_height > 0) {
-    width = window.pixel_width;
-    height = window.pixel_height - window.pixel_height / rows;
-  }
+  long long width = static_cast<long long>(columns) * AssumedCell.width;
+  long long height = static_cast<long long>(rows - 1) * AssumedCell.height;
+  if (window.image_width_limit > 0) width = std::min<long long>(width, window.image_width_limit);
+  if (window.image_height_limit > 0) height = std::min<long long>(height, window.image_height_limit);
   width = std::max(width, 1LL);
   height = std::max(height, 1LL);
   PixelSize size;

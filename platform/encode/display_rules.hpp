@@ -66,17 +66,11 @@ inline std::uint8_t ReduceRectangle(const Picture& picture, Span xs, Span ys) {
   return mixed ? ReduceMixedRectangle(picture, xs, ys) : first;
 }
 
-// The size of one text cell in pixels: the window's pixel size divided by
-// its cells, rounded down (a terminal may count a border of a few pixels in
-// the size it gives); 0 x 0 when the terminal did not tell.
-CellPixels CellSize(const WindowGeometry& window);
-
-// The width and height of one text cell relative to each other: from the
-// window's pixel size when the terminal told it, otherwise cells twice as
-// high as wide.
+// The width and height of one text cell relative to each other: the
+// window's cell, or the assumed cell when the terminal did not tell it.
 struct CellShape {
-  double width = 1.0;
-  double height = 2.0;
+  double width = AssumedCell.width;
+  double height = AssumedCell.height;
 };
 CellShape ShapeOfCells(const WindowGeometry& window);
 
@@ -90,13 +84,11 @@ CellBlock FitCells(const WindowGeometry& window);
 // The same within the first `columns` x `rows` cells of the window.
 CellBlock FitCellsWithin(const WindowGeometry& window, int columns, int rows);
 
-// The size in pixels of the sixel picture for a window: the frame at 640 x
-// 480, or shrunk with its aspect kept until it fits the window less its
-// bottom text row (a picture that reached the last row could scroll the
-// screen). Never enlarged. When the terminal did not tell its pixel size,
-// cells of 8 x 16 pixels are assumed, a common size that errs on the small
-// side: a picture that is too small is still whole, one that is too large is
-// cut off at the window's edge.
+// The size in pixels of the sixel picture for a window whose cell is not
+// known: the frame at 640 x 480, or shrunk with its aspect kept until it
+// fits the window less its bottom text row (a picture that reached the last
+// row could scroll the screen) in cells of the assumed size, and within the
+// largest picture the terminal takes. Never enlarged.
 struct PixelSize {
   int width = FrameWidth;
   int height = FrameHeight;

@@ -2,39 +2,18 @@
 
 #include <errno.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <string_view>
 
 #include "platform/terminal/signals.hpp"
+#include "platform/terminal/terminal_modes.hpp"
 
 namespace platform {
 
 namespace {
 constexpr int EscapeWaitMs = 40;  // a lone Esc is an Esc after this long
 }  // namespace
-
-bool EnterRawMode() {
-  struct termios raw = RememberedTerminalModes();
-  // Input: no SIGINT on a break, no CR-to-NL mapping (Enter arrives as CR),
-  // no parity check, no stripping of the eighth bit (UTF-8 needs it), no
-  // XON/XOFF flow control (^S and ^Q are plain bytes).
-  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-  // Output: no post-processing; every line end we write is an explicit CR LF.
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  // Control: 8-bit characters.
-  raw.c_cflag |= CS8;
-  // Local: no echo (the screen model echoes), no line editing, no ^V, and no
-  // signals from ^C, ^Z, ^\ (^C arrives as a byte: Ctrl-Break).
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-  // read returns as soon as one byte is there.
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0) return false;
-  NoteRawMode();
-  return true;
-}
 
 bool KeyInput::TakeBreak() {
   if (!platform::TakeBreak()) return false;

@@ -19,10 +19,6 @@
 
 namespace platform {
 
-// Puts the terminal in raw mode, from the modes remembered at start-up;
-// false when the terminal refuses.
-bool EnterRawMode();
-
 class KeyInput {
  public:
   // Standard input is not read while this many keys wait to be taken (and

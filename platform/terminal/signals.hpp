@@ -21,13 +21,7 @@
 // The restore itself never waits long for the terminal either.
 #pragma once
 
-#include <termios.h>
-
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include "platform/io.hpp"
+#include <signal.h>
 
 namespace platform {
 
@@ -51,33 +45,9 @@ bool TakeContinue();
 bool BreakPending();
 bool SignalPending();
 
-// The terminal modes found at start-up, put back on every way out once
-// NoteRawMode has said they were changed.
-void RememberTerminalModes(const struct termios& modes);
-const struct termios& RememberedTerminalModes();
-void NoteRawMode();
-
-// From now on, RestoreNow writes these bytes (cut to 256) to standard
-// output before the modes: what leaves the screen as the shell expects it.
-void StartDrawing(std::string_view leave);
-
-// Writes bytes to standard output in full; `leave`, when given, then
-// replaces the leave bytes. A write that fails ends all output: Output
-// does nothing more, and OutputFailure says why. Once a Ctrl-Break has come,
-// a terminal that takes nothing for half a second is given up: from then
-// on only what it takes at once is written.
-void Output(std::string_view bytes, const std::string* leave = nullptr);
-
-// How the run ends once a write to standard output has failed: exit code
-// 1, saying on standard error "cannot write to standard output: ..." with
-// the reason, or nothing for a closed pipe (the reader has gone); nothing
-// while no write has failed.
-std::optional<ProgramExit> OutputFailure();
-// Ends the program with OutputFailure once a write has failed.
-void EndIfOutputFailed();
-
-// Puts the terminal back now: the leave bytes, then the modes. Safe in a
-// signal handler; each part is done once.
+// Puts the terminal back now: the leave bytes (terminal_output.hpp), then
+// the modes (terminal_modes.hpp). Safe in a signal handler; each part is
+// done once.
 void RestoreNow();
 
 // Every signal that can be held is held while it lives (the faults a

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +14,8 @@
 #include "platform/run_state.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal_io.hpp"
+#include "platform/terminal/terminal_modes.hpp"
+#include "platform/terminal/terminal_output.hpp"
 #include "platform/terminal/transcript_io.hpp"
 
 namespace platform {
@@ -64,12 +65,10 @@ Io* StartTerminal() {
   const bool output_terminal = isatty(STDOUT_FILENO) == 1;
   const bool raw = input_terminal && output_terminal;
   if (input_terminal) {
-    struct termios modes {};
-    if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+    if (!SaveTerminalModes()) {
       Fail("tcgetattr");
       return nullptr;
     }
-    RememberTerminalModes(modes);
   }
   if (!OpenWakePipe()) {
     Fail("pipe");

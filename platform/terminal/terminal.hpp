@@ -9,7 +9,9 @@
 //                    all; before each new input line the screen (or the
 //                    graph) as plain text after a line holding a form feed;
 //                    input read line by line
-// Signals and what they restore: signals.hpp. Keys: key_input.hpp, keys.hpp.
+// Signals: signals.hpp; the bytes written and the leave bytes:
+// terminal_output.hpp; raw mode: terminal_modes.hpp. Keys: key_input.hpp,
+// keys.hpp.
 //
 // Every escape sequence the program writes (CSI is ESC [, ST is ESC \):
 //
@@ -29,7 +31,8 @@
 //                           besides ESC; cells are UTF-8 text)
 //     ST                    on the way out by a signal that cut a write
 //                           short: ends the sequence or image it left
-//                           open, before the leave bytes (signals.cpp)
+//                           open, before the leave bytes
+//                           (terminal_output.cpp)
 //
 //   Finding out what the terminal can show (terminal_replies.cpp), once,
 //   right after the first screen (the introduction) is drawn, and only when

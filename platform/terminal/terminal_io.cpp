@@ -7,17 +7,13 @@
 #include <string>
 
 #include "platform/terminal/signals.hpp"
+#include "platform/terminal/terminal_output.hpp"
 
 namespace platform {
 
 namespace {
 
 constexpr int DetectionWaitMs = 500;  // the most we wait for the replies
-
-bool Same(const WindowGeometry& a, const WindowGeometry& b) {
-  return a.columns == b.columns && a.rows == b.rows && a.pixel_width == b.pixel_width &&
-         a.pixel_height == b.pixel_height;
-}
 
 }  // namespace
 
@@ -74,7 +70,7 @@ void TerminalIo::QuerySize() {
 // in full.
 void TerminalIo::ForgetWhatIsShown() {
   frame_.valid = false;
-  graph_window_ = WindowGeometry{0, 0, 0, 0};
+  graph_window_ = WindowGeometry{0, 0, {}};
 }
 
 void TerminalIo::Show(const Screen& screen, const Picture* picture) {
@@ -108,10 +104,8 @@ void TerminalIo::ShowGraph(const Picture& graph) {
     AwaitReplies();
     kind_ = ChooseGraphics(replies_);
   }
-  WindowGeometry window = Window();
-  window.image_width_limit = image_limit_.width;
-  window.image_height_limit = image_limit_.height;
-  if (graph_shown_ && Same(window, graph_window_) && shown_generation_ == graph.generation) return;
+  const WindowGeometry window = Window();
+  if (graph_shown_ && window == graph_window_ && shown_generation_ == graph.generation) return;
   std::string out = "\x1b[?25l\x1b[0m";
   // A graph shown before, at another size, goes first, image and all.
   if (graph_shown_) out += LeaveBytes();
@@ -164,10 +158,12 @@ void TerminalIo::TakeReplies() {
 // the window as it is now.
 void TerminalIo::SettleSizes() {
   cell_ = CellSizeFromReplies(replies_, columns_, rows_);
-  image_limit_ = ImageLimitFromReplies(replies_, Window());
+  image_limit_ = ImageLimitFromReplies(replies_);
 }
 
-WindowGeometry TerminalIo::Window() const { return WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_); }
+WindowGeometry TerminalIo::Window() const {
+  return WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_, image_limit_);
+}
 
 // Before the first graph: the replies that may still come, for what is left
 // of DetectionWaitMs since the queries went out. A terminal that never

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_replies.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,42 +69,52 @@ GraphicsKind ChooseGraphics(const TerminalReplies& replies) {
   return GraphicsKind::Symbols;
 }
 
+namespace {
+
+bool Plausible(const CellPixels& cell) {
+  return cell.width > 0 && cell.height > 0 && cell.width <= MaxCellPixels && cell.height <= MaxCellPixels;
+}
+
+// The smallest cell side c for which `cells` cells, a border of 2 pixels on
+// each side and spare pixels fewer than c make at least `pixels`:
+// cells c + 4 + (c - 1) >= pixels, so c = ceil((pixels - 3) / (cells + 1));
+// 0 when even that leaves no room for the cells themselves.
+int SmallestCellSide(int cells, int pixels) {
+  if (cells <= 0 || pixels <= 3) return 0;
+  const long long side = (static_cast<long long>(pixels) - 3 + cells) / (cells + 1);
+  if (side * cells > pixels) return 0;
+  return static_cast<int>(std::min<long long>(side, MaxCellPixels + 1));
+}
+
+}  // namespace
+
 CellPixels CellSizeFromReplies(const TerminalReplies& replies, int columns, int rows) {
   CellPixels cell{replies.cell_width, replies.cell_height};
   if ((cell.width <= 0 || cell.height <= 0) && replies.text_width > 0 && replies.text_height > 0 && columns > 0 &&
       rows > 0) {
     cell = {replies.text_width / columns, replies.text_height / rows};
   }
-  if (cell.width <= 0 || cell.height <= 0 || cell.width > MaxCellPixels || cell.height > MaxCellPixels) return {};
-  return cell;
+  return Plausible(cell) ? cell : CellPixels{};
 }
 
-ImageLimit ImageLimitFromReplies(const TerminalReplies& replies, const WindowGeometry& window) {
-  ImageLimit limit;
-  if (window.columns <= 0 || window.rows <= 0 || window.pixel_width <= 0 || window.pixel_height <= 0) return limit;
-  // Whole cells: a border the window's size may count is not the text area.
-  const int width = window.pixel_width / window.columns * window.columns;
-  const int height = window.pixel_height / window.rows * window.rows;
-  if (replies.sixel_width > 0 && replies.sixel_width < width) limit.width = replies.sixel_width;
-  if (replies.sixel_height > 0 && replies.sixel_height < height) limit.height = replies.sixel_height;
-  return limit;
+CellPixels CellSizeFromWindowPixels(int columns, int rows, int x_pixels, int y_pixels) {
+  const CellPixels cell{SmallestCellSide(columns, x_pixels), SmallestCellSide(rows, y_pixels)};
+  return Plausible(cell) ? cell : CellPixels{};
 }
 
-WindowGeometry WindowFor(int columns, int rows, CellPixels cell, int window_x_pixels, int window_y_pixels) {
-  WindowGeometry window{columns, rows, 0, 0};
-  long width = 0;
-  long height = 0;
-  if (cell.width > 0 && cell.height > 0) {
-    width = static_cast<long>(cell.width) * columns;
-    height = static_cast<long>(cell.height) * rows;
-  } else if (window_x_pixels > 0 && window_y_pixels > 0) {
-    width = window_x_pixels;
-    height = window_y_pixels;
-  }
-  if (width <= MaxWindowPixels && height <= MaxWindowPixels) {
-    window.pixel_width = static_cast<int>(width);
-    window.pixel_height = static_cast<int>(height);
-  }
+ImageLimit ImageLimitFromReplies(const TerminalReplies& replies) {
+  return {std::max(replies.sixel_width, 0), std::max(replies.sixel_height, 0)};
+}
+
+std::string ImageLimitQuery() { return "\x1b[?2;1;0S"; }
+
+WindowGeometry WindowFor(int columns, int rows, CellPixels reply_cell, int window_x_pixels, int window_y_pixels,
+                         ImageLimit limit) {
+  WindowGeometry window{columns, rows, {}};
+  window.cell = reply_cell.Known() ? reply_cell
+                                   : CellSizeFromWindowPixels(columns, rows, window_x_pixels, window_y_pixels);
+  window.image_width_limit = limit.width;
+  window.image_height_limit = limit.height;
   return window;
 }
 

@@ -36,8 +36,8 @@ void NoteReply(TerminalReplies& replies, const Sequence& reply);
 // Kitty if its query got an OK, else sixel if DA1 has 4, else symbols.
 GraphicsKind ChooseGraphics(const TerminalReplies& replies);
 
-// Largest cell we believe in: a cell larger than this is no terminal we
-// know, and the window's own pixel size is asked instead.
+// Largest cell we believe in: a cell larger than this, or smaller than one
+// pixel, is no terminal we know, and is not believed.
 inline constexpr int MaxCellPixels = 256;
 
 // The cell size the replies tell for a window of columns x rows cells: the
@@ -45,25 +45,33 @@ inline constexpr int MaxCellPixels = 256;
 // neither is there or the result is out of bounds.
 CellPixels CellSizeFromReplies(const TerminalReplies& replies, int columns, int rows);
 
-// The largest sixel picture, where it is smaller than the window's text
-// area (its whole cells, by the pixel size the window is known by): a
-// terminal that says how large a picture it takes may only be telling the
-// window's size, which a resize makes stale. 0 where it is not smaller, or
-// not known.
+// The cell size the kernel's pixel size of a window of columns x rows cells
+// allows (TIOCGWINSZ): a terminal may count a border of up to 2 pixels on
+// each side, and spare pixels that make no whole cell, in that size (xterm:
+// 322 x 210 for 53 x 15 cells of 6 x 13), so each side is the smallest cell
+// that size can hold, which never makes the picture too large; 0 x 0 when
+// the size tells no cell within bounds (or nothing at all).
+CellPixels CellSizeFromWindowPixels(int columns, int rows, int x_pixels, int y_pixels);
+
+// The largest sixel picture the terminal said it takes (XTSMGRAPHICS); 0
+// where it did not say. It holds for every picture, also after a resize; a
+// terminal may say no more than its window's size, so it is asked again
+// after every resize.
 struct ImageLimit {
   int width = 0;
   int height = 0;
   bool operator==(const ImageLimit&) const = default;
 };
-ImageLimit ImageLimitFromReplies(const TerminalReplies& replies, const WindowGeometry& window);
+ImageLimit ImageLimitFromReplies(const TerminalReplies& replies);
 
-// Largest window side in pixels we believe in.
-inline constexpr int MaxWindowPixels = 1 << 16;
+// The query for the largest sixel picture alone, asked again after a resize.
+std::string ImageLimitQuery();
 
-// What the graph may use of a window of columns x rows cells: its pixel
-// size from the cell size when known, else from the pixel size the kernel
-// reports for the window (TIOCGWINSZ; 0 when it does not know), and no
-// pixel size at all when that exceeds MaxWindowPixels.
-WindowGeometry WindowFor(int columns, int rows, CellPixels cell, int window_x_pixels, int window_y_pixels);
+// What the graph may use of a window of columns x rows cells: the cell the
+// replies told when they did, else the one the kernel's pixel size allows
+// (CellSizeFromWindowPixels), else none (the display assumes one), and the
+// largest sixel picture.
+WindowGeometry WindowFor(int columns, int rows, CellPixels reply_cell, int window_x_pixels, int window_y_pixels,
+                         ImageLimit limit = {});
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/encode/display.hpp"
 #include "platform/encode/text_screen.hpp"
 #include "platform/terminal/signals.hpp"
+#include "platform/terminal/terminal_output.hpp"
 
 namespace platform {
 
