@@ -19,6 +19,9 @@ Three ways to run it:
 
   run_piped standard input and output both pipes: transcript mode.
 
+model_screens runs the program's own screen model on the same answers
+(tests/e2e/screen_model): the screens a terminal must show, to compare with.
+
 Every wait polls for what it expects, with a time-out, instead of sleeping.
 
     with Tmux(columns=80, rows=25) as term:
@@ -27,7 +30,8 @@ Every wait polls for what it expects, with a time-out, instead of sleeping.
         assert term.stty_before() == term.stty_after()
 
 Environment: ANTI_BINARY (the program), ANTI_RESOURCE_DIR (the directory it
-runs in: the display driver and the font are read from there).
+runs in: the display driver and the font are read from there),
+ANTI_SCREEN_MODEL (tests/e2e/screen_model).
 """
 
 import itertools
@@ -40,6 +44,7 @@ import tempfile
 import time
 
 BINARY = os.path.abspath(os.environ["ANTI_BINARY"]) if os.environ.get("ANTI_BINARY") else ""
+SCREEN_MODEL = os.environ.get("ANTI_SCREEN_MODEL", "")
 RESOURCES = os.environ.get("ANTI_RESOURCE_DIR", "")
 SANITIZED = os.environ.get("ANTI_SANITIZED", "").upper() in ("1", "ON", "TRUE", "YES")
 
@@ -571,7 +576,43 @@ def transcript_pages(output):
     return pages
 
 
+# ---- the program's own screens ------------------------------------------------
+
+class ModelScreen:
+    """A screen of the program's screen model: `rows` (25, trailing blanks
+    cut), `attributes` (25 rows of 80 cell attributes: bits 0-3 foreground,
+    4-6 background, 7 blink), `graph` (a picture was on show instead) and
+    `cursor` ((column, row), both from 0, as the terminals give it)."""
+
+    def __init__(self, graph, cursor, rows, attributes):
+        self.graph, self.cursor, self.rows, self.attributes = graph, cursor, rows, attributes
+
+
+def model_screens(lines):
+    """The screens the program shows for the answers `lines`, from
+    tests/e2e/screen_model: one before each line is typed; then, when the
+    program waits again, the one it waits on as the input ends; last, the
+    one it ends on."""
+    if not SCREEN_MODEL:
+        raise RuntimeError("ANTI_SCREEN_MODEL is not set")
+    data = "".join(line + "\n" for line in lines).encode("utf-8")
+    done = subprocess.run([SCREEN_MODEL], input=data, capture_output=True, cwd=RESOURCES or None, env=ENV,
+                          timeout=DEFAULT_TIMEOUT)
+    out = done.stdout.decode("utf-8").split("\n")
+    screens = []
+    for start in range(0, len(out) - 1, 51):
+        _, _, kind, column, row = out[start].split()
+        attributes = [[int(line[i:i + 2], 16) for i in range(0, 160, 2)] for line in out[start + 26:start + 51]]
+        screens.append(ModelScreen(kind == "graph", (int(column) - 1, int(row) - 1), out[start + 1:start + 26],
+                                   attributes))
+    if len(screens) < len(lines) + 1:
+        raise AssertionError("the screen model gave %d screens for %d lines: %s"
+                             % (len(screens), len(lines), done.stderr.decode("utf-8", "replace")))
+    return screens
+
+
 __all__ = [
+    "model_screens", "ModelScreen", 
     "BINARY", "RESOURCES", "SANITIZED", "DEFAULT_TIMEOUT", "GRAPH", "INTRO_PROMPT", "INTRODUCTION",
     "CLOSING_QUESTION", "MINIMAL_CYCLE", "MINIMAL_CYCLE_LINES", "Tmux", "Pyte", "run_piped",
     "run_script", "transcript_pages", "prompt_waiting", "graph_cells", "ScriptError",
