@@ -611,8 +611,71 @@ def model_screens(lines):
     return screens
 
 
+_SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+def cell_colours(rows_with_sgr):
+    """The colour (foreground | 0x80 for blink) of every cell, row by row,
+    from a tmux pane's rows with their SGR sequences (capture-pane -e). The
+    state carries on from one row to the next, as tmux writes only the
+    changes; the default foreground is colour 7."""
+    fg, blink = 7, False
+    result = []
+    for line in rows_with_sgr:
+        colours = []
+        pos = 0
+        for m in _SGR.finditer(line):
+            colours += [fg | (0x80 if blink else 0)] * len(line[pos:m.start()])
+            pos = m.end()
+            for p in (m.group(1) or "0").split(";"):
+                n = int(p or 0)
+                if n == 0:
+                    fg, blink = 7, False
+                elif n == 5:
+                    blink = True
+                elif n == 25:
+                    blink = False
+                elif n == 39:
+                    fg = 7
+                elif 30 <= n <= 37:
+                    fg = n - 30
+                elif 90 <= n <= 97:
+                    fg = n - 90 + 8
+        colours += [fg | (0x80 if blink else 0)] * len(line[pos:])
+        result.append(colours)
+    return result
+
+
+def model_differences(label, model, rows, colours=None, cursor=None):
+    """How a screen seen differs from the model's: its rows, and when given
+    the colours of the written cells (foreground and blink, cell_colours)
+    and the cursor; as lines of text, none when they agree."""
+    failures = []
+    for r in range(len(model.rows)):
+        want = model.rows[r]
+        got = rows[r] if r < len(rows) else ""
+        if got != want:
+            failures.append("%s row %d:\n  got  %r\n  want %r" % (label, r + 1, got, want))
+        if colours is not None:
+            length = len(want.rstrip())
+            want_colours = [attribute & 0x8F for attribute in model.attributes[r][:length]]
+            got_colours = colours[r][:length] if r < len(colours) else []
+            if got_colours != want_colours:
+                failures.append("%s row %d: colours %r, want %r" % (label, r + 1, got_colours, want_colours))
+    if len(rows) > len(model.rows) and any(rows[len(model.rows):]):
+        failures.append("%s: rows below the screen: %r" % (label, rows[len(model.rows):]))
+    if cursor is not None and cursor != model.cursor:
+        failures.append("%s: the cursor at %r, want %r" % (label, cursor, model.cursor))
+    return failures
+
+
+def tmux_differences(label, term, model):
+    """model_differences for what a tmux pane shows now."""
+    return model_differences(label, model, term.rows(), cell_colours(term.rows_with_attributes()), term.cursor())
+
+
 __all__ = [
-    "model_screens", "ModelScreen", 
+    "model_screens", "ModelScreen", "cell_colours", "model_differences", "tmux_differences", 
     "BINARY", "RESOURCES", "SANITIZED", "DEFAULT_TIMEOUT", "GRAPH", "INTRO_PROMPT", "INTRODUCTION",
     "CLOSING_QUESTION", "MINIMAL_CYCLE", "MINIMAL_CYCLE_LINES", "Tmux", "Pyte", "run_piped",
     "run_script", "transcript_pages", "prompt_waiting", "graph_cells", "ScriptError",

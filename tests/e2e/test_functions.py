@@ -13,12 +13,11 @@ the terminal's settings are the ones from before.
 """
 
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import INTRO_PROMPT, ScriptError, Tmux, model_screens, prompt_waiting  # noqa: E402
+from harness import INTRO_PROMPT, ScriptError, Tmux, model_screens, prompt_waiting, tmux_differences  # noqa: E402
 
 DEG = "\u00b0"
 A_GRAVE = "\u00e0"
@@ -68,53 +67,6 @@ SCRIPT = [
     (PAGE_PROMPT, ""), (PAGE_PROMPT, "anything"), (PAGE_PROMPT, ""),
 ]
 
-SGR = re.compile(r"\x1b\[([0-9;]*)m")
-
-
-def cell_colours(rows_with_sgr):
-    """The colour (fg | 0x80 for blink) of every written cell, row by row,
-    from the pane's rows with their SGR sequences. The state carries on
-    from one row to the next, as tmux writes only the changes."""
-    fg, blink = 7, False
-    result = []
-    for line in rows_with_sgr:
-        colours = []
-        pos = 0
-        for m in SGR.finditer(line):
-            colours += [fg | (0x80 if blink else 0)] * len(line[pos:m.start()])
-            pos = m.end()
-            for p in (m.group(1) or "0").split(";"):
-                n = int(p or 0)
-                if n == 0:
-                    fg, blink = 7, False
-                elif n == 5:
-                    blink = True
-                elif n == 25:
-                    blink = False
-                elif 30 <= n <= 37:
-                    fg = n - 30
-                elif 90 <= n <= 97:
-                    fg = n - 90 + 8
-        colours += [fg | (0x80 if blink else 0)] * len(line[pos:])
-        result.append(colours)
-    return result
-
-
-def check_screen(step, rows, colours, model):
-    failures = []
-    for r in range(25):
-        want = model.rows[r]
-        if rows[r] != want:
-            failures.append("step %d row %d:\n  got  %r\n  want %r" % (step, r + 1, rows[r], want))
-        # The colours of the written cells: foreground and blink.
-        length = len(want.rstrip())
-        want_colours = [attribute & 0x8F for attribute in model.attributes[r][:length]]
-        got = colours[r][:length] if r < len(colours) else []
-        if got != want_colours:
-            failures.append("step %d row %d: colours %r, want %r" % (step, r + 1, got, want_colours))
-    return failures
-
-
 def main():
     failures = []
     model = model_screens([answer for _, answer in SCRIPT])
@@ -128,9 +80,7 @@ def main():
                               label="step %d" % step)
             except ScriptError:
                 pass  # compared below, with the differences shown
-            failures += check_screen(step, term.rows(), cell_colours(term.rows_with_attributes()), model[step])
-            if term.cursor() != model[step].cursor:
-                failures.append("step %d: the cursor at %r, want %r" % (step, term.cursor(), model[step].cursor))
+            failures += tmux_differences("step %d" % step, term, model[step])
             term.send_line(answer)
         # On to the time interval dialogue: Ctrl-C ends the run there.
         term.wait_for("Istante finale")
