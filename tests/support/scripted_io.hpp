@@ -30,8 +30,10 @@ class ScriptedIo final : public platform::Io {
   }
   void Finish(const platform::Screen& screen) override { final_screen = screen; }
 
-  // The screen as it stood before the first key of every typed line.
+  // The screen as it stood before the first key of every typed line, and
+  // whether a picture was on show then.
   std::vector<platform::Screen> prompts;
+  std::vector<bool> prompts_with_picture;
   // The framebuffer as it stood before the first key of every line typed
   // while a graph was shown.
   std::vector<platform::Framebuffer> graphs;
