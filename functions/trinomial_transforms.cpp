@@ -326,3 +326,11 @@ TrinomialExponents ScanExponents(const TrinomialTerm& term) {
   }
   return exponents;
 }
+
+bool GrowsLikeAPowerOfT(const TrinomialTerm& term) {
+  for (int i = 0; i < term.ComponentCount; ++i) {
+    const TrinomialComponent& c = term.Components[Index(i)];
+    if (c.Exponent == 0 && c.Power >= 1 && c.Coefficient != 0) return true;
+  }
+  return false;
+}

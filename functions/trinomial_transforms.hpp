@@ -139,3 +139,10 @@ struct TrinomialExponents {
   std::array<Real, 2> Values{};
 };
 TrinomialExponents ScanExponents(const TrinomialTerm& term);
+
+// The term has a component t^m·e^(0·t) (times a sine for an undamped pair)
+// with m ≥ 1 and a coefficient that is not 0: it grows like t^m although no
+// exponent lies above 0. So do a repeated undamped pair (M = 0, N > 0), and
+// a double or real root at 0 of order 2 or more (N = 0) whose part there is
+// not cancelled.
+bool GrowsLikeAPowerOfT(const TrinomialTerm& term);
