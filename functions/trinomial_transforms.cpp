@@ -334,3 +334,15 @@ bool GrowsLikeAPowerOfT(const TrinomialTerm& term) {
   }
   return false;
 }
+
+Growth FastestGrowth(const TrinomialTerm& term) {
+  Growth fastest{term.Alpha, 0};
+  bool any = false;
+  for (int i = 0; i < term.ComponentCount; ++i) {
+    const TrinomialComponent& c = term.Components[Index(i)];
+    const Growth growth{c.Exponent, c.Power};
+    if (c.Coefficient != 0 && (!any || FasterThan(growth, fastest))) fastest = growth;
+    any = any || c.Coefficient != 0;
+  }
+  return fastest;
+}

@@ -140,6 +140,19 @@ struct TrinomialExponents {
 };
 TrinomialExponents ScanExponents(const TrinomialTerm& term);
 
+// How fast a part t^Power·e^(Exponent·t) grows: by its exponent first, then
+// by its power of t.
+struct Growth {
+  Real Exponent = 0;
+  int Power = 0;
+};
+inline bool FasterThan(const Growth& a, const Growth& b) {
+  return a.Exponent > b.Exponent || (a.Exponent == b.Exponent && a.Power > b.Power);
+}
+// The growth of the term's fastest component whose coefficient is not 0
+// (Alpha and 0 for a term that is 0).
+Growth FastestGrowth(const TrinomialTerm& term);
+
 // The term has a component t^m·e^(0·t) (times a sine for an undamped pair)
 // with m ≥ 1 and a coefficient that is not 0: it grows like t^m although no
 // exponent lies above 0. So do a repeated undamped pair (M = 0, N > 0), and

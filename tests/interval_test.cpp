@@ -469,6 +469,30 @@ TEST_F(IntervalDialogue, SamplesThatLeaveTheRangeStillGiveAGraph) {
   }
 }
 
+TEST_F(IntervalDialogue, AnOffScaleCurveOfInfinityMinusInfinityReachesTheRightEnd) {
+  // e^(88 t) - e^(88.5 t) + e^(-t) up to 9 s: from about 8.07 s both
+  // exponentials are beyond the range; the curve runs on along the lower
+  // edge of the frame to its right end, under "valori fuori scala".
+  ScriptedIo& io = FreshConsole();
+  FunctionStore.NumFunctions = 1;
+  FunctionStore.NumRealPoles[1] = 3;
+  const Real poles[] = {88, 88.5, -1};
+  const Real residues[] = {1, -1, 1};
+  for (int j = 1; j <= 3; ++j) {
+    FunctionStore.Pole(j, 1) = poles[j - 1];
+    FunctionStore.Residue(j, 1) = residues[j - 1];
+    FunctionStore.PoleMult(j, 1) = 1;
+  }
+  io.TypeLines({"9", "", "n"});
+  RunIntervalDialogue();
+  ASSERT_EQ(io.graphs.size(), 1u);
+  const platform::Framebuffer& f = io.graphs[0];
+  constexpr int Yellow = 14;
+  // The plot area ends in column 635 and row 460.
+  EXPECT_EQ(f.At(635, 460), Yellow);
+  for (int x = 600; x <= 635; ++x) EXPECT_EQ(f.At(x, 460), Yellow) << x;
+}
+
 TEST_F(IntervalDialogue, PlotResponsesDrawsOneGraphAndLeavesTheArraysAlone) {
   for (const int functions : {1, 2}) {
     ScriptedIo& io = FreshConsole();
