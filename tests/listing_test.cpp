@@ -483,9 +483,8 @@ TEST(Listing, TermsTallerThanAPageBreakBetweenComponents) {
   ASSERT_EQ(pages.size(), 10u);
   ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
   const char* denominators[] = {
-      "(S^2+  3.0*S+  2.0)^5         (1-1)!", "(S^2+  6.0*S+  8.0)^5         (1-1)!",
-      "(S^2+  9.0*S+ 18.0)^5         (1-1)!", "(S^2+ 12.0*S+ 32.0)^5         (1-1)!",
-      "(S^2+ 15.0*S+ 50.0)^5         (1-1)!",
+      "(S^2+  3.0*S+  2.0)^5", "(S^2+  6.0*S+  8.0)^5", "(S^2+  9.0*S+ 18.0)^5", "(S^2+ 12.0*S+ 32.0)^5",
+      "(S^2+ 15.0*S+ 50.0)^5",
   };
   for (int j = 1; j <= 5; ++j) {
     SCOPED_TRACE(testing::Message() << "term " << j);
@@ -493,17 +492,45 @@ TEST(Listing, TermsTallerThanAPageBreakBetweenComponents) {
     const platform::Screen& tail = pages[static_cast<std::size_t>(2 * (j - 1) + 1)];
     // The term begins with its fraction, its components by increasing power.
     EXPECT_EQ(RowString(head, 3), "   1.0*S+  1.0                  1");
-    EXPECT_EQ(RowString(head, 5), denominators[j - 1]);
+    EXPECT_EQ(RowString(head, 5), std::string(denominators[j - 1]) + "         (1-1)!");
     EXPECT_EQ(head.row, 22);
     EXPECT_EQ(RowString(head, 20), "                              (3-1)!");
-    // The next page goes on with the seventh component, t^3 for r1.
-    EXPECT_EQ(RowString(tail, 3), "                                1");
-    EXPECT_EQ(RowString(tail, 4).substr(0, 43), "                          +  -------*t^(3)*");
-    EXPECT_EQ(RowString(tail, 5), "                              (4-1)!");
+    // The next page goes on with the seventh component, t^3 for r1, and
+    // the term's fraction again; the further components as on any page.
+    EXPECT_EQ(RowString(tail, 3), "   1.0*S+  1.0                  1");
+    EXPECT_EQ(RowString(tail, 4).substr(0, 43), "---------------------     +  -------*t^(3)*");
+    EXPECT_EQ(RowString(tail, 5), std::string(denominators[j - 1]) + "         (4-1)!");
+    EXPECT_EQ(RowString(tail, 6), "                                1");
+    EXPECT_EQ(RowString(tail, 7).substr(0, 43), "                          +  -------*t^(3)*");
+    EXPECT_EQ(RowString(tail, 8), "                              (4-1)!");
     EXPECT_EQ(RowString(tail, 13).substr(0, 43), "                          +  -------*t^(4)*");
     EXPECT_EQ(RowString(tail, 14), "                              (5-1)!");
     EXPECT_EQ(tail.row, 16);
   }
+}
+
+TEST(Listing, ATermGoingOnOnANewPageShowsItsFractionAgain) {
+  auto& io = FreshConsole();
+  // Three terms that are 0 fill rows 3 to 20; (2S − 1)/(S² − S − 2)^4, 24
+  // lines, starts a page of its own and takes its last two components, the
+  // t^3 ones, to a third page.
+  SetTrinomials(1, {{0, 1, 1, 0, 0}, {0, 1, 2, 0, 0}, {0, 1, 3, 0, 0}, {-1, -2, 4, 2, -1}});
+  const auto pages = List(io, 1);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(RowString(pages[1], 3), "   2.0*S-  1.0                  1");
+  EXPECT_EQ(RowString(pages[1], 4), "---------------------  --->  -------*t^(0)* 0.000E+00*e^( 2.000E+00*t)");
+  EXPECT_EQ(ScreenText(pages[2]),
+            Text({"Trinomi generanti poli immaginari della funzione 1 :",
+                  "",
+                  "   2.0*S-  1.0                  1",
+                  "---------------------     +  -------*t^(3)* 3.704E-02*e^( 2.000E+00*t)",
+                  "(S^2-  1.0*S-  2.0)^4         (4-1)!",
+                  "                                1",
+                  "                          +  -------*t^(3)*-3.704E-02*e^(-1.000E+00*t)",
+                  "                              (4-1)!",
+                  "",
+                  Prompt}));
+  ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
 }
 
 TEST(Listing, APageEndsBeforeATermThatDoesNotFit) {
