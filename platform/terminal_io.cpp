@@ -49,6 +49,9 @@ Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
     if (const auto key = input_.TakeKey()) return *key;
     Show(screen, picture);
     EndIfOutputFailed();
+    // A Ctrl-C, or replies, read while the screen was written (they may
+    // change what is to be shown): seen to before anything else.
+    if (BreakPending() || TakeReplies()) continue;
     // Typed while the terminal was asked what it can show.
     if (const auto key = input_.TakeKey()) return *key;
     if (input_.Ended()) return Key{KeyKind::EndOfInput, 0};
@@ -124,7 +127,9 @@ void TerminalIo::ShowGraph(const Picture& graph) {
   // image and all.
   if (graph_shown_) out += LeaveBytes();
   shown_kind_ = kind_;
-  out += "\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";  // the graph screen is black around the image
+  // The graph screen is black around the image: colour 0, or the
+  // terminal's own background when that is its black.
+  out += TheTerminalsBlack(replies_).default_background ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";
   out += WrapApcStrings(EncodeGraph(kind_, InTheTerminalsBlack(graph, replies_), window), multiplexer_);
   // Stopped from now on, the program takes its image away with it.
   const std::string leave = LeaveBytes() + "\x1b[0m\x1b[?25h\x1b[" + std::to_string(window.rows) + ";1H\r\n";
@@ -158,12 +163,14 @@ void TerminalIo::Ask() {
   detection_ = Detection::Asking;
 }
 
-// The replies read with the keys. Once every DA1 has come every reply is
+// The replies read with the keys (whether there were any). Once every DA1 has come every reply is
 // in: the cell size and the largest image follow, and the kind of the graph
 // when one is shown (it is then shown again, if that changed). Later, only
 // the largest sixel picture, asked again after a resize, still counts.
-void TerminalIo::TakeReplies() {
+bool TerminalIo::TakeReplies() {
+  bool taken = false;
   while (auto reply = input_.TakeReply()) {
+    taken = true;
     if (detection_ == Detection::Asking) {
       NoteReply(replies_, *reply);
       continue;
@@ -179,6 +186,7 @@ void TerminalIo::TakeReplies() {
     SettleSizes();
     if (graph_shown_) kind_ = ChooseGraphics(replies_);
   }
+  return taken;
 }
 
 // Whether replies to the queries may still come; once the time for them is

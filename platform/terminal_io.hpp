@@ -43,7 +43,7 @@ class TerminalIo final : public Io {
   std::string LeaveGraph();
   std::string LeaveBytes() const;
   void Ask();
-  void TakeReplies();
+  bool TakeReplies();
   void AwaitReplies();
   void SettleSizes();
   void AskAgainAfterResize();

@@ -1,6 +1,7 @@
 #include "platform/terminal_replies.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,30 +45,46 @@ int ColourComponent(std::string_view digits) {
   return static_cast<int>((value * 255 + most / 2) / most);
 }
 
-// OSC 4 ; 0 ; rgb:RRRR/GGGG/BBBB: the terminal's colour 0.
-void NoteColour(TerminalReplies& replies, std::string_view body) {
-  constexpr std::string_view prefix = "4;0;rgb:";
-  if (!body.starts_with(prefix)) return;
+// An X colour specification, rgb:RRRR/GGGG/BBBB, after `prefix` in the
+// body of an OSC reply.
+std::optional<Rgb> ColourReply(std::string_view body, std::string_view prefix) {
+  if (!body.starts_with(prefix)) return std::nullopt;
   body.remove_prefix(prefix.size());
   int components[3];
   for (int i = 0; i < 3; ++i) {
     const std::size_t slash = i < 2 ? body.find('/') : body.size();
-    if (slash == std::string_view::npos) return;
+    if (slash == std::string_view::npos) return std::nullopt;
     components[i] = ColourComponent(body.substr(0, slash));
-    if (components[i] < 0) return;
+    if (components[i] < 0) return std::nullopt;
     body.remove_prefix(std::min(slash + 1, body.size()));
   }
-  replies.black = Rgb{static_cast<std::uint8_t>(components[0]), static_cast<std::uint8_t>(components[1]),
-                      static_cast<std::uint8_t>(components[2])};
-  replies.black_known = true;
-  replies.heard = true;
+  return Rgb{static_cast<std::uint8_t>(components[0]), static_cast<std::uint8_t>(components[1]),
+             static_cast<std::uint8_t>(components[2])};
 }
+
+// OSC 4 ; 0 ; colour (the terminal's colour 0) and OSC 11 ; colour (its
+// default background).
+void NoteColour(TerminalReplies& replies, std::string_view body) {
+  if (const auto colour = ColourReply(body, "4;0;rgb:")) {
+    replies.black = *colour;
+    replies.black_known = true;
+    replies.heard = true;
+  } else if (const auto background = ColourReply(body, "11;rgb:")) {
+    replies.background = *background;
+    replies.background_known = true;
+    replies.heard = true;
+  }
+}
+
+// A background dark enough to be the terminal's black: no component above
+// a quarter.
+bool Dark(const Rgb& colour) { return colour.r <= 64 && colour.g <= 64 && colour.b <= 64; }
 
 }  // namespace
 
 std::string GraphicsQueries(Multiplexer multiplexer) {
   constexpr std::string_view kitty = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-  constexpr std::string_view colour = "\x1b]4;0;?\x1b\\";
+  constexpr std::string_view colour = "\x1b]4;0;?\x1b\\\x1b]11;?\x1b\\";
   constexpr std::string_view da1 = "\x1b[c";
   const std::string rest = "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[14t\x1b[16t";
   switch (multiplexer) {
@@ -129,11 +146,17 @@ void NoteReply(TerminalReplies& replies, const Sequence& reply) {
 
 int ReplyWaitMs(const TerminalReplies& replies) { return replies.heard ? 500 : 80; }
 
+GraphBlack TheTerminalsBlack(const TerminalReplies& replies) {
+  if (replies.background_known && Dark(replies.background)) return {replies.background, true};
+  if (replies.black_known) return {replies.black, false};
+  return {};
+}
+
 Picture InTheTerminalsBlack(const Picture& picture, const TerminalReplies& replies) {
   Picture shown = picture;
-  if (!replies.black_known) return shown;
+  const Rgb black = TheTerminalsBlack(replies).colour;
   for (Rgb& colour : shown.palette) {
-    if (colour == Rgb{0, 0, 0}) colour = replies.black;
+    if (colour == Rgb{0, 0, 0}) colour = black;
   }
   return shown;
 }

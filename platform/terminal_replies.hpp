@@ -16,9 +16,9 @@ namespace platform {
 
 // The queries, in the order sent: the kitty graphics query, XTSMGRAPHICS
 // for the sixel colour registers and size, the window and cell sizes in
-// pixels (CSI 14 t, CSI 16 t), the terminal's colour 0 (OSC 4 ; 0 ; ?), and
-// DA1 last, whose reply means all replies are in. Inside tmux the kitty
-// query and the colour go in its passthrough, followed there by a DA1 of
+// pixels (CSI 14 t, CSI 16 t), the terminal's colour 0 and its default
+// background (OSC 4 ; 0 ; ?, OSC 11 ; ?), and DA1 last, whose reply means all replies are in. Inside tmux the kitty
+// query and the colours go in its passthrough, followed there by a DA1 of
 // their own: tmux answers the bare DA1 itself at once, the terminal outside
 // answers the one in the passthrough after its other replies. Inside screen
 // the kitty query is left out (multiplexer.hpp).
@@ -39,6 +39,8 @@ struct TerminalReplies {
   int sixel_height = 0;
   bool black_known = false;  // OSC 4: the terminal's colour 0
   Rgb black;
+  bool background_known = false;  // OSC 11: its default background
+  Rgb background;
 };
 
 // The replies expected for the queries GraphicsQueries sends.
@@ -54,9 +56,21 @@ GraphicsKind ChooseGraphics(const TerminalReplies& replies);
 // come later still count (terminal_io.hpp).
 int ReplyWaitMs(const TerminalReplies& replies);
 
-// The picture as the terminal shows it best: its black (every palette
-// entry of pure black) in the terminal's own colour 0 when that is known,
-// so that the picture's background matches the window around it.
+// The black the graph is shown in. A terminal whose default background is
+// dark takes that for its black: the window round the picture is then
+// cleared to it (`default_background`), and the picture's black drawn in it
+// (Konsole's colour 0 is its background, (35, 38, 39) with its own scheme,
+// while it answers OSC 4 with pure black). Otherwise the window is cleared
+// to colour 0 and the picture's black drawn in the terminal's colour 0;
+// pure black when the terminal tells neither.
+struct GraphBlack {
+  Rgb colour;
+  bool default_background = false;
+};
+GraphBlack TheTerminalsBlack(const TerminalReplies& replies);
+
+// The picture with every palette entry of pure black in the graph's black,
+// so that its background matches the window round it.
 Picture InTheTerminalsBlack(const Picture& picture, const TerminalReplies& replies);
 
 // Largest cell we believe in: a cell larger than this, or smaller than one

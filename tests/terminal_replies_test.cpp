@@ -66,14 +66,15 @@ TEST(TerminalReplies, TheQueriesEndWithDa1) {
   using platform::Multiplexer;
   const std::string kitty = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
   const std::string sizes = "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[14t\x1b[16t";
-  const std::string colour = "\x1b]4;0;?\x1b\\";
+  const std::string colour = "\x1b]4;0;?\x1b\\\x1b]11;?\x1b\\";
   EXPECT_EQ(platform::GraphicsQueries(Multiplexer::None), kitty + sizes + colour + "\x1b[c");
   // tmux: the kitty query, the colour and a DA1 of their own in its
   // passthrough, every ESC doubled (the terminal outside answers that DA1
   // after the others; tmux answers the bare one itself); screen: no kitty
   // query at all. No bare APC reaches either.
   EXPECT_EQ(platform::GraphicsQueries(Multiplexer::Tmux),
-            "\x1bPtmux;\x1b\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\x1b\\\x1b\x1b]4;0;?\x1b\x1b\\\x1b\x1b[c\x1b\\" +
+            "\x1bPtmux;\x1b\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\x1b\\\x1b\x1b]4;0;?\x1b\x1b\\\x1b\x1b]11;?\x1b\x1b\\"
+            "\x1b\x1b[c\x1b\\" +
                 sizes + "\x1b[c");
   EXPECT_EQ(platform::GraphicsQueries(Multiplexer::Screen), sizes + colour + "\x1b[c");
 }
@@ -135,33 +136,38 @@ TEST(TerminalReplies, TheTerminalsBlackBecomesThePicturesBlack) {
   struct Case {
     const char* name;
     std::string bytes;
-    bool known;
     platform::Rgb black;
+    bool default_background;  // the window round the picture cleared to it
   };
+  const std::string konsole_background = "\x1b]11;rgb:2323/2626/2727\x1b\\";
   const Case cases[] = {
-      // Konsole's Breeze black, 16 bits a component: 0x2323 = 35 of 255.
-      {"four digits", "\x1b]4;0;rgb:2323/2626/2727\x1b\\", true, {35, 38, 39}},
-      {"ended by BEL", "\x1b]4;0;rgb:0000/0000/0000\x07", true, {0, 0, 0}},
-      {"two digits", "\x1b]4;0;rgb:23/26/ff\x1b\\", true, {35, 38, 255}},
-      {"one digit: f is full", "\x1b]4;0;rgb:f/0/8\x1b\\", true, {255, 0, 136}},
-      {"another colour", "\x1b]4;1;rgb:2323/2626/2727\x1b\\", false, {}},
-      {"not hex", "\x1b]4;0;rgb:23g3/2626/2727\x1b\\", false, {}},
-      {"a component short", "\x1b]4;0;rgb:2323/2626\x1b\\", false, {}},
-      {"no answer", "\x1b[?62c", false, {}},
+      // 16 bits a component: 0x2323 = 35 of 255.
+      {"colour 0, four digits", "\x1b]4;0;rgb:2323/2626/2727\x1b\\", {35, 38, 39}, false},
+      {"ended by BEL", "\x1b]4;0;rgb:0000/0000/0000\x07", {0, 0, 0}, false},
+      {"two digits", "\x1b]4;0;rgb:23/26/ff\x1b\\", {35, 38, 255}, false},
+      {"one digit: f is full", "\x1b]4;0;rgb:f/0/8\x1b\\", {255, 0, 136}, false},
+      // Konsole with its own scheme: colour 0 said to be pure black, drawn as
+      // its background.
+      {"Konsole", "\x1b]4;0;rgb:0000/0000/0000\x07" + konsole_background, {35, 38, 39}, true},
+      {"a dark background alone", konsole_background, {35, 38, 39}, true},
+      // xterm's white background is no black: colour 0 stands.
+      {"a light background", "\x1b]4;0;rgb:0000/0000/0000\x07\x1b]11;rgb:ffff/ffff/ffff\x1b\\", {0, 0, 0}, false},
+      {"another colour", "\x1b]4;1;rgb:2323/2626/2727\x1b\\", {0, 0, 0}, false},
+      {"not hex", "\x1b]4;0;rgb:23g3/2626/2727\x1b\\", {0, 0, 0}, false},
+      {"a component short", "\x1b]4;0;rgb:2323/2626\x1b\\", {0, 0, 0}, false},
+      {"no answer: pure black", "\x1b[?62c", {0, 0, 0}, false},
   };
   for (const Case& c : cases) {
     const platform::TerminalReplies replies = Replies(c.bytes);
-    EXPECT_EQ(replies.black_known, c.known) << c.name;
-    if (!c.known) continue;
-    EXPECT_EQ(replies.black, c.black) << c.name;
-    platform::Picture picture;
+    const platform::GraphBlack black = platform::TheTerminalsBlack(replies);
+    EXPECT_EQ(black.colour, c.black) << c.name;
+    EXPECT_EQ(black.default_background, c.default_background) << c.name;
+    const platform::Picture picture;
     const platform::Picture shown = platform::InTheTerminalsBlack(picture, replies);
-    EXPECT_EQ(shown.palette[0], c.black) << c.name;           // black
+    EXPECT_EQ(shown.palette[0], c.black) << c.name;             // black
     EXPECT_EQ(shown.palette[1], picture.palette[1]) << c.name;  // blue stays
     EXPECT_EQ(shown.palette[8], picture.palette[8]) << c.name;  // dark grey is no black
   }
-  // No answer: pure black.
-  EXPECT_EQ(platform::InTheTerminalsBlack(platform::Picture{}, Replies("")).palette[0], (platform::Rgb{0, 0, 0}));
 }
 
 TEST(TerminalReplies, TheMultiplexerFromTheEnvironment) {

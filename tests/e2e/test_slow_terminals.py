@@ -9,6 +9,8 @@ pseudo-terminal.
     ahead from the start) still has its answer taken: the graph is then
     shown again the way the answer says.
   - The terminal's colour 0, when it tells it, is the picture's black.
+  - Inside tmux without its passthrough on, the terminal outside answers
+    nothing: the graph is drawn in symbols.
 """
 
 import os
@@ -17,7 +19,8 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import DEFAULT_TIMEOUT, MINIMAL_CYCLE, Pyte, graph_cells, prompt_waiting  # noqa: E402
+from harness import (CLOSING_QUESTION, DEFAULT_TIMEOUT, MINIMAL_CYCLE, Pyte, Tmux, graph_cells,  # noqa: E402
+                     prompt_waiting, run_script)
 
 QUANTE = MINIMAL_CYCLE[1][0]
 POLI = MINIMAL_CYCLE[2][0]
@@ -80,6 +83,13 @@ class SlowTerminalTest(unittest.TestCase):
             self.assertNotIn("rgb:", term.text())
             term.send(b"\x03")
             self.assertEqual(term.wait_exit(), 255)
+
+    def test_tmux_without_its_passthrough_draws_symbols(self):
+        with Tmux(80, 25) as term:
+            run_script(term, MINIMAL_CYCLE[:9])
+            term.wait_for(lambda t: graph_cells(t.rows()) >= 50, label="the graph in symbols")
+            run_script(term, MINIMAL_CYCLE[9:] + [(CLOSING_QUESTION, "n")])
+            self.assertEqual(term.wait_exit(), 0)
 
 
 if __name__ == "__main__":
