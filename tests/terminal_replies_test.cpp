@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/display.hpp"
+#include "platform/display_rules.hpp"
 #include "platform/keys.hpp"
 #include "platform/terminal_replies.hpp"
 
@@ -245,6 +246,43 @@ TEST(TerminalReplies, TheCellSettledOnce) {
     EXPECT_EQ(window.columns, c.columns) << c.name;
     EXPECT_EQ(window.rows, c.rows) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every window the kernel may describe, for cells of a few sizes: its text
+// area, a border of 0 or 2 pixels on each side, and 0 up to a cell less one
+// of spare pixels right and below. However the cell comes out, the sixel
+// picture never reaches the last row nor the right edge, and the kitty
+// image's block of cells stays above the last row.
+TEST(TerminalReplies, NoPictureReachesTheLastRowAtAnyWindowSize) {
+  const CellPixels cells[] = {{6, 13}, {7, 15}, {8, 16}, {9, 19}, {10, 20}, {12, 25}};
+  int windows = 0;
+  for (const CellPixels& cell : cells) {
+    for (int columns = 20; columns <= 320; columns += 23) {
+      for (int rows = 5; rows <= 90; rows += 7) {
+        for (const int border : {0, 2}) {
+          for (int spare = 0; spare < cell.height; spare += 3) {
+            const int x_pixels = columns * cell.width + 2 * border + spare % cell.width;
+            const int y_pixels = rows * cell.height + 2 * border + spare;
+            const WindowGeometry window = platform::WindowFor(columns, rows, {}, x_pixels, y_pixels);
+            ++windows;
+            const auto sixel = platform::display_rules::SixelBlock(window);
+            ASSERT_LE(sixel.pixels.height, (rows - 1) * cell.height)
+                << columns << "x" << rows << " " << x_pixels << "x" << y_pixels;
+            ASSERT_LE(sixel.pixels.width, columns * cell.width)
+                << columns << "x" << rows << " " << x_pixels << "x" << y_pixels;
+            const auto kitty = platform::display_rules::KittyBlock(window);
+            ASSERT_LE(kitty.cells.rows, rows - 1) << columns << "x" << rows;
+            ASSERT_LE(kitty.cells.columns, columns) << columns << "x" << rows;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(windows, 1000);
 }
 
 }  // namespace
