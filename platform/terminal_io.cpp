@@ -125,14 +125,18 @@ void TerminalIo::ShowGraph(const Picture& graph) {
   std::string out = "\x1b[?25l\x1b[0m";
   // A graph shown before, at another size or of another kind, goes first,
   // image and all.
-  if (graph_shown_) out += LeaveBytes();
+  const std::string old_image = graph_shown_ ? LeaveBytes() : std::string();
+  out += old_image;
   shown_kind_ = kind_;
   // The graph screen is black around the image: colour 0, or the
   // terminal's own background when that is its black.
   out += TheTerminalsBlack(replies_).default_background ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";
   out += WrapApcStrings(EncodeGraph(kind_, InTheTerminalsBlack(graph, replies_), window), multiplexer_);
-  // Stopped from now on, the program takes its image away with it.
+  // Stopped from now on, even before the last byte is out, the program
+  // takes its image away with it.
   const std::string leave = LeaveBytes() + "\x1b[0m\x1b[?25h\x1b[" + std::to_string(window.rows) + ";1H\r\n";
+  const std::string either = old_image + leave;
+  Output({}, &either);
   Output(out, &leave);
   shown_generation_ = graph.generation;
   graph_window_ = window;
