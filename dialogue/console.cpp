@@ -64,6 +64,8 @@ std::string ReadLine() {
     if (typed.size() > MaxLineLength) typed.resize(MaxLineLength);
     Write(typed);
     NewLine();
+    // Shown as it stands, as a typed answer would be at the next key.
+    ShowScreen();
     return typed;
   }
   std::string line;

@@ -31,7 +31,7 @@ class Parser {
     SkipBlanks();
     if (pos_ != text_.size()) {
       if (text_[pos_] == ')') Fail("\")\" senza la sua \"(\"", pos_);
-      Fail("manca un operatore prima di questo punto", pos_);
+      FailUnexpected("manca un operatore prima di questo punto");
     }
     return f;
   }
@@ -51,6 +51,17 @@ class Parser {
     failure.error.caret = true;
     failure.error.message = what + " (colonna " + std::to_string(failure.error.column) + ")";
     throw failure;
+  }
+
+  // A character where the grammar cannot go on: said of a character that
+  // has no place anywhere, `otherwise` of one out of place.
+  [[noreturn]] void FailUnexpected(const std::string& otherwise) const {
+    const char c = text_[pos_];
+    if (c == ',') Fail("la virgola non \u00e8 ammessa: i decimali si scrivono con il punto", pos_);
+    if (std::string_view("Ss0123456789.+-*/^() \t").find(c) == std::string_view::npos) {
+      Fail("carattere non ammesso", pos_);
+    }
+    Fail(otherwise, pos_);
   }
 
   void SkipBlanks() {
@@ -217,7 +228,7 @@ class Parser {
         if (pos_ >= text_.size()) Fail("manca la \")\" che chiude la \"(\" della colonna " +
                                            std::to_string(CharacterColumn(text_, open)),
                                        pos_);
-        Fail("atteso \")\"", pos_);
+        FailUnexpected("atteso \")\"");
       }
       ++pos_;
       return f;

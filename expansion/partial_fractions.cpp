@@ -15,7 +15,7 @@ namespace expansion {
 namespace {
 
 // A value on its way to a Real: the exact rational when there is one, else
-// its 50-digit approximation; rounded to Real once, at the end.
+// its 100-digit approximation; rounded to Real once, at the end.
 struct Value {
   Float approx;
   std::optional<Rational> exact;
@@ -38,7 +38,10 @@ struct PairGroup {
   int multiplicity = 1;
   std::vector<Value> b;
   std::vector<Value> c;
-  Float order;  // the real part of its roots, for the order of the terms
+  // The real part of its roots, then N, as Reals: the order of the terms
+  // (rounded, so that two pairs of the same real part keep the order of N
+  // whatever the last digits of their computed roots).
+  double order = 0;
 };
 
 struct Failure {
@@ -175,12 +178,12 @@ FloatPoly RealParts(const ComplexPoly& p, int factor) {
 }
 
 // Values that are zero but for the last digits of the computation (a true
-// zero computed in 50 digits) become exact zeros: below 1e-40 of the
+// zero computed in 100 digits) become exact zeros: below 1e-60 of the
 // largest value of their group.
 void SnapZeros(std::vector<Value*> values) {
   Float scale = 0;
   for (const Value* v : values) scale = std::max(scale, Float(abs(v->approx)));
-  const Float floor = scale * Float("1e-40");
+  const Float floor = scale * Float("1e-60");
   for (Value* v : values) {
     if (!v->exact && abs(v->approx) < floor) *v = Exact(Rational(0));
   }
@@ -215,7 +218,7 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
       g.m = Exact(f.At(1));
       g.n = Exact(f.At(0));
       g.multiplicity = m;
-      g.order = -ToFloat(f.At(1)) / 2;
+      g.order = Float(-ToFloat(f.At(1)) / 2).convert_to<double>();
       for (int k = 1; k <= m; ++k) {
         g.b.push_back(Exact(c[static_cast<std::size_t>(m - k)].At(1)));
         g.c.push_back(Exact(c[static_cast<std::size_t>(m - k)].At(0)));
@@ -252,7 +255,7 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
       g.m = Approx(mq);
       g.n = Approx(nq);
       g.multiplicity = m;
-      g.order = r.re;
+      g.order = r.re.convert_to<double>();
       QuadraticExpansion(RealParts(numerator, 2), mq, nq, m, g.b, g.c);
       std::vector<Value*> snap;
       for (Value& v : g.b) snap.push_back(&v);
@@ -284,7 +287,7 @@ PairGroup SharedTrinomial(const RealGroup& a, const RealGroup& b) {
     g.n = Approx(a.root.approx * b.root.approx);
   }
   g.multiplicity = m;
-  g.order = (a.root.approx + b.root.approx) / 2;
+  g.order = Float((a.root.approx + b.root.approx) / 2).convert_to<double>();
   QuadraticExpansion(RealParts(numerator, 1), g.m.approx, g.n.approx, m, g.b, g.c);
   std::vector<Value*> snap;
   for (Value& v : g.b) snap.push_back(&v);
@@ -311,6 +314,17 @@ struct Search {
   // Chooses `left` more pairs, each after the last chosen one's first root.
   bool Find(std::size_t from, int left) {
     if (left == 0) return real_terms <= MaxRealPoleTerms && trinomial_terms <= MaxTrinomialTerms;
+    // Hopeless when even the largest multiplicities left could not bring
+    // the real-pole terms down, or each pair's trinomial would not fit.
+    if (trinomial_terms + left > MaxTrinomialTerms) return false;
+    std::vector<int> free;
+    for (std::size_t i = 0; i < reals.size(); ++i) {
+      if (!used[i]) free.push_back(reals[i].multiplicity);
+    }
+    std::sort(free.rbegin(), free.rend());
+    int best = 0;
+    for (std::size_t i = 0; i < free.size() && i < static_cast<std::size_t>(2 * left); ++i) best += free[i];
+    if (real_terms - best > MaxRealPoleTerms) return false;
     for (std::size_t i = from; i < reals.size(); ++i) {
       if (used[i]) continue;
       for (std::size_t j = i + 1; j < reals.size(); ++j) {
@@ -489,6 +503,15 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
     return result;
   }
   try {
+    // Each real root takes a real-pole term for each unit of its
+    // multiplicity, and a trinomial term at most two of them; so the entry
+    // takes at most 5 + 2 * 5 of them: a denominator of degree 15.
+    constexpr int most = MaxRealPoleTerms + 2 * MaxTrinomialTerms;
+    if (f.denominator.Degree() > most) {
+      Fail("troppi termini: il denominatore ha grado " + std::to_string(f.denominator.Degree()) +
+           ", e una funzione pu\u00f2 avere al pi\u00f9 5 termini di poli reali e 5 trinomi (grado " +
+           std::to_string(most) + ")");
+    }
     std::vector<RealGroup> reals;
     std::vector<PairGroup> pairs;
     for (const auto& [factor, m] : SquareFree(f.denominator)) {
@@ -501,7 +524,8 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
     std::sort(reals.begin(), reals.end(),
               [](const RealGroup& a, const RealGroup& b) { return a.root.approx < b.root.approx; });
     std::stable_sort(pairs.begin(), pairs.end(), [](const PairGroup& a, const PairGroup& b) {
-      return a.order < b.order || (a.order == b.order && a.n.approx < b.n.approx);
+      return a.order < b.order ||
+             (a.order == b.order && a.n.approx.convert_to<double>() < b.n.approx.convert_to<double>());
     });
     result.terms = Rounded(reals, pairs);
   } catch (const Failure& failure) {

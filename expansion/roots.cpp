@@ -132,7 +132,7 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not) {
       z[i] = {radius * Float(std::cos(angle)), radius * Float(std::sin(angle))};
     }
   }
-  // The same iteration in 50 digits: from rough roots it converges in a
+  // The same iteration in 100 digits: from rough roots it converges in a
   // few steps (quadratically, the roots being simple).
   const Float settled = Float(std::numeric_limits<Float>::epsilon()) * 64;
   for (int iteration = 0; iteration < (rough.empty() ? 5000 : 200); ++iteration) {

@@ -1,6 +1,6 @@
 // The roots of a square-free polynomial with rational coefficients: how
 // many are real, counted exactly (a Sturm sequence over the rationals), and
-// where they are, in 50-digit floating point.
+// where they are, in 100-digit floating point.
 #pragma once
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
@@ -10,7 +10,9 @@
 
 namespace expansion {
 
-using Float = boost::multiprecision::cpp_bin_float_50;
+// 100 digits: roots a millionth apart within one square-free factor cost
+// some tens of them in the residues, and 60 stay.
+using Float = boost::multiprecision::cpp_bin_float_100;
 
 struct Complex {
   Float re;
