@@ -1,6 +1,7 @@
 #include "expansion/partial_fractions.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -402,7 +403,22 @@ Rational Exactly(const Float& x) {
   return r;
 }
 
-std::string Approximate(const Float& x) { return x.str(4, std::ios_base::scientific); }
+// Four digits of x, in the form of the listing ("-1.235E+45"), also beyond
+// the range of double. (Without the library's own text conversion, which
+// would bring the streams into the browser build.)
+std::string Approximate(const Float& x) {
+  if (x == 0) return "0.000E+00";
+  const Float magnitude = abs(x);
+  long exponent = boost::multiprecision::floor(boost::multiprecision::log10(magnitude)).convert_to<long>();
+  double mantissa = (magnitude / boost::multiprecision::pow(Float(10), exponent)).convert_to<double>();
+  if (mantissa >= 9.9995) {
+    mantissa /= 10;
+    ++exponent;
+  }
+  std::array<char, 48> text{};
+  std::snprintf(text.data(), text.size(), "%s%.3fE%+03ld", x < 0 ? "-" : "", mantissa, exponent);
+  return text.data();
+}
 
 // The value rounded once to Real; beyond the range of Real a failure, below
 // it 0 (as the entry takes a typed value).
