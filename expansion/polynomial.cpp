@@ -73,9 +73,29 @@ Polynomial Monic(const Polynomial& a) {
   return (1 / a.Leading()) * a;
 }
 
+Polynomial Primitive(const Polynomial& a) {
+  if (a.IsZero()) return a;
+  Integer multiple = 1;  // of the denominators
+  for (const Rational& c : a.coefficients) {
+    const Integer d = boost::multiprecision::denominator(c);
+    multiple = multiple / boost::multiprecision::gcd(multiple, d) * d;
+  }
+  Integer divisor = 0;  // of the numerators, once whole
+  std::vector<Integer> whole;
+  for (const Rational& c : a.coefficients) {
+    whole.push_back(boost::multiprecision::numerator(c) * (multiple / boost::multiprecision::denominator(c)));
+    divisor = boost::multiprecision::gcd(divisor, whole.back());
+  }
+  std::vector<Rational> c;
+  for (const Integer& w : whole) c.emplace_back(w / divisor);
+  return Polynomial(std::move(c));
+}
+
 Polynomial Gcd(Polynomial a, Polynomial b) {
+  a = Primitive(a);
+  b = Primitive(b);
   while (!b.IsZero()) {
-    Polynomial r = Monic(Divide(a, b).remainder);
+    Polynomial r = Primitive(Divide(a, b).remainder);
     a = std::move(b);
     b = std::move(r);
   }

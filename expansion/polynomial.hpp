@@ -48,6 +48,10 @@ Division Divide(const Polynomial& a, const Polynomial& b);
 Polynomial Gcd(Polynomial a, Polynomial b);
 // a divided by its leading coefficient; zero stays zero.
 Polynomial Monic(const Polynomial& a);
+// a times the positive rational that makes its coefficients coprime
+// integers: the same roots and signs, with the smallest numbers (which
+// keeps the Euclidean algorithm's numbers from growing).
+Polynomial Primitive(const Polynomial& a);
 Polynomial Derivative(const Polynomial& a);
 // a^n, n >= 0.
 Polynomial Power(const Polynomial& a, int n);

@@ -93,9 +93,10 @@ std::vector<std::complex<double>> RoughRoots(const std::vector<Float>& c) {
 }  // namespace
 
 int CountRealRoots(const Polynomial& f) {
-  std::vector<Polynomial> chain{f, Derivative(f)};
+  // Each member scaled by a positive number, which changes no sign.
+  std::vector<Polynomial> chain{Primitive(f), Primitive(Derivative(f))};
   while (chain.back().Degree() > 0) {
-    Polynomial r = -Divide(chain[chain.size() - 2], chain.back()).remainder;
+    Polynomial r = Primitive(-Divide(chain[chain.size() - 2], chain.back()).remainder);
     if (r.IsZero()) break;
     chain.push_back(std::move(r));
   }
@@ -133,8 +134,11 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not) {
     }
   }
   // The same iteration in 100 digits: from rough roots it converges in a
-  // few steps (quadratically, the roots being simple).
-  const Float settled = Float(std::numeric_limits<Float>::epsilon()) * 64;
+  // few steps (quadratically, the roots being simple), until the steps are
+  // down to the last digits, or stop shrinking there.
+  const Float settled("1e-90");
+  const Float stalled("1e-60");
+  Float last_change = -1;
   for (int iteration = 0; iteration < (rough.empty() ? 5000 : 200); ++iteration) {
     Float change = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -149,7 +153,8 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not) {
       const Float relative = size > 0 ? Float(Magnitude(step) / size) : Magnitude(step);
       change = std::max(change, relative);
     }
-    if (change <= settled) break;
+    if (change <= settled || (change < stalled && last_change >= 0 && change >= last_change)) break;
+    last_change = change;
   }
   // Which are real is counted exactly; they are the ones nearest the real
   // axis (relative to their size), and the others come in conjugate pairs.
