@@ -94,11 +94,15 @@ class Parser {
     return f;
   }
 
+  // Over the least common denominator, so that a sum of partial fractions
+  // keeps the degree of the function it writes.
   RationalFunction Sum(const RationalFunction& a, const RationalFunction& b, bool subtract, std::size_t at) const {
     const Polynomial nb = subtract ? -b.numerator : b.numerator;
     if (a.denominator == b.denominator) return Checked(Reduced(a.numerator + nb, a.denominator), at);
-    const RationalFunction s =
-        Checked({a.numerator * b.denominator + nb * a.denominator, a.denominator * b.denominator}, at);
+    const Polynomial common = Gcd(a.denominator, b.denominator);
+    const Polynomial a_factor = Divide(b.denominator, common).quotient;  // lcm = a.denominator * a_factor
+    const Polynomial b_factor = Divide(a.denominator, common).quotient;
+    const RationalFunction s = Checked({a.numerator * a_factor + nb * b_factor, a.denominator * a_factor}, at);
     return Checked(Reduced(s.numerator, s.denominator), at);
   }
 

@@ -44,8 +44,8 @@ struct ExpressionError {
 inline constexpr std::size_t MaxExpressionLength = 500;
 inline constexpr int MaxNesting = 40;
 inline constexpr int MaxExponent = 60;
-inline constexpr int MaxDegree = 60;        // of any polynomial along the way
-inline constexpr std::size_t MaxBits = 8192;  // of any numerator or denominator of a coefficient
+inline constexpr int MaxDegree = 30;          // of any polynomial along the way
+inline constexpr std::size_t MaxBits = 2048;  // of any numerator or denominator of a coefficient
 
 struct ParsedExpression {
   RationalFunction value;

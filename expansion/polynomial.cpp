@@ -1,6 +1,7 @@
 #include "expansion/polynomial.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace expansion {
@@ -91,9 +92,63 @@ Polynomial Primitive(const Polynomial& a) {
   return Polynomial(std::move(c));
 }
 
+namespace {
+
+// Arithmetic modulo a prime below 2^31, on machine words.
+constexpr std::uint64_t Prime = 2147483629;
+
+std::uint64_t PowerModulo(std::uint64_t x, std::uint64_t n) {
+  std::uint64_t r = 1;
+  for (x %= Prime; n > 0; n >>= 1) {
+    if ((n & 1) != 0) r = r * x % Prime;
+    x = x * x % Prime;
+  }
+  return r;
+}
+
+// The integer coefficients of a (primitive) modulo the prime.
+std::vector<std::uint64_t> Reduce(const Polynomial& a) {
+  std::vector<std::uint64_t> r;
+  const Integer p(Prime);
+  for (const Rational& c : a.coefficients) {
+    Integer v = boost::multiprecision::numerator(c) % p;
+    if (v < 0) v += p;
+    r.push_back(v.convert_to<std::uint64_t>());
+  }
+  while (!r.empty() && r.back() == 0) r.pop_back();
+  return r;
+}
+
+// True when the primitive a and b are certainly coprime: their images
+// modulo the prime, of the same degrees, are. (Coprime images of the same
+// degrees mean coprime polynomials; anything else proves nothing, and the
+// exact algorithm decides.)
+bool SurelyCoprime(const Polynomial& a, const Polynomial& b) {
+  std::vector<std::uint64_t> x = Reduce(a);
+  std::vector<std::uint64_t> y = Reduce(b);
+  if (static_cast<int>(x.size()) - 1 != a.Degree() || static_cast<int>(y.size()) - 1 != b.Degree()) return false;
+  while (!y.empty()) {
+    // x := x mod y
+    const std::uint64_t inverse = PowerModulo(y.back(), Prime - 2);
+    while (x.size() >= y.size()) {
+      const std::uint64_t factor = x.back() * inverse % Prime;
+      const std::size_t shift = x.size() - y.size();
+      for (std::size_t i = 0; i < y.size(); ++i) {
+        x[shift + i] = (x[shift + i] + Prime - factor * y[i] % Prime) % Prime;
+      }
+      while (!x.empty() && x.back() == 0) x.pop_back();
+    }
+    std::swap(x, y);
+  }
+  return x.size() == 1;
+}
+
+}  // namespace
+
 Polynomial Gcd(Polynomial a, Polynomial b) {
   a = Primitive(a);
   b = Primitive(b);
+  if (a.Degree() > 0 && b.Degree() > 0 && SurelyCoprime(a, b)) return Polynomial::Constant(1);
   while (!b.IsZero()) {
     Polynomial r = Primitive(Divide(a, b).remainder);
     a = std::move(b);

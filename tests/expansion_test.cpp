@@ -183,7 +183,8 @@ TEST(Expansion, WhatCannotBeDrawnIsRefusedWithItsReason) {
       {"1/S^-1", "l'esponente dopo \"^\" deve essere un numero intero non negativo", 5},
       {"1/(S+1)^99999", "esponente troppo grande", 9},
       {"1/(S+1)^61", "esponente troppo grande", 9},
-      {"1/((S+1)^30 (S+2)^31)", "grado troppo alto", 13},
+      {"1/((S+1)^20 (S+2)^11)", "grado troppo alto", 13},
+      {"1/(S+1)^31", "grado troppo alto", 8},
       {"1/0", "denominatore nullo", 2},
       {"1/(S-S)", "denominatore nullo", 2},
       {"S^2/(S+1)", "il grado del numeratore (2) non \u00e8 minore di quello del denominatore (1)", 0},
@@ -222,7 +223,7 @@ TEST(Expansion, HugeInputIsRefused) {
   const std::string minus = "1/(" + std::string(45, '-') + "S)";
   EXPECT_NE(ExpandExpression(minus).error->message.find("troppi livelli annidati"), std::string::npos);
   // Digits of 1e63 raised again and again.
-  std::string big = "1/(1e63S+1)^40";
+  std::string big = "1/(1e63S+1)^10";
   EXPECT_NE(ExpandExpression(big).error->message.find("numeri troppo grandi"), std::string::npos);
   big = "1/((1e63S+1)^5)^5";
   EXPECT_TRUE(ExpandExpression(big).error);
