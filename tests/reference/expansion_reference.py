@@ -69,6 +69,9 @@ CASES = [
     ("same F expanded", "(S + 3)/(S^3 + 3S^2 + 7S + 5)"),
     ("same F as a sum", "0.5/(S + 1) + (-0.5S + 0.5)/(S^2 + 2S + 5)"),
     ("the largest F", "(S^4 + 3S + 1)/((S^2 + 2S + 5)^2 (S^2 + 4S + 13)^3 (S + 1)^2 (S + 3)^3)"),
+    ("a fivefold pair and a fivefold pole", "(S + 3)/((S^2 + 2S + 5)^5 (S + 1)^5)"),
+    ("the same multiplied out", "(S + 3)/(S^15 + 15S^14 + 125S^13 + 715S^12 + 3085S^11 + 10483S^10 + 28745S^9 + "
+     "64335S^8 + 117875S^7 + 175965S^6 + 211207S^5 + 199025S^4 + 141375S^3 + 70625S^2 + 21875S + 3125)"),
 ]
 
 TRANSFORMATIONS = standard_transformations + (convert_xor, rationalize, implicit_multiplication_application)
