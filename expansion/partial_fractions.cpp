@@ -230,7 +230,10 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
   }
   const std::vector<Complex> roots = Roots(f);
   const int real_roots = CountRealRoots(f);
-  if (static_cast<int>(roots.size()) != real_roots + (f.Degree() - real_roots) / 2) {
+  const bool finite = std::all_of(roots.begin(), roots.end(), [](const Complex& r) {
+    return boost::multiprecision::isfinite(r.re) && boost::multiprecision::isfinite(r.im);
+  });
+  if (!finite || static_cast<int>(roots.size()) != real_roots + (f.Degree() - real_roots) / 2) {
     Fail("le radici del denominatore non si lasciano separare con la precisione di calcolo");
   }
   const ComplexPoly fc = ToComplex(f);
@@ -408,6 +411,7 @@ Rational Exactly(const Float& x) {
 // would bring the streams into the browser build.)
 std::string Approximate(const Float& x) {
   if (x == 0) return "0.000E+00";
+  if (!boost::multiprecision::isfinite(x)) return "indefinito";
   const Float magnitude = abs(x);
   long exponent = boost::multiprecision::floor(boost::multiprecision::log10(magnitude)).convert_to<long>();
   double mantissa = (magnitude / boost::multiprecision::pow(Float(10), exponent)).convert_to<double>();

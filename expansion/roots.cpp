@@ -85,9 +85,13 @@ std::vector<std::complex<double>> RoughRoots(const std::vector<Float>& c) {
       change = std::max(change, std::abs(step) / std::max(std::abs(z[i]), 1e-300));
     }
     if (!std::isfinite(change)) return {};
-    if (change < 1e-13) return z;
+    if (change < 1e-13) break;
   }
-  return z;  // the fine iteration goes on from here
+  // The fine iteration goes on from here, unless a root went astray.
+  for (const std::complex<double>& root : z) {
+    if (!std::isfinite(root.real()) || !std::isfinite(root.imag())) return {};
+  }
+  return z;
 }
 
 }  // namespace
@@ -151,8 +155,9 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not) {
       z[i] = z[i] - step;
       const Float size = Magnitude(z[i]);
       const Float relative = size > 0 ? Float(Magnitude(step) / size) : Magnitude(step);
-      change = std::max(change, relative);
+      if (!(relative <= change)) change = relative;  // a NaN too
     }
+    if (boost::multiprecision::isnan(change)) break;
     if (change <= settled || (change < stalled && last_change >= 0 && change >= last_change)) break;
     last_change = change;
   }
