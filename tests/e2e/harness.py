@@ -388,6 +388,7 @@ class Pyte:
                byte every `reply_pace` seconds; `replies_sent` is set once
                they all are
     env: variables set for the program besides ENV's
+    args: the program's command-line arguments
     """
 
     def __init__(self, columns=80, rows=25, da1="62;22", kitty=False, pixels=None, extra=b"",
@@ -403,7 +404,7 @@ class Pyte:
         self.colour0, self.reply_delay, self.reply_pace = colour0, reply_delay, reply_pace
         self.replies_sent = threading.Event()
         self._replies = bytearray()
-        self.child = pexpect.spawn(binary or BINARY, cwd=cwd or RESOURCES or None, env=dict(ENV, **(env or {})),
+        self.child = pexpect.spawn(binary or BINARY, list(args), cwd=cwd or RESOURCES or None, env=dict(ENV, **(env or {})),
                                    dimensions=(rows, columns))
         self.screen.write_process_input = lambda data: None  # we answer ourselves
 
