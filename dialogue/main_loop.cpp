@@ -21,7 +21,8 @@ void ResetGlobals() {
 
 void RunMainLoop(std::vector<std::string> entry_answers) {
   ResetGlobals();
-  // The graphics library makes sure of its driver before anything is asked.
+  // The graphics library makes sure of its driver before anything is asked,
+  // so that nobody types a whole dialogue to learn that no graph can come.
   platform::PrepareGraphics("");
   // The upper-cased answer to "Vuoi continuare (S/N) ? : ".
   char ContinueAnswer = 0;
