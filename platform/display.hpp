@@ -1,8 +1,8 @@
 // Showing the 640 x 480 picture in a terminal. Every encoder is a pure
 // function from a picture (and what is known of the window) to the bytes
 // that draw it; the terminal layer decides which one to use and writes them.
-// Where pixels must merge, the picture's colour ranks decide which colour
-// survives (picture.hpp).
+// Where pixels must merge, what the one who drew said of each line decides
+// what survives (display_rules.hpp).
 #pragma once
 
 #include <string>
@@ -64,11 +64,11 @@ std::string EncodeGraph(GraphicsKind kind, const Picture& picture, const WindowG
 // graph is gone once its cells are overwritten.
 std::string LeaveGraphicsBytes(GraphicsKind kind);
 // The sixel data of an image as it is (ESC 7, CSI H, the DCS string, ESC 8).
-std::string SixelImage(const ImageView& image, const Palette& palette);
+std::string SixelImage(const Image& image, const Palette& palette);
 
 // The graph for a transcript: 25 lines of 80 uncoloured braille symbols,
-// each line ended by '\n'; a dot is lit where the picture draws in a colour
-// that it traces (for the graph: a curve or a zero line), and the texts are
+// each line ended by '\n'; a dot is lit where a curve or a zero line is
+// drawn, and the texts are
 // written as characters where they stand, as in the coloured symbols.
 std::string EncodeTranscriptGraph(const Picture& picture);
 

@@ -1,5 +1,7 @@
 #include "platform/display_list.hpp"
 
+#include "platform/raster.hpp"
+
 namespace platform {
 
 void DisplayList::AddBar(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -10,11 +12,12 @@ void DisplayList::AddBar(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   commands.push_back(std::move(command));
 }
 
-void DisplayList::AddLine(int x1, int y1, int x2, int y2, std::uint8_t colour, bool thick) {
+void DisplayList::AddLine(int x1, int y1, int x2, int y2, std::uint8_t colour, bool thick, LineRole role) {
   DrawCommand command;
   command.kind = DrawKind::Line;
   command.colour = colour;
   command.thick = thick;
+  command.role = role;
   command.x1 = x1, command.y1 = y1, command.x2 = x2, command.y2 = y2;
   commands.push_back(std::move(command));
 }
@@ -42,13 +45,32 @@ TextStyle DisplayList::StyleOf(const DrawCommand& command) const {
 }
 
 bool operator==(const DrawCommand& a, const DrawCommand& b) {
-  return a.kind == b.kind && a.colour == b.colour && a.thick == b.thick && a.x1 == b.x1 && a.y1 == b.y1 &&
+  return a.kind == b.kind && a.colour == b.colour && a.thick == b.thick && a.role == b.role && a.x1 == b.x1 && a.y1 == b.y1 &&
          a.x2 == b.x2 && a.y2 == b.y2 && a.text == b.text && a.stroked == b.stroked &&
          a.direction == b.direction && a.scale == b.scale;
 }
 
 bool DisplayList::operator==(const DisplayList& other) const {
-  return commands == other.commands && font == other.font;
+  return commands == other.commands && font == other.font && has_plot_area == other.has_plot_area &&
+         plot_area == other.plot_area;
+}
+
+Image DrawFrame(const DisplayList& list) {
+  Image frame = FrameImage(0);
+  for (const DrawCommand& command : list.commands) {
+    switch (command.kind) {
+      case DrawKind::Bar: FillBar(frame, command.x1, command.y1, command.x2, command.y2, command.colour); break;
+      case DrawKind::Line:
+        if (command.thick) {
+          DrawThickLine(frame, command.x1, command.y1, command.x2, command.y2, command.colour);
+        } else {
+          DrawLine(frame, command.x1, command.y1, command.x2, command.y2, command.colour);
+        }
+        break;
+      case DrawKind::Text: DrawText(frame, list.StyleOf(command), command.x1, command.y1, command.text, command.colour); break;
+    }
+  }
+  return frame;
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
-// What was drawn on the 640 x 480 frame, as a list of the drawing calls
-// themselves: bars, lines with their thickness, texts with their style. The
-// framebuffer is the reference that fixes every position; the list lets the
-// display draw the same graph again at the size it is shown, and tell the
-// texts apart from the lines where it shows text cells instead of pixels.
+// The picture as drawn: the drawing calls themselves, in the coordinates of
+// the 640 x 480 graph screen (bars, lines with their thickness and what they
+// are, texts with their style), and the plot area when the one who drew
+// marked it. Every size of the picture is drawn from this list: the 640 x
+// 480 reference frame pixel for pixel as the calls were made (DrawFrame),
+// any other size by scaled_drawing.hpp, text cells by the symbols.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +12,33 @@
 #include <vector>
 
 #include "platform/fonts.hpp"
+#include "platform/image.hpp"
 
 namespace platform {
 
 enum class DrawKind : std::uint8_t { Bar, Line, Text };
 
+// What a line is, as the one who drew it says: a display that cannot show
+// every pixel as drawn keeps what matters by it (display_rules.hpp).
+enum class LineRole : std::uint8_t {
+  Plain,  // nothing said
+  Frame,  // the frame round the plot area
+  Zero,   // a zero line
+  Grid,   // a grid line
+  Curve,  // the data
+};
+
+// A rectangle of the frame, corners included.
+struct FrameRect {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const FrameRect&) const = default;
+};
+
 struct DrawCommand {
   DrawKind kind = DrawKind::Bar;
   std::uint8_t colour = 0;
   bool thick = false;  // a line 3 pixels thick
+  LineRole role = LineRole::Plain;  // Line: what it is
   // Bar: two corners, both included. Line: both end points. Text: (x1, y1)
   // is the top left corner of its box (fonts.hpp), x2 and y2 unused.
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -34,13 +53,19 @@ struct DisplayList {
   // The stroked font of the texts that use it (shared, as a font is large
   // and a list is copied with its picture).
   std::shared_ptr<const Font> font;
+  // The rectangle the data are drawn in, the texts around it; unmarked, the
+  // picture is scaled evenly.
+  bool has_plot_area = false;
+  FrameRect plot_area;
 
   void Clear() {
     commands.clear();
     font.reset();
+    has_plot_area = false;
+    plot_area = FrameRect{};
   }
   void AddBar(int x1, int y1, int x2, int y2, std::uint8_t colour);
-  void AddLine(int x1, int y1, int x2, int y2, std::uint8_t colour, bool thick);
+  void AddLine(int x1, int y1, int x2, int y2, std::uint8_t colour, bool thick, LineRole role = LineRole::Plain);
   void AddText(int x, int y, const std::string& text, const TextStyle& style, std::uint8_t colour);
 
   // The style a text command is drawn in, at its own scale.
@@ -49,5 +74,11 @@ struct DisplayList {
 };
 
 bool operator==(const DrawCommand& a, const DrawCommand& b);
+
+// The list drawn at the graph screen's own size, 640 x 480, on colour 0:
+// bars filled corners included, lines one pixel (raster.hpp's DrawLine) or
+// three pixels (DrawThickLine) wide, texts as fonts.hpp's DrawText draws
+// them. The reference every other size is measured against.
+Image DrawFrame(const DisplayList& list);
 
 }  // namespace platform

@@ -96,12 +96,12 @@ int Percent(std::uint8_t component) { return (component * 100 + 127) / 255; }
 std::string EncodeSixel(const Picture& source, const WindowGeometry& window) {
   const display_rules::ImageBlock block = display_rules::SixelBlock(window);
   const Image image = display_rules::PictureAtSize(source, block.pixels.width, block.pixels.height);
-  return SixelImage(ViewOf(image), source.palette);
+  return SixelImage(image, source.palette);
 }
 
-std::string SixelImage(const ImageView& image, const Palette& palette) {
+std::string SixelImage(const Image& image, const Palette& palette) {
   const PixelSize size{image.width, image.height};
-  const std::uint8_t* picture = image.pixels;
+  const std::uint8_t* picture = image.pixels.data();
   const auto width = static_cast<std::size_t>(size.width);
 
   std::string bands;

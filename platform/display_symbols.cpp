@@ -16,14 +16,13 @@
 // below when texts stand there) and the plot area the rest. A text written
 // bottom to top is written across instead, in lines as wide as its margin.
 //
-// Cells. Background dots (colour rank 0) are unlit; the cell's background is
+// Cells. Background dots (the bars') are unlit; the cell's background is
 // the background colour drawn most under it. Each lit dot belongs to what
-// drew it; the most important of those wins the cell (the picture's colour
-// ranks), and only its dots are shown, in its colour: where a curve crosses
-// the grid, the cell shows the curve alone. Thin lines in a colour the
-// picture does not trace (for the graph: the grid) are guides: they rank
-// below everything else and are shown in the dark form of their colour, so
-// that the curves stand out.
+// drew it; the most important of those wins the cell (display_rules.hpp's
+// one rule), and only its dots are shown, in its colour: where a curve
+// crosses the grid, the cell shows the curve alone. The grid lines are
+// guides: they rank below everything else and are shown in the dark form of
+// their colour, so that the curves stand out.
 //
 // Sequences written by the coloured form:
 //   ESC 7          save the cursor (and the colours)
@@ -53,8 +52,13 @@ constexpr int MaxRows = FrameHeight / 4;
 
 constexpr std::uint8_t DotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// Dot values: a palette index, or a guide line's index plus Guide.
-constexpr std::uint8_t Guide = 16;
+// Dot values: the importance of what drew the dot (display_rules.hpp) times
+// 16 plus its palette index; a background's dots are its bare index.
+std::uint8_t DotValue(int importance, std::uint8_t colour) {
+  return static_cast<std::uint8_t>(importance * 16 + (colour & 15));
+}
+int DotImportance(std::uint8_t value) { return value >> 4; }
+constexpr int GuideImportance = 1;  // a grid line's
 
 // A text as it is written in cells: its lines, and where the first one starts.
 struct CellText {
@@ -143,7 +147,7 @@ CellLayout LayOutCells(const DisplayList& list, int columns, int rows) {
   layout.rows = std::max(rows, 1);
   const double c = layout.columns, r = layout.rows;
   Box area;
-  if (FindPlotArea(list, area)) {
+  if (PlotAreaOf(list, area)) {
     layout.margins = TextMargins(list, area, layout.columns, layout.rows);
     const Margins& m = layout.margins;
     layout.cell_x = Through(FrameWidth, c, area.left, area.right, m.left, c - m.right);
@@ -166,7 +170,7 @@ CellLayout LayOutCells(const DisplayList& list, int columns, int rows) {
 constexpr double GuideSpacing = 6;
 
 // Which of the guide lines to draw: for the lines along each axis, every
-// m-th from the parallel thick traced line (or from the first guide), m
+// m-th from the parallel zero line (or from the first guide), m
 // chosen so that they stand at least GuideSpacing dots apart.
 std::vector<bool> ThinnedGuides(const Picture& picture, const CellLayout& layout) {
   const auto& commands = picture.list.commands;
@@ -180,11 +184,10 @@ std::vector<bool> ThinnedGuides(const Picture& picture, const CellLayout& layout
       const DrawCommand& c = commands[i];
       if (c.kind != DrawKind::Line || (horizontal ? c.y1 != c.y2 : c.x1 != c.x2)) continue;
       const double at = map((horizontal ? c.y1 : c.x1) + 0.5);
-      const bool traced = picture.traced[c.colour & 15];
-      if (c.thick && traced && !has_origin) {
+      if (c.role == LineRole::Zero && !has_origin) {
         origin = at;
         has_origin = true;
-      } else if (!c.thick && !traced) {
+      } else if (c.role == LineRole::Grid) {
         guides.emplace_back(at, i);
       }
     }
@@ -207,38 +210,35 @@ std::vector<bool> ThinnedGuides(const Picture& picture, const CellLayout& layout
 }
 
 // The dots of the picture: `under` holds the bars alone (the backgrounds),
-// `dots` everything but the texts; `traced_only` keeps just the lines in
-// the colours the picture traces. The lines go on in the order of their
-// rank, so that a dot keeps the most important thing drawn on it (the later
-// of equals, as on the frame); guides are dotted, every other dot.
+// `dots` everything but the texts; `traced_only` keeps just the lines a
+// picture without colours shows. The lines go on in the order of their
+// importance, so that a dot keeps the most important thing drawn on it (the
+// later of equals, as on the frame); guides are dotted, every other dot.
 void DrawDots(const Picture& picture, const CellLayout& layout, bool traced_only, Image& under, Image& dots) {
   under = Image(layout.dots.width, layout.dots.height, 0);
   for (const DrawCommand& command : picture.list.commands) {
-    if (command.kind == DrawKind::Bar) DrawShape(command, layout.dots, CanvasOf(under), command.colour & 15);
+    if (command.kind == DrawKind::Bar) DrawShape(command, layout.dots, under, DotValue(0, command.colour));
   }
   dots = traced_only ? Image(under.width, under.height, 0) : under;
   const std::vector<bool> keep = ThinnedGuides(picture, layout);
-  std::vector<std::pair<int, std::size_t>> lines;  // rank, index
+  std::vector<std::pair<int, std::size_t>> lines;  // importance, index
   for (std::size_t i = 0; i < picture.list.commands.size(); ++i) {
     const DrawCommand& command = picture.list.commands[i];
     if (command.kind != DrawKind::Line || !keep[i]) continue;
-    const std::uint8_t colour = command.colour & 15;
-    const bool traced = picture.traced[colour];
-    if (traced_only && !traced) continue;
-    const bool guide = !command.thick && !traced;
-    lines.emplace_back(guide ? -1 : picture.ranks[colour], i);
+    if (traced_only && !display_rules::Traced(command)) continue;
+    lines.emplace_back(display_rules::Importance(command), i);
   }
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   Image guides;
-  for (const auto& [rank, index] : lines) {
+  for (const auto& [importance, index] : lines) {
     const DrawCommand& command = picture.list.commands[index];
-    const std::uint8_t colour = command.colour & 15;
-    if (rank >= 0) {
-      DrawShape(command, layout.dots, CanvasOf(dots), colour);
+    const std::uint8_t value = DotValue(importance, command.colour);
+    if (importance != GuideImportance) {
+      DrawShape(command, layout.dots, dots, value);
       continue;
     }
     if (guides.width == 0) guides = Image(dots.width, dots.height, 0);
-    DrawShape(command, layout.dots, CanvasOf(guides), static_cast<std::uint8_t>(colour + Guide));
+    DrawShape(command, layout.dots, guides, value);
   }
   if (guides.width == 0) return;
   // The guides lie under everything else; dotted, every other dot.
@@ -296,54 +296,38 @@ struct CellContent {
   char32_t Shown() const { return character != 0 ? character : static_cast<char32_t>(U'\u2800' + bits); }
 };
 
-int DotRankTimesTwo(const ColourRanks& ranks, std::uint8_t value) {
-  if (value >= Guide) return ranks[value - Guide] == 0 ? 0 : 1;  // below every other lit colour
-  return 2 * ranks[value & 15];
-}
-
 // The dark form of a colour, for the guides: a bright colour's dark twin.
 int Faint(int index) { return index >= 8 ? index - 8 : index; }
 
 // `every_dot`: light every lit dot, whatever drew it (for the uncoloured
 // transcript), instead of only those of the cell's winner.
-std::vector<CellContent> Cells(const Picture& picture, const CellLayout& layout, const Image& under, const Image& dots,
-                               bool every_dot) {
+std::vector<CellContent> Cells(const CellLayout& layout, const Image& under, const Image& dots, bool every_dot) {
   std::vector<CellContent> cells(static_cast<std::size_t>(layout.columns) * static_cast<std::size_t>(layout.rows));
+  const auto importance = [](int value) { return DotImportance(static_cast<std::uint8_t>(value)); };
   for (int row = 0; row < layout.rows; ++row) {
     for (int column = 0; column < layout.columns; ++column) {
       CellContent& cell = cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(layout.columns) +
                                 static_cast<std::size_t>(column)];
-      std::array<int, 32> counts{};
-      display_rules::ColourCounts backgrounds{};
-      int best = 0;
+      std::array<int, 128> counts{};
+      std::array<int, 16> backgrounds{};
       for (int dy = 0; dy < 4; ++dy) {
         for (int dx = 0; dx < 2; ++dx) {
           const int x = 2 * column + dx, y = 4 * row + dy;
-          const std::uint8_t value = dots.At(x, y);
           ++backgrounds[under.At(x, y) & 15];
-          ++counts[value & 31];
-          best = std::max(best, DotRankTimesTwo(picture.ranks, value));
+          ++counts[dots.At(x, y) & 127];
         }
       }
-      const int background = display_rules::MostImportant(
-          backgrounds, picture.ranks, [&](std::uint8_t c) { return display_rules::IsBackground(picture.ranks, c); });
-      cell.background = background < 0 ? 0 : background;
+      cell.background = std::max(display_rules::Winner(backgrounds, [](int) { return 0; }), 0);
+      const int winner = display_rules::Winner(counts, importance);
+      const int best = winner < 0 ? 0 : importance(winner);
       if (best == 0) continue;
-      int winner = -1;
-      for (int value = 0; value < 32; ++value) {
-        if (counts[static_cast<std::size_t>(value)] == 0 ||
-            DotRankTimesTwo(picture.ranks, static_cast<std::uint8_t>(value)) != best) {
-          continue;
-        }
-        if (winner < 0 || counts[static_cast<std::size_t>(value)] >= counts[static_cast<std::size_t>(winner)]) winner = value;
-      }
       for (int dy = 0; dy < 4; ++dy) {
         for (int dx = 0; dx < 2; ++dx) {
-          const int rank = DotRankTimesTwo(picture.ranks, dots.At(2 * column + dx, 4 * row + dy));
-          if (rank == best || (every_dot && rank > 0)) cell.bits |= DotBit[dy][dx];
+          const int lit = DotImportance(dots.At(2 * column + dx, 4 * row + dy));
+          if (lit == best || (every_dot && lit > 0)) cell.bits |= DotBit[dy][dx];
         }
       }
-      cell.foreground = winner >= Guide ? Faint(winner - Guide) : winner;
+      cell.foreground = best == GuideImportance ? Faint(winner & 15) : winner & 15;
     }
   }
   return cells;
@@ -370,7 +354,7 @@ void WriteTexts(const std::vector<CellText>& texts, const CellLayout& layout, st
 std::vector<CellContent> DrawCells(const Picture& picture, const CellLayout& layout, bool traced_only) {
   Image under, dots;
   DrawDots(picture, layout, traced_only, under, dots);
-  std::vector<CellContent> cells = Cells(picture, layout, under, dots, traced_only);
+  std::vector<CellContent> cells = Cells(layout, under, dots, traced_only);
   WriteTexts(PlaceCellTexts(picture.list, layout), layout, cells);
   return cells;
 }

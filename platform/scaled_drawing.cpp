@@ -23,24 +23,13 @@ bool BarOnFrame(const DrawCommand& bar, Box& box) {
 
 // Fills what the edges (xa, ya) and (xb, yb), in either order, cover at the
 // target: rounded to whole pixels, at least one.
-void FillEdges(Canvas canvas, double xa, double ya, double xb, double yb, std::uint8_t colour) {
+void FillEdges(Image& canvas, double xa, double ya, double xb, double yb, std::uint8_t colour) {
   const int left = Round(std::min(xa, xb)), top = Round(std::min(ya, yb));
   const int right = std::max(Round(std::max(xa, xb)), left + 1), bottom = std::max(Round(std::max(ya, yb)), top + 1);
   FillBar(canvas, left, top, right - 1, bottom - 1, colour);
 }
 
 }  // namespace
-
-bool FindPlotArea(const DisplayList& list, Box& area) {
-  for (const DrawCommand& command : list.commands) {
-    Box box;
-    if (command.kind != DrawKind::Bar || !BarOnFrame(command, box)) continue;
-    if (box.left == 0 && box.top == 0 && box.right == FrameWidth && box.bottom == FrameHeight) continue;
-    area = box;
-    return true;
-  }
-  return false;
-}
 
 namespace {
 
@@ -190,12 +179,12 @@ BrushPath PathOf(const DrawCommand& line, const ScaledLayout& layout) {
                    BrushStart(layout.y, line.y2, height)};
 }
 
-void DrawLineCommand(const DrawCommand& line, const ScaledLayout& layout, Canvas canvas) {
+void DrawLineCommand(const DrawCommand& line, const ScaledLayout& layout, Image& canvas) {
   const BrushPath path = PathOf(line, layout);
   DrawBrushLine(canvas, path.x1, path.y1, path.x2, path.y2, path.width, path.height, line.colour);
 }
 
-void DrawBarCommand(const DrawCommand& bar, const ScaledLayout& layout, Canvas canvas) {
+void DrawBarCommand(const DrawCommand& bar, const ScaledLayout& layout, Image& canvas) {
   Box box;
   if (!BarOnFrame(bar, box)) return;
   FillEdges(canvas, layout.x(box.left), layout.y(box.top), layout.x(box.right), layout.y(box.bottom), bar.colour);
@@ -203,7 +192,7 @@ void DrawBarCommand(const DrawCommand& bar, const ScaledLayout& layout, Canvas c
 
 // A text drawn in `box`, scaled by layout.text_scale.
 void DrawTextCommand(const DisplayList& list, const DrawCommand& text, const Box& box, const ScaledLayout& layout,
-                     Canvas canvas) {
+                     Image& canvas) {
   const TextStyle style = list.StyleOf(text);
   const int along = TextWidth(style, text.text);
   const bool vertical = text.direction == 1;
@@ -228,6 +217,14 @@ void DrawTextCommand(const DisplayList& list, const DrawCommand& text, const Box
 
 }  // namespace
 
+bool PlotAreaOf(const DisplayList& list, Box& area) {
+  if (!list.has_plot_area) return false;
+  const FrameRect& r = list.plot_area;
+  DrawCommand bar;
+  bar.x1 = r.x1, bar.y1 = r.y1, bar.x2 = r.x2, bar.y2 = r.y2;
+  return BarOnFrame(bar, area);
+}
+
 double AxisMap::operator()(double u) const {
   if (knots.size() < 2) return u;
   std::size_t k = 1;
@@ -247,7 +244,7 @@ ScaledLayout LayoutForSize(const DisplayList& list, int width, int height) {
   layout.line_width = std::max(1, Round(s));
   layout.thick_width = 3 * layout.line_width;
   Box area;
-  if (FindPlotArea(list, area)) {
+  if (PlotAreaOf(list, area)) {
     layout.x = MapAxis(FrameWidth, s * FrameWidth, area.left, area.right, layout.text_scale);
     layout.y = MapAxis(FrameHeight, s * FrameHeight, area.top, area.bottom, layout.text_scale);
   } else {
@@ -311,7 +308,7 @@ Box InkBox(const DisplayList& list, const DrawCommand& text) {
 std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& layout) {
   std::vector<Obstacle> lines;
   for (const DrawCommand& command : list.commands) {
-    if (command.kind != DrawKind::Line || !command.thick) continue;
+    if (command.kind != DrawKind::Line || (command.role != LineRole::Frame && command.role != LineRole::Zero)) continue;
     const bool x_major = XMajor(command);
     const double left = std::min(command.x1, command.x2), right = std::max(command.x1, command.x2) + 1.0;
     const double top = std::min(command.y1, command.y2), bottom = std::max(command.y1, command.y2) + 1.0;
@@ -326,7 +323,7 @@ std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& la
   return lines;
 }
 
-void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Canvas canvas, std::uint8_t colour) {
+void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Image& canvas, std::uint8_t colour) {
   DrawCommand shape = command;
   shape.colour = colour;
   if (shape.kind == DrawKind::Bar) DrawBarCommand(shape, layout, canvas);
@@ -349,7 +346,7 @@ std::vector<TextItem> ScaledTextItems(const DisplayList& list, const ScaledLayou
   return items;
 }
 
-void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canvas) {
+void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Image& canvas) {
   const Box bounds{0, 0, static_cast<double>(layout.width), static_cast<double>(layout.height)};
   const std::vector<Box> boxes =
       PlaceTexts(ScaledTextItems(list, layout), ThickLines(list, layout), layout.x, layout.y, layout.text_scale, bounds);
@@ -367,7 +364,7 @@ void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canv
 Image DrawAtSize(const DisplayList& list, int width, int height) {
   const ScaledLayout layout = LayoutForSize(list, width, height);
   Image image(layout.width, layout.height, 0);
-  DrawScaled(list, layout, CanvasOf(image));
+  DrawScaled(list, layout, image);
   return image;
 }
 

@@ -5,8 +5,8 @@
 // Positions. Each axis maps the frame's coordinates by a piecewise-linear
 // function. With scale s = min(width / 640, height / 480):
 //   s >= 1   everything scales by s;
-//   s < 1    the margins around the plot area (the first filled bar of the
-//            list that is not the whole frame) keep their own size, since
+//   s < 1    the margins around the plot area (as the list marks it) keep
+//            their own size, since
 //            the texts there are never drawn smaller, and the plot area
 //            shrinks by what is left.
 // The graph fills width x height from the top left corner as far as its
@@ -18,7 +18,7 @@
 // as a one-pixel line.
 //
 // Texts. Each text keeps its centre's place, then
-//   - stays clear of every thick line (the frame, the zero lines) it lies
+//   - stays clear of the frame and the zero lines it lies
 //     beside, by at least its distance from that line on the frame, when
 //     that distance is below the text's height;
 //   - stays inside the picture;
@@ -72,8 +72,8 @@ struct TextItem {
   double width = 0, height = 0;
   Box inset;
 };
-// Something the texts keep clear of: a thick line, on the frame and at the
-// target.
+// Something the texts keep clear of: the frame or a zero line, on the frame
+// and at the target.
 struct Obstacle {
   Box reference;
   Box target;
@@ -88,20 +88,22 @@ std::vector<Box> PlaceTexts(const std::vector<TextItem>& items, const std::vecto
 Box ReferenceTextBox(const DisplayList& list, const DrawCommand& text);
 Box InkBox(const DisplayList& list, const DrawCommand& text);
 
-// The plot area of the list (see above); false when it has none.
-bool FindPlotArea(const DisplayList& list, Box& area);
+// The plot area the list marks, as edges on the frame; false when it marks
+// none (or one off the frame).
+bool PlotAreaOf(const DisplayList& list, Box& area);
 
 // One bar or line of the list drawn onto the canvas by `layout`, in
 // `colour`.
-void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Canvas canvas, std::uint8_t colour);
+void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Image& canvas, std::uint8_t colour);
 // The texts of the list as DrawScaled places them: each text_scale times
 // its size, its ink one text pixel short of its box's end.
 std::vector<TextItem> ScaledTextItems(const DisplayList& list, const ScaledLayout& layout);
-// The thick lines of the list, on the frame and where `layout` draws them.
+// The frame and zero lines of the list, on the frame and where `layout`
+// draws them.
 std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& layout);
 
 // Draws the whole list onto the canvas (of layout.width x layout.height).
-void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canvas);
+void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Image& canvas);
 // The list drawn into a new width x height image.
 Image DrawAtSize(const DisplayList& list, int width, int height);
 

@@ -77,6 +77,7 @@ Real GridStep(Real R) {
 GridSteps DrawGrid(const PlotRanges& ranges) {
   GridSteps steps;
   GfxLineStyle(0, 0, 1);
+  GfxLineKind(LineKind::Grid);
   GfxColor(GridColour);
 
   steps.YStep = GridStep(std::fmax(std::fabs(ranges.YMax), std::fabs(ranges.YMin)));

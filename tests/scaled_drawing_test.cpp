@@ -88,8 +88,7 @@ const Scale Scales[] = {{320, 240, 1, 1},    {396, 297, 1, 1},     {480, 360, 1,
 TEST(ScaledDrawing, AtScaleOneItIsTheFrame) {
   const Picture& picture = RisingGraph();
   const Image image = platform::DrawAtSize(picture.list, 640, 480);
-  ASSERT_EQ(image.pixels.size(), picture.frame.pixels.size());
-  EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), picture.frame.pixels.begin()));
+  EXPECT_TRUE(image == platform::DrawFrame(picture.list));
 }
 
 TEST(ScaledDrawing, EveryLineKeepsItsPlaceAndWeight) {
@@ -195,8 +194,7 @@ Ink InkOf(const Image& image, std::uint8_t colour, int top, int bottom) {
 
 TEST(ScaledDrawing, TextsKeepEveryStrokeAndNeverShrink) {
   const Picture& picture = RisingGraph();
-  Image reference(640, 480);
-  std::copy(picture.frame.pixels.begin(), picture.frame.pixels.end(), reference.pixels.begin());
+  const Image reference = platform::DrawFrame(picture.list);
   const Ink title = InkOf(reference, TextColour, 0, 19);  // above the top frame line
   ASSERT_GT(title.count, 100);
   for (const Scale& scale : Scales) {

@@ -25,7 +25,7 @@ Key ScriptedIo::WaitKey(const platform::Screen& screen, const platform::Picture*
   if (at_line_start_) {
     prompts.push_back(screen);
     if (picture != nullptr) {
-      graphs.push_back(picture->frame);
+      graphs.push_back(platform::DrawFrame(picture->list));
       pictures.push_back(*picture);
     }
   }
@@ -73,5 +73,16 @@ ScriptedIo& FreshConsole() {
 }
 
 const platform::Picture* ShownPicture() { return platform::ShownPicture(platform::Run()); }
+
+platform::Image ShownFrame() {
+  const platform::Picture* picture = ShownPicture();
+  return picture != nullptr ? platform::DrawFrame(picture->list) : platform::FrameImage();
+}
+
+void EraseShownPicture() {
+  platform::DisplayList& list = platform::Run().graphics.picture.list;
+  list.commands.clear();
+  list.has_plot_area = false;
+}
 
 }  // namespace testing_support

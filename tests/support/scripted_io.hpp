@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.hpp"
+#include "platform/image.hpp"
 #include "platform/io.hpp"
 #include "platform/picture.hpp"
 
@@ -32,9 +32,9 @@ class ScriptedIo final : public platform::Io {
 
   // The screen as it stood before the first key of every typed line.
   std::vector<platform::Screen> prompts;
-  // The framebuffer as it stood before the first key of every line typed
+  // The 640 x 480 frame as it stood before the first key of every line typed
   // while a graph was shown.
-  std::vector<platform::Framebuffer> graphs;
+  std::vector<platform::Image> graphs;
   // The whole picture at the same moments (its display list too).
   std::vector<platform::Picture> pictures;
   // The screen at every call to show it at once (and whether a picture
@@ -64,5 +64,10 @@ ScriptedIo& FreshConsole();
 
 // The picture graphics mode shows now, nullptr in text mode.
 const platform::Picture* ShownPicture();
+// Its 640 x 480 frame as drawn so far (all colour 0 in text mode).
+platform::Image ShownFrame();
+// Takes away everything drawn so far in graphics mode, as if it had just
+// been entered.
+void EraseShownPicture();
 
 }  // namespace testing_support
