@@ -11,6 +11,7 @@
 #include "platform/image.hpp"
 #include "platform/page_keys.hpp"
 #include "platform/picture.hpp"
+#include "platform/scaled_drawing.hpp"
 
 // The page's side (Module.page in web/page.js). At each wait the program
 // hands the page what is to be shown, then awaits the next key's code

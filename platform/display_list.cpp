@@ -1,7 +1,5 @@
 #include "platform/display_list.hpp"
 
-#include "platform/raster.hpp"
-
 namespace platform {
 
 void DisplayList::AddBar(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -53,24 +51,6 @@ bool operator==(const DrawCommand& a, const DrawCommand& b) {
 bool DisplayList::operator==(const DisplayList& other) const {
   return commands == other.commands && font == other.font && has_plot_area == other.has_plot_area &&
          plot_area == other.plot_area;
-}
-
-Image DrawFrame(const DisplayList& list) {
-  Image frame = FrameImage(0);
-  for (const DrawCommand& command : list.commands) {
-    switch (command.kind) {
-      case DrawKind::Bar: FillBar(frame, command.x1, command.y1, command.x2, command.y2, command.colour); break;
-      case DrawKind::Line:
-        if (command.thick) {
-          DrawThickLine(frame, command.x1, command.y1, command.x2, command.y2, command.colour);
-        } else {
-          DrawLine(frame, command.x1, command.y1, command.x2, command.y2, command.colour);
-        }
-        break;
-      case DrawKind::Text: DrawText(frame, list.StyleOf(command), command.x1, command.y1, command.text, command.colour); break;
-    }
-  }
-  return frame;
 }
 
 }  // namespace platform

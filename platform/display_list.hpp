@@ -1,9 +1,9 @@
 // The picture as drawn: the drawing calls themselves, in the coordinates of
 // the 640 x 480 graph screen (bars, lines with their thickness and what they
 // are, texts with their style), and the plot area when the one who drew
-// marked it. Every size of the picture is drawn from this list: the 640 x
-// 480 reference frame pixel for pixel as the calls were made (DrawFrame),
-// any other size by scaled_drawing.hpp, text cells by the symbols.
+// marked it. Every size of the picture is drawn from this list by
+// scaled_drawing.hpp, the 640 x 480 reference frame as any other; text
+// cells by the symbols.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/fonts.hpp"
-#include "platform/image.hpp"
 
 namespace platform {
 
@@ -74,11 +73,5 @@ struct DisplayList {
 };
 
 bool operator==(const DrawCommand& a, const DrawCommand& b);
-
-// The list drawn at the graph screen's own size, 640 x 480, on colour 0:
-// bars filled corners included, lines one pixel (raster.hpp's DrawLine) or
-// three pixels (DrawThickLine) wide, texts as fonts.hpp's DrawText draws
-// them. The reference every other size is measured against.
-Image DrawFrame(const DisplayList& list);
 
 }  // namespace platform

@@ -107,7 +107,6 @@ ImageBlock SixelBlock(const WindowGeometry& window) {
 Image PictureAtSize(const Picture& picture, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (width == FrameWidth && height == FrameHeight) return DrawFrame(picture.list);
   return DrawAtSize(picture.list, width, height);
 }
 

@@ -100,9 +100,9 @@ ImageBlock KittyBlock(const WindowGeometry& window);
 // size unknown, SixelSize above.
 ImageBlock SixelBlock(const WindowGeometry& window);
 
-// The picture drawn at width x height from its display list: at 640 x 480
-// the reference frame itself (DrawFrame), at any other size drawn again by
-// scaled_drawing.hpp, from the top left corner, the rest in colour 0.
+// The picture drawn at width x height from its display list by
+// scaled_drawing.hpp (at 640 x 480 the reference frame itself), from the
+// top left corner, the rest in colour 0.
 Image PictureAtSize(const Picture& picture, int width, int height);
 
 }  // namespace platform::display_rules

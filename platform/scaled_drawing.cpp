@@ -348,8 +348,14 @@ std::vector<TextItem> ScaledTextItems(const DisplayList& list, const ScaledLayou
 
 void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Image& canvas) {
   const Box bounds{0, 0, static_cast<double>(layout.width), static_cast<double>(layout.height)};
-  const std::vector<Box> boxes =
-      PlaceTexts(ScaledTextItems(list, layout), ThickLines(list, layout), layout.x, layout.y, layout.text_scale, bounds);
+  const std::vector<TextItem> items = ScaledTextItems(list, layout);
+  std::vector<Box> boxes;
+  if (layout.width == FrameWidth && layout.height == FrameHeight) {
+    // At the frame's own size every text stands where it was drawn.
+    for (const TextItem& item : items) boxes.push_back(item.reference);
+  } else {
+    boxes = PlaceTexts(items, ThickLines(list, layout), layout.x, layout.y, layout.text_scale, bounds);
+  }
 
   std::size_t next_text = 0;
   for (const DrawCommand& command : list.commands) {
@@ -367,5 +373,7 @@ Image DrawAtSize(const DisplayList& list, int width, int height) {
   DrawScaled(list, layout, image);
   return image;
 }
+
+Image DrawFrame(const DisplayList& list) { return DrawAtSize(list, FrameWidth, FrameHeight); }
 
 }  // namespace platform

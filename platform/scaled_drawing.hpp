@@ -1,6 +1,6 @@
-// Drawing a display list again at the size it is shown, instead of scaling
-// the 640 x 480 framebuffer: every line keeps its weight and every text
-// stays legible at any size.
+// Drawing a display list at the size it is shown, the 640 x 480 reference
+// frame included: every line keeps its weight and every text stays legible
+// at any size.
 //
 // Positions. Each axis maps the frame's coordinates by a piecewise-linear
 // function. With scale s = min(width / 640, height / 480):
@@ -106,5 +106,9 @@ std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& la
 void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Image& canvas);
 // The list drawn into a new width x height image.
 Image DrawAtSize(const DisplayList& list, int width, int height);
+// The list at the graph screen's own size, 640 x 480: the reference frame,
+// every call drawn as it was made (scale 1: lines 1 or 3 pixels wide, every
+// text where it was drawn).
+Image DrawFrame(const DisplayList& list);
 
 }  // namespace platform

@@ -15,7 +15,7 @@
 #include "platform/framebuffer.hpp"
 #include "platform/picture.hpp"
 #include "platform/png.hpp"
-#include "platform/raster.hpp"
+#include "platform/scaled_drawing.hpp"
 #include "plot/colours.hpp"
 
 namespace {

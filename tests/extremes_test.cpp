@@ -17,6 +17,7 @@
 #include "platform/framebuffer.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
+#include "platform/scaled_drawing.hpp"
 #include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 

@@ -24,6 +24,7 @@
 #include "platform/io.hpp"
 #include "platform/picture.hpp"
 #include "platform/run_state.hpp"
+#include "platform/scaled_drawing.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "dialogue/main_loop.hpp"
 #include "platform/run_state.hpp"
+#include "platform/scaled_drawing.hpp"
 
 namespace testing_support {
 
