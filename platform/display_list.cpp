@@ -20,8 +20,10 @@ void DisplayList::AddLine(int x1, int y1, int x2, int y2, std::uint8_t colour, b
   commands.push_back(std::move(command));
 }
 
-void DisplayList::AddText(int x, int y, const std::string& text, const TextStyle& style, std::uint8_t colour) {
+void DisplayList::AddText(int x, int y, const std::string& text, const TextStyle& style, std::uint8_t colour,
+                          TextRole role) {
   DrawCommand command;
+  command.text_role = role;
   command.kind = DrawKind::Text;
   command.colour = colour;
   command.x1 = x, command.y1 = y;
@@ -45,7 +47,7 @@ TextStyle DisplayList::StyleOf(const DrawCommand& command) const {
 bool operator==(const DrawCommand& a, const DrawCommand& b) {
   return a.kind == b.kind && a.colour == b.colour && a.thick == b.thick && a.role == b.role && a.x1 == b.x1 && a.y1 == b.y1 &&
          a.x2 == b.x2 && a.y2 == b.y2 && a.text == b.text && a.stroked == b.stroked &&
-         a.direction == b.direction && a.scale == b.scale;
+         a.direction == b.direction && a.scale == b.scale && a.text_role == b.text_role;
 }
 
 bool DisplayList::operator==(const DisplayList& other) const {

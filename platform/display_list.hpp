@@ -27,6 +27,11 @@ enum class LineRole : std::uint8_t {
   Curve,  // the data
 };
 
+// What a text is, as the one who drew it says: the caption of the time or
+// of the value axis, which ends in the axis's grid spacing as "1:", a
+// number of the form " 1.000E-01" and ")".
+enum class TextRole : std::uint8_t { Plain, TimeScale, ValueScale };
+
 // A rectangle of the frame, corners included.
 struct FrameRect {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -45,6 +50,7 @@ struct DrawCommand {
   bool stroked = false;  // Text: in the list's stroked font, else the bitmap font
   int direction = 0;     // Text: 1 from bottom to top
   int scale = 1;         // Text: the font's scale
+  TextRole text_role = TextRole::Plain;  // Text: what it is
 };
 
 struct DisplayList {
@@ -65,7 +71,8 @@ struct DisplayList {
   }
   void AddBar(int x1, int y1, int x2, int y2, std::uint8_t colour);
   void AddLine(int x1, int y1, int x2, int y2, std::uint8_t colour, bool thick, LineRole role = LineRole::Plain);
-  void AddText(int x, int y, const std::string& text, const TextStyle& style, std::uint8_t colour);
+  void AddText(int x, int y, const std::string& text, const TextStyle& style, std::uint8_t colour,
+               TextRole role = TextRole::Plain);
 
   // The style a text command is drawn in, at its own scale.
   TextStyle StyleOf(const DrawCommand& command) const;

@@ -20,9 +20,13 @@
 // the background colour drawn most under it. Each lit dot belongs to what
 // drew it; the most important of those wins the cell (display_rules.hpp's
 // one rule), and only its dots are shown, in its colour: where a curve
-// crosses the grid, the cell shows the curve alone. The grid lines are
+// crosses the grid, the cell shows the curve alone (where the frame or a
+// zero line does, the grid's dots are shown with it). The grid lines are
 // guides: they rank below everything else and are shown in the dark form of
-// their colour, so that the curves stand out.
+// their colour, so that the curves stand out. Every grid line is drawn
+// while the lines stand at least 3 dots apart; along an axis where they
+// stand closer, every m-th (m keeping the spacing 1, 2 or 5 times a power of
+// ten), and the caption of that axis shows the spacing of the lines drawn.
 //
 // Sequences written by the coloured form:
 //   ESC 7          save the cursor (and the colours)
@@ -32,7 +36,10 @@
 //   CSI 0 m        colours back to normal
 //   ESC 8          cursor (and colours) back as they were
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -165,45 +172,149 @@ CellLayout LayOutCells(const DisplayList& list, int columns, int rows) {
   return layout;
 }
 
-// Guide lines nearer each other than this many dots are too dense to read:
-// only every m-th is drawn, counted from the parallel zero line.
-constexpr double GuideSpacing = 6;
+// Grid lines nearer each other than this many dots would run together:
+// then only every m-th is drawn, counted from the parallel zero line, and
+// the axis's caption shows the spacing of the lines drawn.
+constexpr double GuideSpacing = 3;
 
-// Which of the guide lines to draw: for the lines along each axis, every
-// m-th from the parallel zero line (or from the first guide), m
-// chosen so that they stand at least GuideSpacing dots apart.
-std::vector<bool> ThinnedGuides(const Picture& picture, const CellLayout& layout) {
-  const auto& commands = picture.list.commands;
-  std::vector<bool> keep(commands.size(), true);
-  for (const bool horizontal : {true, false}) {
-    const AxisMap& map = horizontal ? layout.dots.y : layout.dots.x;
-    std::vector<std::pair<double, std::size_t>> guides;
-    double origin = 0;
-    bool has_origin = false;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-      const DrawCommand& c = commands[i];
-      if (c.kind != DrawKind::Line || (horizontal ? c.y1 != c.y2 : c.x1 != c.x2)) continue;
-      const double at = map((horizontal ? c.y1 : c.x1) + 0.5);
-      if (c.role == LineRole::Zero && !has_origin) {
-        origin = at;
-        has_origin = true;
-      } else if (c.role == LineRole::Grid) {
-        guides.emplace_back(at, i);
-      }
+// The number a scale caption ends in ("..., (scala 1: 5.000E-01)"): its
+// sign (' ' or '-'), mantissa and exponent; false when it ends otherwise.
+struct ScaleNumber {
+  char sign = ' ';
+  double mantissa = 0;
+  int exponent = 0;
+};
+bool ReadScale(const std::string& text, ScaleNumber& number) {
+  // The last 11 characters: the scientific form of width 10, then ")".
+  if (text.size() < 11 || text.back() != ')') return false;
+  const std::string n = text.substr(text.size() - 11, 10);
+  const bool shape = (n[0] == ' ' || n[0] == '-') && std::isdigit(static_cast<unsigned char>(n[1])) && n[2] == '.' &&
+                     n[6] == 'E' && (n[7] == '+' || n[7] == '-') && std::isdigit(static_cast<unsigned char>(n[8])) &&
+                     std::isdigit(static_cast<unsigned char>(n[9]));
+  if (!shape) return false;
+  number.sign = n[0];
+  number.mantissa = std::atof(n.substr(1, 5).c_str());
+  number.exponent = std::atoi(n.substr(7).c_str());
+  return number.mantissa >= 1 && number.mantissa < 10;
+}
+
+// The mantissa of v x 10^e brought into [1, 10), with e.
+double Normalised(double v, int& exponent) {
+  while (v >= 10 - 1e-9) {
+    v /= 10;
+    ++exponent;
+  }
+  return v;
+}
+
+// The caption with the spacing it ends in multiplied by m, in the same form.
+std::string ScaleTimes(const std::string& text, int m) {
+  ScaleNumber number;
+  if (m == 1 || !ReadScale(text, number)) return text;
+  int exponent = number.exponent;
+  const double mantissa = Normalised(number.mantissa * m, exponent);
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%c%.3fE%c%02d", number.sign, mantissa, exponent < 0 ? '-' : '+',
+                exponent < 0 ? -exponent : exponent);
+  return text.substr(0, text.size() - 11) + digits + ")";
+}
+
+// Every how many-th grid line is drawn along each axis.
+struct GridThinning {
+  int time = 1;   // of the vertical lines
+  int value = 1;  // of the horizontal lines
+};
+
+// The smallest m that puts the drawn lines at least GuideSpacing dots apart
+// and keeps the spacing shown 1, 2 or 5 times a power of ten.
+int EveryHowMany(double step_dots, const ScaleNumber* scale) {
+  constexpr int Candidates[] = {1, 2, 4, 5, 10, 20, 40, 50, 100, 200, 400, 500, 1000};
+  for (const int m : Candidates) {
+    if (scale != nullptr) {
+      int exponent = 0;
+      const double shown = Normalised(scale->mantissa * m, exponent);
+      const bool round = std::fabs(shown - 1) < 1e-6 || std::fabs(shown - 2) < 1e-6 || std::fabs(shown - 5) < 1e-6;
+      if (!round) continue;
+    } else if (m == 4 || m == 40 || m == 400) {
+      continue;
     }
-    if (guides.size() < 2) continue;
-    std::vector<double> at;
-    for (const auto& guide : guides) at.push_back(guide.first);
-    std::sort(at.begin(), at.end());
-    std::vector<double> steps;
-    for (std::size_t k = 1; k < at.size(); ++k) steps.push_back(at[k] - at[k - 1]);
-    std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
-    const double step = steps[steps.size() / 2];
-    if (step <= 0 || step >= GuideSpacing) continue;
-    const long every = static_cast<long>(std::ceil(GuideSpacing / step));
-    if (!has_origin) origin = at.front();
-    for (const auto& [position, index] : guides) {
-      if (std::lround((position - origin) / step) % every != 0) keep[index] = false;
+    if (step_dots * m >= GuideSpacing) return m;
+  }
+  return 1000;
+}
+
+// The spacing of the grid lines along one axis, in dots (the commonest gap
+// between neighbours), their positions and the zero line's; 0 when fewer
+// than two.
+struct GuideLines {
+  std::vector<std::pair<double, std::size_t>> lines;  // position, command
+  double origin = 0;
+  double step = 0;
+};
+GuideLines GuidesAlong(const DisplayList& list, const CellLayout& layout, bool horizontal) {
+  const AxisMap& map = horizontal ? layout.dots.y : layout.dots.x;
+  GuideLines guides;
+  bool has_origin = false;
+  for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    const DrawCommand& c = list.commands[i];
+    if (c.kind != DrawKind::Line || (horizontal ? c.y1 != c.y2 : c.x1 != c.x2)) continue;
+    const double at = map((horizontal ? c.y1 : c.x1) + 0.5);
+    if (c.role == LineRole::Zero && !has_origin) {
+      guides.origin = at;
+      has_origin = true;
+    } else if (c.role == LineRole::Grid) {
+      guides.lines.emplace_back(at, i);
+    }
+  }
+  if (guides.lines.size() < 2) return guides;
+  std::vector<double> at;
+  for (const auto& line : guides.lines) at.push_back(line.first);
+  std::sort(at.begin(), at.end());
+  std::vector<double> steps;
+  for (std::size_t k = 1; k < at.size(); ++k) steps.push_back(at[k] - at[k - 1]);
+  std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
+  guides.step = steps[steps.size() / 2];
+  if (!has_origin) guides.origin = at.front();
+  return guides;
+}
+
+// The scale the caption of an axis shows, if the list has that caption.
+bool ScaleOf(const DisplayList& list, TextRole role, ScaleNumber& number) {
+  for (const DrawCommand& c : list.commands) {
+    if (c.kind == DrawKind::Text && c.text_role == role) return ReadScale(c.text, number);
+  }
+  return false;
+}
+
+GridThinning ThinningOf(const DisplayList& list, const CellLayout& layout) {
+  GridThinning thinning;
+  for (const bool horizontal : {true, false}) {
+    const GuideLines guides = GuidesAlong(list, layout, horizontal);
+    if (guides.step <= 0) continue;
+    ScaleNumber scale;
+    const bool known = ScaleOf(list, horizontal ? TextRole::ValueScale : TextRole::TimeScale, scale);
+    (horizontal ? thinning.value : thinning.time) = EveryHowMany(guides.step, known ? &scale : nullptr);
+  }
+  return thinning;
+}
+
+// Which grid lines to draw: along each axis every m-th of ThinningOf,
+// counted outward from the parallel zero line on either side of it.
+std::vector<bool> KeptGuides(const DisplayList& list, const CellLayout& layout, const GridThinning& thinning) {
+  std::vector<bool> keep(list.commands.size(), true);
+  for (const bool horizontal : {true, false}) {
+    const int every = horizontal ? thinning.value : thinning.time;
+    if (every == 1) continue;
+    const GuideLines guides = GuidesAlong(list, layout, horizontal);
+    std::vector<std::pair<double, std::size_t>> before, after;  // distance from the zero line, command
+    for (const auto& [position, index] : guides.lines) {
+      (position < guides.origin ? before : after).emplace_back(std::fabs(position - guides.origin), index);
+    }
+    for (auto* side : {&before, &after}) {
+      std::sort(side->begin(), side->end());
+      for (std::size_t k = 0; k < side->size(); ++k) {
+        if ((k + 1) % static_cast<std::size_t>(every) != 0) keep[(*side)[k].second] = false;
+      }
     }
   }
   return keep;
@@ -214,13 +325,14 @@ std::vector<bool> ThinnedGuides(const Picture& picture, const CellLayout& layout
 // picture without colours shows. The lines go on in the order of their
 // importance, so that a dot keeps the most important thing drawn on it (the
 // later of equals, as on the frame); guides are dotted, every other dot.
-void DrawDots(const Picture& picture, const CellLayout& layout, bool traced_only, Image& under, Image& dots) {
+void DrawDots(const Picture& picture, const CellLayout& layout, const GridThinning& thinning, bool traced_only,
+              Image& under, Image& dots) {
   under = Image(layout.dots.width, layout.dots.height, 0);
   for (const DrawCommand& command : picture.list.commands) {
     if (command.kind == DrawKind::Bar) DrawShape(command, layout.dots, under, DotValue(0, command.colour));
   }
   dots = traced_only ? Image(under.width, under.height, 0) : under;
-  const std::vector<bool> keep = ThinnedGuides(picture, layout);
+  const std::vector<bool> keep = KeptGuides(picture.list, layout, thinning);
   std::vector<std::pair<int, std::size_t>> lines;  // importance, index
   for (std::size_t i = 0; i < picture.list.commands.size(); ++i) {
     const DrawCommand& command = picture.list.commands[i];
@@ -253,7 +365,7 @@ void DrawDots(const Picture& picture, const CellLayout& layout, bool traced_only
 }
 
 // The texts of the list, placed in cells.
-std::vector<CellText> PlaceCellTexts(const DisplayList& list, const CellLayout& layout) {
+std::vector<CellText> PlaceCellTexts(const DisplayList& list, const CellLayout& layout, const GridThinning& thinning) {
   std::vector<CellText> texts;
   std::vector<TextItem> items;
   const int wrap = std::max(layout.margins.left, 1);
@@ -261,7 +373,11 @@ std::vector<CellText> PlaceCellTexts(const DisplayList& list, const CellLayout& 
     if (command.kind != DrawKind::Text || command.text.empty()) continue;
     CellText text;
     text.colour = command.colour & 15;
-    text.lines = command.direction == 1 ? Wrap(command.text, wrap) : std::vector<std::string>{command.text};
+    const int every = command.text_role == TextRole::TimeScale    ? thinning.time
+                      : command.text_role == TextRole::ValueScale ? thinning.value
+                                                                  : 1;
+    const std::string shown = ScaleTimes(command.text, every);
+    text.lines = command.direction == 1 ? Wrap(shown, wrap) : std::vector<std::string>{shown};
     if (text.lines.empty()) continue;
     TextItem item;
     item.reference = ReferenceTextBox(list, command);
@@ -321,10 +437,15 @@ std::vector<CellContent> Cells(const CellLayout& layout, const Image& under, con
       const int winner = display_rules::Winner(counts, importance);
       const int best = winner < 0 ? 0 : importance(winner);
       if (best == 0) continue;
+      // Beside the frame or a zero line a grid line stays countable: its
+      // dots are shown too, in the winner's colour. A curve shows alone.
+      const bool with_guides = best != display_rules::MostImportance;
       for (int dy = 0; dy < 4; ++dy) {
         for (int dx = 0; dx < 2; ++dx) {
           const int lit = DotImportance(dots.At(2 * column + dx, 4 * row + dy));
-          if (lit == best || (every_dot && lit > 0)) cell.bits |= DotBit[dy][dx];
+          if (lit == best || (every_dot && lit > 0) || (with_guides && lit == GuideImportance)) {
+            cell.bits |= DotBit[dy][dx];
+          }
         }
       }
       cell.foreground = best == GuideImportance ? Faint(winner & 15) : winner & 15;
@@ -352,10 +473,12 @@ void WriteTexts(const std::vector<CellText>& texts, const CellLayout& layout, st
 }
 
 std::vector<CellContent> DrawCells(const Picture& picture, const CellLayout& layout, bool traced_only) {
+  // Without colours no grid is drawn, and the captions keep their scale.
+  const GridThinning thinning = traced_only ? GridThinning{} : ThinningOf(picture.list, layout);
   Image under, dots;
-  DrawDots(picture, layout, traced_only, under, dots);
+  DrawDots(picture, layout, thinning, traced_only, under, dots);
   std::vector<CellContent> cells = Cells(layout, under, dots, traced_only);
-  WriteTexts(PlaceCellTexts(picture.list, layout), layout, cells);
+  WriteTexts(PlaceCellTexts(picture.list, layout, thinning), layout, cells);
   return cells;
 }
 

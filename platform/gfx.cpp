@@ -137,7 +137,7 @@ std::int16_t GfxTextWidth(const std::string& text) {
 void GfxText(std::int16_t x, std::int16_t y, const std::string& text) {
   GraphicsState& state = Graphics();
   const platform::TextStyle style = CurrentTextStyle(state);
-  state.picture.list.AddText(x, y, text, style, state.styles.colour);
+  state.picture.list.AddText(x, y, text, style, state.styles.colour, state.styles.textRole);
   state.picture.generation = platform::NewPictureGeneration();
 }
 
@@ -159,4 +159,15 @@ void GfxLineKind(LineKind kind) {
     case LineKind::Curve: role = LineRole::Curve; break;
   }
   Graphics().styles.lineRole = role;
+}
+
+void GfxTextKind(TextKind kind) {
+  using platform::TextRole;
+  TextRole role = TextRole::Plain;
+  switch (kind) {
+    case TextKind::Plain: role = TextRole::Plain; break;
+    case TextKind::TimeScale: role = TextRole::TimeScale; break;
+    case TextKind::ValueScale: role = TextRole::ValueScale; break;
+  }
+  Graphics().styles.textRole = role;
 }

@@ -25,6 +25,7 @@ struct DrawingStyles {
   std::uint8_t colour = 15;
   int thickness = 1;
   LineRole lineRole = LineRole::Plain;
+  TextRole textRole = TextRole::Plain;
   std::uint8_t fillColour = 15;
   int textFont = 2;
   int textDirection = 0;

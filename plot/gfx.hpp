@@ -41,3 +41,9 @@ void GfxPlotArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t
 // starts with Plain).
 enum class LineKind : std::int16_t { Plain, Frame, ZeroLine, Grid, Curve };
 void GfxLineKind(LineKind kind);
+// What the texts drawn from here on are, until said otherwise (GfxOpen
+// starts with Plain): the caption of the time axis or of the value axis,
+// which ends in its grid spacing as "1:" and a number of the scientific
+// form of width 10, then ")".
+enum class TextKind : std::int16_t { Plain, TimeScale, ValueScale };
+void GfxTextKind(TextKind kind);

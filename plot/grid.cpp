@@ -109,11 +109,14 @@ void DrawLabels(const PlotRanges& ranges, const GridSteps& steps, std::int16_t z
   GfxText(Centred(CentreX, GfxTextWidth(titleText)), 10, titleText);
 
   const std::string xText = CaptionText(std::move(xCaption), steps.XStep);
+  GfxTextKind(TextKind::TimeScale);
   GfxText(Centred(CentreX, GfxTextWidth(xText)), 470, xText);
 
   GfxTextStyle(SmallFont, BottomToTop, 0);
   const std::string yText = CaptionText(std::move(yCaption), steps.YStep);
+  GfxTextKind(TextKind::ValueScale);
   GfxText(70, Centred(CentreY, GfxTextWidth(yText)), yText);
+  GfxTextKind(TextKind::Plain);
 
   GfxColor(RangeColour);
   GfxTextStyle(SmallFont, LeftToRight, 0);

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <regex>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +21,10 @@
 #include "platform/png.hpp"
 #include "platform/scaled_drawing.hpp"
 #include "plot/colours.hpp"
+#include "plot/curves.hpp"
+#include "response/sampling.hpp"
+#include "tests/support/resource_folder.hpp"
+#include "tests/support/scripted_io.hpp"
 
 namespace {
 
@@ -859,6 +867,127 @@ TEST(Symbols, NoMoreCellsThanTheFrameHasDots) {
   const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*drawing.picture, WindowGeometry{65535, 65535, 0, 0}));
   EXPECT_EQ(screen.cells.size(), 320u * 120u);
   EXPECT_EQ(screen.max_row, 120);
+}
+
+// ---------------------------------------------------------------- the program's grid as symbols
+
+// The program's graph over 0 ... 2.55 s of f, and of g as a second curve.
+Picture ProgramGraph(const std::function<double(double)>& f, const std::function<double(double)>& g) {
+  SampleArray times{}, values1{}, values2{};
+  for (int i = 0; i < SampleCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    times[k] = 2.55 * i / (SampleCount - 1);
+    values1[k] = f(times[k]);
+    if (g) values2[k] = g(times[k]);
+  }
+  auto& io = testing_support::FreshConsole();
+  io.TypeLine("");
+  testing_support::InResourceFolder folder;
+  if (g) {
+    PlotTwoCurves(times, values1, values2, SampleCount, "GRAFICO DELLE ANTITRASFORMATE", "tempo [s]", "valori");
+  } else {
+    PlotOneCurve(times, values1, SampleCount, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
+  }
+  EXPECT_EQ(io.pictures.size(), 1u);
+  return io.pictures.empty() ? Picture{} : io.pictures[0];
+}
+
+// How many grid lines of one direction the symbols must show: every m-th
+// counted from the zero line, m the spacing the caption shows over the one
+// the graph was drawn with. The lines' positions come from the list.
+int ShownGridLines(const Picture& picture, bool horizontal, double drawn_step, double shown_step) {
+  const long m = std::lround(shown_step / drawn_step);
+  int zero = 0;
+  std::vector<int> before, after;  // distances from the zero line
+  for (const platform::DrawCommand& c : picture.list.commands) {
+    if (c.kind == platform::DrawKind::Line && c.role == LineRole::Zero && (horizontal ? c.y1 == c.y2 : c.x1 == c.x2)) {
+      zero = horizontal ? c.y1 : c.x1;
+    }
+  }
+  for (const platform::DrawCommand& c : picture.list.commands) {
+    if (c.kind != platform::DrawKind::Line || c.role != LineRole::Grid || (horizontal ? c.y1 != c.y2 : c.x1 != c.x2)) continue;
+    const int at = (horizontal ? c.y1 : c.x1) - zero;
+    (at < 0 ? before : after).push_back(std::abs(at));
+  }
+  int shown = 0;
+  for (std::vector<int>* side : {&before, &after}) {
+    std::sort(side->begin(), side->end());
+    for (std::size_t k = 1; k <= side->size(); ++k) shown += k % static_cast<std::size_t>(m) == 0;
+  }
+  return shown;
+}
+
+// The scale a caption of the list ends in.
+double ListedScale(const Picture& picture, platform::TextRole role) {
+  for (const platform::DrawCommand& c : picture.list.commands) {
+    if (c.kind == platform::DrawKind::Text && c.text_role == role) return std::stod(c.text.substr(c.text.size() - 11, 10));
+  }
+  return 0;
+}
+
+TEST(Symbols, EveryGridLineOrEveryMthIsDrawnAndTheCaptionsSayWhich) {
+  const auto rising = [](double t) { return 1 - std::exp(-2 * t); };
+  const auto sine = [](double t) { return std::sin(6 * t); };
+  const auto wide = [](double t) { return 4.2 * std::sin(6 * t); };
+  const auto decay = [](double t) { return 3 * std::exp(-t) * std::sin(6 * t); };
+  struct Graph {
+    const char* what;
+    std::function<double(double)> f, g;
+  };
+  const Graph graphs[] = {{"rising", rising, {}}, {"sine", sine, {}}, {"wide sine", wide, {}}, {"two curves", rising, decay}};
+  const WindowGeometry windows[] = {{80, 25, 0, 0}, {80, 24, 484, 316}, {120, 40, 0, 0}, {200, 60, 0, 0}};
+  const std::regex scale(R"(([ -]?\d\.\d{3}E[+-]\d\d)\))");
+  const int dark_red = 31, light_red = 91, magenta = 35;
+  for (const Graph& graph : graphs) {
+    const Picture picture = ProgramGraph(graph.f, graph.g);
+    for (const WindowGeometry& window : windows) {
+      SCOPED_TRACE(std::string(graph.what) + " at " + std::to_string(window.columns) + "x" + std::to_string(window.rows));
+      const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(picture, window));
+      // The captions' scales: the time caption is the one beside "tempo".
+      double time_scale = 0, value_scale = 0;
+      std::set<std::pair<int, int>> lit;  // dots of the grid, the frame and the zero lines
+      std::map<int, std::string> rows;
+      for (const auto& [place, cell] : screen.cells) {
+        const auto [row, column] = place;
+        rows[row].resize(static_cast<std::size_t>(std::max<int>(column, static_cast<int>(rows[row].size()))), ' ');
+        if (cell.symbol < 0x80) rows[row][static_cast<std::size_t>(column - 1)] = static_cast<char>(cell.symbol);
+        if (cell.symbol < 0x2800 || (cell.foreground != dark_red && cell.foreground != light_red && cell.foreground != magenta)) continue;
+        const unsigned bits = cell.symbol - 0x2800;
+        const int dot_row[8] = {0, 1, 2, 0, 1, 2, 3, 3}, dot_column[8] = {0, 0, 0, 1, 1, 1, 0, 1};
+        for (int b = 0; b < 8; ++b) {
+          if (bits & (1u << b)) lit.insert({4 * (row - 1) + dot_row[b], 2 * (column - 1) + dot_column[b]});
+        }
+      }
+      for (const auto& [row, text] : rows) {
+        for (std::sregex_iterator m(text.begin(), text.end(), scale), end; m != end; ++m) {
+          (text.find("tempo") != std::string::npos ? time_scale : value_scale) = std::stod((*m)[1].str());
+        }
+      }
+      ASSERT_GT(time_scale, 0);
+      ASSERT_GT(value_scale, 0);
+      // A line along a row of dots lights at least every other dot (a grid
+      // line, dotted) over some stretch; lines across it never do, as they
+      // stand at least 3 dots apart.
+      int rows_with_lines = 0, columns_with_lines = 0;
+      for (const bool horizontal : {true, false}) {
+        std::set<int> found;
+        for (const auto& [y, x] : lit) {
+          bool run = true;
+          for (int k = 1; k <= 3 && run; ++k) {
+            run = horizontal ? lit.count({y, x + 2 * k}) > 0 : lit.count({y + 2 * k, x}) > 0;
+          }
+          if (run) found.insert(horizontal ? y : x);
+        }
+        (horizontal ? rows_with_lines : columns_with_lines) = static_cast<int>(found.size());
+      }
+      // Frame and zero line: 3 each way, with the grid lines shown.
+      EXPECT_EQ(rows_with_lines,
+                3 + ShownGridLines(picture, true, ListedScale(picture, platform::TextRole::ValueScale), value_scale));
+      EXPECT_EQ(columns_with_lines,
+                3 + ShownGridLines(picture, false, ListedScale(picture, platform::TextRole::TimeScale), time_scale));
+      // Those shown stand at least 3 dots apart: every line is told apart.
+    }
+  }
 }
 
 // ---------------------------------------------------------------- transcript
