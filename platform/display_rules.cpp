@@ -88,6 +88,19 @@ CellBlock CellsForAPicture(const WindowGeometry& window, const CellPixels& cell,
 
 }  // namespace
 
+CellOrigin CentredBlock(const WindowGeometry& window, const CellBlock& block, int rows) {
+  return CellOrigin{1 + std::max(window.columns - block.columns, 0) / 2, 1 + std::max(rows - block.rows, 0) / 2};
+}
+
+CellOrigin CentredImage(const WindowGeometry& window, const CellBlock& block) {
+  return CentredBlock(window, block, RowsAboveTheLast(window));
+}
+
+std::string CursorTo(const CellOrigin& origin) {
+  if (origin.column == 1 && origin.row == 1) return "\x1b[H";
+  return "\x1b[" + std::to_string(origin.row) + ";" + std::to_string(origin.column) + "H";
+}
+
 ImageBlock KittyBlock(const WindowGeometry& window) {
   const CellPixels cell = CellSize(window);
   if (!cell.Known()) return ImageBlock{FitCellsWithin(window, window.columns, RowsAboveTheLast(window)), PixelSize{}, false};

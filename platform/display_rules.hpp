@@ -100,6 +100,15 @@ ImageBlock KittyBlock(const WindowGeometry& window);
 // size unknown, SixelSize above.
 ImageBlock SixelBlock(const WindowGeometry& window);
 
+// Where a block of cells goes: in the middle of the window's first `rows`
+// rows (for a pixel image, those above the last row), halves of a cell
+// rounded toward the top left.
+CellOrigin CentredBlock(const WindowGeometry& window, const CellBlock& block, int rows);
+// For a pixel image of the graph: within the rows above the last one.
+CellOrigin CentredImage(const WindowGeometry& window, const CellBlock& block);
+// CSI row ; column H, moving the cursor to the origin (CSI H at 1, 1).
+std::string CursorTo(const CellOrigin& origin);
+
 // The picture drawn at width x height from its display list by
 // scaled_drawing.hpp (at 640 x 480 the reference frame itself), from the
 // top left corner, the rest in colour 0.

@@ -30,7 +30,8 @@
 //
 // Sequences written by the coloured form:
 //   ESC 7          save the cursor (and the colours)
-//   CSI r ; 1 H    cursor to column 1 of row r, at the start of each row
+//   CSI r ; c H    cursor to the first cell of each row of the block, which
+//                  stands in the middle of the window
 //   CSI f ; b m    foreground and background, 16-colour codes (30-37,
 //                  90-97; 40-47, 100-107), written only when they change
 //   CSI 0 m        colours back to normal
@@ -492,12 +493,13 @@ std::string EncodeSymbols(const Picture& picture, const WindowGeometry& window) 
   const CellLayout layout = LayOutCells(picture.list, block.columns, block.rows);
   const std::vector<CellContent> cells = DrawCells(picture, layout, false);
 
+  const CellOrigin origin = display_rules::CentredBlock(window, block, window.rows);
   std::string out = "\x1b" "7";
   out.reserve(static_cast<std::size_t>(block.columns) * static_cast<std::size_t>(block.rows) * 4 + 1024);
   int foreground = -1;
   int shown_background = -1;
   for (int row = 0; row < layout.rows; ++row) {
-    out += "\x1b[" + std::to_string(row + 1) + ";1H";
+    out += "\x1b[" + std::to_string(origin.row + row) + ";" + std::to_string(origin.column) + "H";
     for (int column = 0; column < layout.columns; ++column) {
       const CellContent& cell = cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(layout.columns) +
                                       static_cast<std::size_t>(column)];

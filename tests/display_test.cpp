@@ -302,7 +302,8 @@ TEST(Kitty, ChunksCarryThePngWithTheRightKeys) {
   const std::string stream = platform::EncodeKitty(*frame, WindowGeometry{80, 25, 0, 0});
   std::string outside;
   const std::vector<KittyCommand> commands = ReadKitty(stream, outside);
-  EXPECT_EQ(outside, "\x1b" "7\x1b[H\x1b" "8");  // from the top left, cursor put back
+  // 64 x 24 cells in the middle of the 80 columns, cursor put back.
+  EXPECT_EQ(outside, "\x1b" "7\x1b[1;9H\x1b" "8");
   ASSERT_GT(commands.size(), 2u);
 
   const auto& first = commands.front().keys;
@@ -405,6 +406,38 @@ TEST(Kitty, ImageIsDrawnAtTheSizeOfItsCells) {
     ASSERT_FALSE(chunks.empty());
     EXPECT_EQ(BigEndian(chunks[0].data, 0), static_cast<std::uint32_t>(c.width));
     EXPECT_EQ(BigEndian(chunks[0].data, 4), static_cast<std::uint32_t>(c.height));
+  }
+}
+
+TEST(Display, PixelImagesStandInTheMiddleOfTheWindowAboveItsLastRow) {
+  // What is left of the columns, and of the rows above the last one, split
+  // in two (the odd cell to the right or below).
+  Drawing drawing;
+  drawing.Framed();
+  WindowGeometry limited{266, 76, 1600, 992};
+  limited.image_width_limit = 1000;
+  limited.image_height_limit = 988;
+  struct Case {
+    const char* what;
+    platform::GraphicsKind kind;
+    WindowGeometry window;
+    const char* move;
+  };
+  const Case cases[] = {
+      // 67 x 23 cells of 80 x 23: 13 columns over.
+      {"xterm 80 x 24", platform::GraphicsKind::Sixel, {80, 24, 484, 316}, "\x1b[1;7H"},
+      // 217 x 75 of 266 x 75.
+      {"kitty, large", platform::GraphicsKind::Kitty, {266, 76, 1600, 992}, "\x1b[1;25H"},
+      // Within xterm's 1000 pixels: 166 x 57 cells of 266 x 75.
+      {"xterm, large", platform::GraphicsKind::Sixel, limited, "\x1b[10;51H"},
+      // A tall window: 80 x 30 cells of 80 x 59.
+      {"kitty, tall", platform::GraphicsKind::Kitty, {80, 60, 0, 0}, "\x1b[15;1H"},
+      // Exactly the frame's shape: from the corner.
+      {"kitty 80 x 25 of 8 x 20", platform::GraphicsKind::Kitty, {80, 25, 640, 500}, "\x1b[H"},
+  };
+  for (const Case& c : cases) {
+    const std::string stream = platform::EncodeGraph(c.kind, *drawing.picture, c.window);
+    EXPECT_EQ(stream.substr(0, 2 + std::string(c.move).size()), std::string("\x1b" "7") + c.move) << c.what;
   }
 }
 
@@ -674,10 +707,13 @@ struct SymbolCell {
 };
 
 // Replays the coloured symbols: cursor moves, SGR codes and UTF-8 text.
+// The cells are counted from the block's top left cell, where the first
+// row starts.
 struct SymbolScreen {
   std::map<std::pair<int, int>, SymbolCell> cells;  // (row, column) from 1
   bool reset_at_end = false;
   int max_row = 0;
+  int origin_row = 0, origin_column = 0;  // of the block in the window
 };
 
 SymbolScreen ReplaySymbols(const std::string& stream) {
@@ -712,8 +748,10 @@ SymbolScreen ReplaySymbols(const std::string& stream) {
       }
       if (stream[final_at] == 'H') {
         EXPECT_EQ(numbers.size(), 2u);
-        row = numbers[0];
-        column = numbers[1];
+        if (screen.origin_row == 0) screen.origin_row = numbers[0], screen.origin_column = numbers[1];
+        EXPECT_EQ(numbers[1], screen.origin_column) << "every row starts in the block's first column";
+        row = numbers[0] - screen.origin_row + 1;
+        column = 1;
       } else if (stream[final_at] == 'm') {
         for (const int code : numbers) {
           if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
@@ -762,6 +800,8 @@ TEST(Symbols, CellCountMatchesTheWindow) {
     WindowGeometry window;
     int columns, rows;
   };
+  // In the middle of the window: what is left over split in two, the odd
+  // cell on the right or below.
   const Case cases[] = {
       {{80, 25, 0, 0}, 67, 25},
       {{80, 60, 0, 0}, 80, 30},
@@ -775,6 +815,8 @@ TEST(Symbols, CellCountMatchesTheWindow) {
     const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*frame, c.window));
     EXPECT_EQ(screen.cells.size(), static_cast<std::size_t>(c.columns * c.rows)) << c.window.columns;
     EXPECT_EQ(screen.max_row, c.rows);
+    EXPECT_EQ(screen.origin_column, 1 + (c.window.columns - c.columns) / 2) << c.window.columns;
+    EXPECT_EQ(screen.origin_row, 1 + (c.window.rows - c.rows) / 2) << c.window.columns;
     for (int r = 1; r <= c.rows; ++r) {
       EXPECT_EQ(screen.cells.count({r, 1}), 1u);
       EXPECT_EQ(screen.cells.count({r, c.columns}), 1u);

@@ -449,11 +449,12 @@ class PyteTest(unittest.TestCase):
             self.assertIn("tempo [s], (scala 1: 1.000E-01)", rows[24])
             self.assertIn("-1.000E-01", rows[24])
             self.assertIn(" 1.000E+00", rows[24])
-            self.assertTrue(rows[1].startswith(" 1.000E+00"), rows[1])
-            self.assertTrue(any(row.startswith("valori,") for row in rows), rows)
+            # 67 of the 80 columns, in the middle: 6 blank columns before them.
+            self.assertTrue(rows[1].startswith(" " * 6 + " 1.000E+00"), rows[1])
+            self.assertTrue(any(row[6:].startswith("valori,") for row in rows), rows)
             # (pyte names the bright colours as the dark ones, yellow "brown")
             self.assertEqual(term.cell(rows[0].index("G"), 0)[1], "white")
-            self.assertEqual(term.cell(1, 1)[1], "red")  # a range end
+            self.assertEqual(term.cell(7, 1)[1], "red")  # a range end
             yellow = {(x, y) for y in range(25) for x in range(80)
                       if term.cell(x, y)[1] == "brown" and "\u2801" <= term.cell(x, y)[0] <= "\u28ff"}
             self.assertGreater(len(yellow), 40)
@@ -523,7 +524,7 @@ class PyteTest(unittest.TestCase):
 
             def redrawn(t):  # the last graph drawn has the 20 rows of the new window
                 last = bytes(t.raw).rsplit(b"\x1b[H\x1b[2J", 1)
-                return len(last) == 2 and b"\x1b[20;1H" in last[1] and b"\x1b[21;1H" not in last[1] \
+                return len(last) == 2 and re.search(rb"\x1b\[20;\d+H", last[1]) and not re.search(rb"\x1b\[21;\d+H", last[1]) \
                     and last[1].endswith(b"\x1b8")
             term.wait_for(redrawn, label="the graph redrawn for 60 x 20")
         with Pyte(80, 25, da1=None) as term:
