@@ -29,8 +29,8 @@ enum class LineRole : std::uint8_t {
 
 // What a text is, as the one who drew it says: the caption of the time or
 // of the value axis, which ends in the axis's grid spacing as "1:", a
-// number of the form " 1.000E-01" and ")".
-enum class TextRole : std::uint8_t { Plain, TimeScale, ValueScale };
+// number of the form " 1.000E-01" and ")"; or a number.
+enum class TextRole : std::uint8_t { Plain, TimeScale, ValueScale, Number };
 
 // A rectangle of the frame, corners included.
 struct FrameRect {

@@ -168,6 +168,7 @@ void GfxTextKind(TextKind kind) {
     case TextKind::Plain: role = TextRole::Plain; break;
     case TextKind::TimeScale: role = TextRole::TimeScale; break;
     case TextKind::ValueScale: role = TextRole::ValueScale; break;
+    case TextKind::Number: role = TextRole::Number; break;
   }
   Graphics().styles.textRole = role;
 }

@@ -28,6 +28,7 @@
 // apart from each other.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,40 @@ struct Obstacle {
 std::vector<Box> PlaceTexts(const std::vector<TextItem>& items, const std::vector<Obstacle>& obstacles,
                             const AxisMap& x, const AxisMap& y, double gap_scale, const Box& bounds);
 
+// Where not every text fits (a small picture, few cells), none is drawn
+// over another or cut: each text, the most important first, takes the
+// first of its forms that lies inside the bounds and clear of the texts
+// already taken, where it was placed or slid along its own direction to the
+// nearest place where it is clear (a number, beside what it names, by at
+// most its own length along it or twice its height across it); or it is
+// left out whole.
+//
+// The forms a text may take, longest first: the whole text, then, when it
+// has parts (it is cut after ", " and before " ("), each part whole, the
+// last first ("tempo [s], (scala 1: 1.000E-01)" gives "(scala 1:
+// 1.000E-01)", then "tempo [s]").
+std::vector<std::string> TextForms(const std::string& text);
+// How much a text matters there: numbers most, then the axis captions, then
+// the others.
+int TextImportance(const DrawCommand& text);
+// Per text, its importance and the box each of its forms would take; the
+// form each text takes (-1: left out). Equals keep the order given.
+struct TextChoices {
+  int importance = 0;
+  double slide = 1e9;     // how far it may move along its direction to be clear
+  double slide_across = 0;  // and across it
+  bool vertical = false;  // slides up and down, else across
+  std::vector<Box> forms;
+};
+struct ChosenForm {
+  int form = -1;  // -1: left out
+  Box box;        // where it goes
+};
+// Texts side by side keep `gap_across` between them, texts one above the
+// other `gap_down`.
+std::vector<ChosenForm> ChooseTextForms(const std::vector<TextChoices>& texts, const Box& bounds, double gap_across,
+                                        double gap_down);
+
 // The box of a text command on the frame, and the part of it that its ink
 // can take.
 Box ReferenceTextBox(const DisplayList& list, const DrawCommand& text);
@@ -101,6 +136,14 @@ std::vector<TextItem> ScaledTextItems(const DisplayList& list, const ScaledLayou
 // The frame and zero lines of the list, on the frame and where `layout`
 // draws them.
 std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& layout);
+
+// Each text command of the list as DrawScaled draws it: the form shown
+// (empty: left out) and its box at the target.
+struct ShownText {
+  std::string text;
+  Box box;
+};
+std::vector<ShownText> ShownTexts(const DisplayList& list, const ScaledLayout& layout);
 
 // Draws the whole list onto the canvas (of layout.width x layout.height).
 void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Image& canvas);

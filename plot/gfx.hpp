@@ -44,6 +44,6 @@ void GfxLineKind(LineKind kind);
 // What the texts drawn from here on are, until said otherwise (GfxOpen
 // starts with Plain): the caption of the time axis or of the value axis,
 // which ends in its grid spacing as "1:" and a number of the scientific
-// form of width 10, then ")".
-enum class TextKind : std::int16_t { Plain, TimeScale, ValueScale };
+// form of width 10, then ")"; or a number (a range end, the origin's "0").
+enum class TextKind : std::int16_t { Plain, TimeScale, ValueScale, Number };
 void GfxTextKind(TextKind kind);

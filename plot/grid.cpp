@@ -116,9 +116,9 @@ void DrawLabels(const PlotRanges& ranges, const GridSteps& steps, std::int16_t z
   const std::string yText = CaptionText(std::move(yCaption), steps.YStep);
   GfxTextKind(TextKind::ValueScale);
   GfxText(70, Centred(CentreY, GfxTextWidth(yText)), yText);
-  GfxTextKind(TextKind::Plain);
 
   GfxColor(RangeColour);
+  GfxTextKind(TextKind::Number);
   GfxTextStyle(SmallFont, LeftToRight, 0);
   const std::string xMin = ScientificText(ranges.XMin);
   GfxText(PlotLeft, 470, xMin);
@@ -132,4 +132,5 @@ void DrawLabels(const PlotRanges& ranges, const GridSteps& steps, std::int16_t z
   GfxColor(OriginColour);
   GfxText(static_cast<std::int16_t>(zeroColumn - 10), static_cast<std::int16_t>(zeroRow + 5),
           IntegerText(0));
+  GfxTextKind(TextKind::Plain);
 }
