@@ -75,8 +75,8 @@ struct CellText {
   int column = 0, row = 0;
 };
 
-// Breaks a text into lines of at most `width` characters at its blanks (a
-// word longer than that is cut).
+// Breaks a text into lines of at most `width` characters at its blanks;
+// nothing when a word is longer than that (a word is never cut).
 std::vector<std::string> Wrap(const std::string& text, int width) {
   std::vector<std::string> lines;
   const auto limit = static_cast<std::size_t>(std::max(width, 1));
@@ -89,15 +89,12 @@ std::vector<std::string> Wrap(const std::string& text, int width) {
     std::string word = text.substr(at, end - at);
     at = end;
     if (word.empty()) break;
+    if (word.size() > limit) return {};
     if (!line.empty() && line.size() + 1 + word.size() <= limit) {
       line += ' ' + word;
       continue;
     }
     if (!line.empty()) lines.push_back(line);
-    while (word.size() > limit) {
-      lines.push_back(word.substr(0, limit));
-      word.erase(0, limit);
-    }
     line = word;
   }
   if (!line.empty()) lines.push_back(line);
@@ -365,27 +362,41 @@ void DrawDots(const Picture& picture, const CellLayout& layout, const GridThinni
   }
 }
 
-// The texts of the list, placed in cells.
+// The texts of the list, placed in cells: each where it stands on the
+// frame, then, where they do not all fit, in one of its forms or left out
+// (scaled_drawing.hpp's ChooseTextForms), one blank cell between texts side
+// by side.
 std::vector<CellText> PlaceCellTexts(const DisplayList& list, const CellLayout& layout, const GridThinning& thinning) {
-  std::vector<CellText> texts;
-  std::vector<TextItem> items;
   const int wrap = std::max(layout.margins.left, 1);
+  // A text's lines: as it reads across, or, written bottom to top on the
+  // frame, broken into lines as wide as the left margin.
+  const auto lines_of = [&](const DrawCommand& command, const std::string& text) {
+    return command.direction == 1 ? Wrap(text, wrap) : std::vector<std::string>{text};
+  };
+  std::vector<const DrawCommand*> commands;
+  std::vector<std::vector<std::string>> forms;
+  std::vector<TextItem> items;
   for (const DrawCommand& command : list.commands) {
     if (command.kind != DrawKind::Text || command.text.empty()) continue;
-    CellText text;
-    text.colour = command.colour & 15;
     const int every = command.text_role == TextRole::TimeScale    ? thinning.time
                       : command.text_role == TextRole::ValueScale ? thinning.value
                                                                   : 1;
-    const std::string shown = ScaleTimes(command.text, every);
-    text.lines = command.direction == 1 ? Wrap(shown, wrap) : std::vector<std::string>{shown};
-    if (text.lines.empty()) continue;
+    std::vector<std::string> text_forms = TextForms(ScaleTimes(command.text, every));
+    // Placed by its whole form, or, when that cannot be written, the longest
+    // that can.
+    std::vector<std::string> lines;
+    for (const std::string& form : text_forms) {
+      lines = lines_of(command, form);
+      if (!lines.empty()) break;
+    }
+    if (lines.empty()) continue;
     TextItem item;
     item.reference = ReferenceTextBox(list, command);
     item.ink = InkBox(list, command);
-    for (const std::string& line : text.lines) item.width = std::max(item.width, static_cast<double>(line.size()));
-    item.height = static_cast<double>(text.lines.size());
-    texts.push_back(std::move(text));
+    for (const std::string& line : lines) item.width = std::max(item.width, static_cast<double>(line.size()));
+    item.height = static_cast<double>(lines.size());
+    commands.push_back(&command);
+    forms.push_back(std::move(text_forms));
     items.push_back(item);
   }
   // The thick lines, in whole cells.
@@ -395,11 +406,47 @@ std::vector<CellText> PlaceCellTexts(const DisplayList& list, const CellLayout& 
                       std::ceil(line.target.bottom / 4)};
   }
   const Box bounds{0, 0, static_cast<double>(layout.columns), static_cast<double>(layout.rows)};
-  const std::vector<Box> boxes = PlaceTexts(items, lines, layout.cell_x, layout.cell_y, 0, bounds);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const int width = static_cast<int>(items[i].width), height = static_cast<int>(items[i].height);
-    texts[i].column = std::clamp(static_cast<int>(std::lround(boxes[i].left)), 0, std::max(layout.columns - width, 0));
-    texts[i].row = std::clamp(static_cast<int>(std::lround(boxes[i].top)), 0, std::max(layout.rows - height, 0));
+  const std::vector<Box> placed = PlaceTexts(items, lines, layout.cell_x, layout.cell_y, 0, bounds);
+  std::vector<TextChoices> choices;
+  std::vector<std::vector<std::vector<std::string>>> form_lines;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawCommand& command = *commands[i];
+    TextChoices choice;
+    choice.importance = TextImportance(command);
+    // Written across: a text slides along its row.
+    choice.vertical = false;
+    if (command.text_role == TextRole::Number) {
+      choice.slide = items[i].width;
+      choice.slide_across = 2;
+    }
+    form_lines.emplace_back();
+    const double cx = (placed[i].left + placed[i].right) / 2, cy = (placed[i].top + placed[i].bottom) / 2;
+    for (const std::string& form : forms[i]) {
+      std::vector<std::string> text_lines = lines_of(command, form);
+      double width = 0;
+      for (const std::string& line : text_lines) width = std::max(width, static_cast<double>(line.size()));
+      const double height = static_cast<double>(text_lines.size());
+      // Centred where the text was placed, within the block; a form that
+      // cannot be written, or not within the block, lies outside it.
+      const double left = std::clamp(std::round(cx - width / 2), 0.0, std::max(bounds.right - width, 0.0));
+      const double top = std::clamp(std::round(cy - height / 2), 0.0, std::max(bounds.bottom - height, 0.0));
+      Box box{left, top, left + width, top + height};
+      if (text_lines.empty() || width > bounds.right || height > bounds.bottom) box = Box{-1, -1, -1, -1};
+      choice.forms.push_back(box);
+      form_lines.back().push_back(std::move(text_lines));
+    }
+    choices.push_back(std::move(choice));
+  }
+  const std::vector<ChosenForm> chosen = ChooseTextForms(choices, bounds, 1, 0);
+  std::vector<CellText> texts;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (chosen[i].form < 0) continue;
+    CellText text;
+    text.colour = commands[i]->colour & 15;
+    text.lines = form_lines[i][static_cast<std::size_t>(chosen[i].form)];
+    text.column = static_cast<int>(std::lround(chosen[i].box.left));
+    text.row = static_cast<int>(std::lround(chosen[i].box.top));
+    texts.push_back(std::move(text));
   }
   return texts;
 }

@@ -508,6 +508,28 @@ class PyteTest(unittest.TestCase):
                 term.send(b"\x03")
                 self.assertEqual(term.wait_exit(), 255)
 
+    def test_symbols_in_a_small_window_cut_no_text(self):
+        # Symbols at 53 x 15 and 40 x 12: every text is shown whole or not at
+        # all: each number on the screen is a whole number of the scientific
+        # form, each word one of the graph's words.
+        words = set("GRAFICO DELLA ANTITRASFORMATA tempo [s] [s], (scala 1: valori,".split()) | {"0"}
+        number = re.compile(r"-?\d\.\d{3}E[+-]\d\d\)?")
+        with Pyte(80, 25) as term:
+            self.run_to_the_graph(term)
+            term.wait_for(lambda t: graph_cells(t.rows()) >= 50, label="the graph")
+            for columns, rows in ((53, 15), (40, 12)):
+                mark = len(term.raw)
+                term.resize(columns, rows)
+                # The graph drawn again for the new size (its symbols end
+                # with ESC 8), then looked at.
+                term.wait_for(lambda t: b"\x1b[0m\x1b8" in bytes(t.raw[mark:]) and "tempo" in "".join(t.rows()),
+                              label="the graph at %d x %d" % (columns, rows))
+                shown = term.rows()
+                tokens = [token for row in shown for token in re.split(r"[\s\u2800-\u28ff]+", row) if token]
+                self.assertTrue(tokens, shown)
+                for token in tokens:
+                    self.assertTrue(token in words or number.fullmatch(token), "%r in %s" % (token, shown))
+
     def run_to_the_graph(self, term):
         for prompt, answer in MINIMAL_CYCLE[:9]:
             term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
