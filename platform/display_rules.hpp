@@ -1,12 +1,13 @@
 // The decisions the display encoders share: which of the things drawn wins
-// when several pixels must become one, the picture at any size, and how
-// many text cells the graph
-// takes in a window. Internal to platform/display_*.cpp and their tests.
+// when several pixels must become one dot, the picture at any size, how
+// many text cells the graph takes in a window and where they stand.
+// Internal to platform/display_*.cpp and their tests.
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/display.hpp"
 #include "platform/framebuffer.hpp"
