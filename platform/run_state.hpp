@@ -18,10 +18,13 @@ namespace platform {
 
 // The colour and styles the next drawing call uses, as graphics mode
 // starts: colour 15, solid lines 1 pixel thick, solid fill in colour 15,
-// text in font 2 (the stroked font), left to right, size 0.
+// text in font 2 (the stroked font), left to right, size 0; lines of no
+// particular kind.
 struct DrawingStyles {
   std::uint8_t colour = 15;
   int thickness = 1;
+  LineRole lineRole = LineRole::Plain;
+  TextRole textRole = TextRole::Plain;
   std::uint8_t fillColour = 15;
   int textFont = 2;
   int textDirection = 0;

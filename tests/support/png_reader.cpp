@@ -80,7 +80,7 @@ bool Unfilter(std::vector<unsigned char>& raw, std::string& error) {
 
 }  // namespace
 
-bool ReadPalettePng(const std::string& png, platform::Framebuffer& frame, platform::Palette& palette_out,
+bool ReadPalettePng(const std::string& png, platform::Image& frame, platform::Palette& palette_out,
                     std::string& error) {
   if (png.size() < 8 || png.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) {
     error = "not a PNG file";
@@ -141,6 +141,7 @@ bool ReadPalettePng(const std::string& png, platform::Framebuffer& frame, platfo
   }
   std::vector<unsigned char> raw;
   if (!Inflate(packed, raw, error) || !Unfilter(raw, error)) return false;
+  frame = platform::FrameImage();
   for (int y = 0; y < FrameHeight; ++y) {
     const unsigned char* row = &raw[static_cast<std::size_t>(y) * (1 + RowBytes) + 1];
     for (int x = 0; x < FrameWidth; ++x) {

@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
 
 namespace testing_support {
 
 // On success fills the pixels and the palette (entries past the file's
 // palette become black) and returns true; otherwise says why in `error`.
-bool ReadPalettePng(const std::string& png, platform::Framebuffer& frame, platform::Palette& palette,
+bool ReadPalettePng(const std::string& png, platform::Image& frame, platform::Palette& palette,
                     std::string& error);
 
 }  // namespace testing_support
