@@ -1,13 +1,26 @@
 // antitrasformate: partial fractions in, time-domain formulas and graphs out.
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "dialogue/graph_file_options.hpp"
+#include "dialogue/kept_graphs.hpp"
 #include "dialogue/main_loop.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  KeptGraphFiles kept;
+  std::string error;
+  if (TakeGraphFileOptions(arguments, kept, error) && !arguments.empty()) error = "unknown argument " + arguments[0];
+  if (!error.empty()) {
+    std::fprintf(stderr, "antitrasformate: %s\n", error.c_str());
+    return 2;
+  }
+  KeepGraphsIn(kept);
   platform::Io* io = platform::StartTerminal();
   if (io == nullptr) return 1;  // StartTerminal has said why
   platform::StartRun(*io);
@@ -16,6 +29,9 @@ int main() {
   // A write to standard output that failed, also the last one, ends the
   // run with exit code 1 (a closed pipe without a word).
   if (const auto failure = platform::OutputFailure()) end = *failure;
+  // A graph that could not be kept makes the run a failure too.
+  for (const std::string& why : KeptGraphFailures()) std::fprintf(stderr, "antitrasformate: %s\n", why.c_str());
+  if (!KeptGraphFailures().empty() && end.code == 0) end.code = 1;
   // Once the terminal is back as it was, where the line can be read.
   if (!end.why.empty()) std::fprintf(stderr, "antitrasformate: %s\n", end.why.c_str());
   return end.code;

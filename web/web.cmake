@@ -13,7 +13,7 @@
 set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
 
 set(WEB_SOURCES ${CORE_SOURCES})
-list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/png.cpp)
+list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/png.cpp ${CMAKE_SOURCE_DIR}/platform/picture_file.cpp)
 
 # ProgramExit is an exception: Emscripten leaves exceptions off by default.
 add_compile_options(-fexceptions)
