@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/framebuffer.hpp"
+#include "platform/image.hpp"
 
 namespace testing_support {
 
@@ -16,5 +17,8 @@ namespace testing_support {
 // palette become black) and returns true; otherwise says why in `error`.
 bool ReadPalettePng(const std::string& png, platform::Framebuffer& frame, platform::Palette& palette,
                     std::string& error);
+// The same for a picture of the given size (a kept graph, 1280 x 960).
+bool ReadPalettePng(const std::string& png, int width, int height, platform::Image& image,
+                    platform::Palette& palette, std::string& error);
 
 }  // namespace testing_support
