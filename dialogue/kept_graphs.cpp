@@ -1,6 +1,7 @@
 #include "dialogue/kept_graphs.hpp"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/run_state.hpp"
@@ -23,10 +24,15 @@ KeptGraphs& Kept() {
   return kept;
 }
 
+// The fewest significant digits that read back as the very same value (17
+// always do); not a number and the infinities as "nan", "inf", "-inf".
 void AppendValue(std::string& text, double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  text.append(buffer, result.ptr);
+  char buffer[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    if (std::strtod(buffer, nullptr) == value || value != value) break;
+  }
+  text += buffer;
 }
 
 }  // namespace
