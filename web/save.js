@@ -3,7 +3,7 @@
 // writes with --png) and "Salva dati" its samples as CSV (what --csv
 // writes); "Salva sessione" saves the session's screens as text, as the
 // terminal program writes them when its output is not a terminal. Keys:
-// Alt+G, Alt+D and Alt+S. The files are named by what they hold and by the
+// Alt+G, Alt+D and Alt+S. The buttons show while the pointer moves. The files are named by what they hold and by the
 // graph's number in the run: antitrasformate-grafico-1.png,
 // antitrasformate-dati-1.csv, antitrasformate-sessione.txt.
 //
@@ -15,6 +15,7 @@
 
   const KEPT_WIDTH = 1280;
   const KEPT_HEIGHT = 960;
+  const AWAKE_MS = 4000;
 
   const bar = document.getElementById("saving");
   const graphButton = document.getElementById("save-graph");
@@ -101,6 +102,15 @@
     event.preventDefault();
     action();
   });
+  // Shown while the pointer moves (or a finger touches), for a few seconds.
+  let asleep = null;
+  function wake() {
+    bar.classList.add("awake");
+    clearTimeout(asleep);
+    asleep = setTimeout(() => bar.classList.remove("awake"), AWAKE_MS);
+  }
+  window.addEventListener("pointermove", wake);
+  window.addEventListener("pointerdown", wake);
   new MutationObserver(showButtons).observe(canvas, { attributes: true, attributeFilter: ["hidden"] });
   showButtons();
   bar.hidden = false;
