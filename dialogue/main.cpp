@@ -7,6 +7,7 @@
 #include "dialogue/kept_graphs.hpp"
 #include "dialogue/main_loop.hpp"
 #include "platform/io.hpp"
+#include "platform/resource_places.hpp"
 #include "platform/run_state.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal.hpp"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   // A write to standard output that failed, also the last one, ends the
   // run with exit code 1 (a closed pipe without a word).
   if (const auto failure = platform::OutputFailure()) end = *failure;
+  for (const std::string& note : platform::NotesForTheEnd()) std::fprintf(stderr, "antitrasformate: %s\n", note.c_str());
   // A graph that could not be kept makes the run a failure too.
   for (const std::string& why : KeptGraphFailures()) std::fprintf(stderr, "antitrasformate: %s\n", why.c_str());
   if (!KeptGraphFailures().empty() && end.code == 0) end.code = 1;

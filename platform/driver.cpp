@@ -58,28 +58,12 @@ bool LoadDriver(std::string_view contents, DriverInfo& driver, DriverFault* faul
   return true;
 }
 
-namespace {
-
-// Where a missing driver was looked for, when that was more than the one
-// folder the caller named: " (looked for /home/anna/display.drv,
-// /usr/share/antitrasformate/display.drv)".
-std::string LookedIn(const std::string& folder) {
-  if (!folder.empty()) return {};
-  std::string text;
-  for (const std::string& place : ResourcePlaces(folder)) {
-    text += (text.empty() ? " (looked for " : ", ") + PlaceText(place, DriverFileName);
-  }
-  return text + ")";
-}
-
-}  // namespace
-
 std::string LoadDriverFile(const std::string& folder, int mode, DriverInfo& driver) {
   const std::string name = std::string("display driver ") + DriverFileName + ": ";
   std::string contents;
   switch (ReadResource(folder, DriverFileName, DriverMaxBytes, contents)) {
     case ResourceProblem::None: break;
-    case ResourceProblem::Missing: return name + "missing" + LookedIn(folder);
+    case ResourceProblem::Missing: return name + "missing" + LookedFor(folder, DriverFileName);
     case ResourceProblem::NotARegularFile: return name + "not a regular file";
     case ResourceProblem::TooLong: return name + "longer than " + std::to_string(DriverMaxBytes) + " bytes";
     case ResourceProblem::Unreadable: return name + "cannot be read";

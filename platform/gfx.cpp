@@ -20,6 +20,7 @@
 #include "platform/fonts.hpp"
 #include "platform/io.hpp"
 #include "platform/raster.hpp"
+#include "platform/resource_places.hpp"
 #include "platform/resource_text.hpp"
 #include "platform/run_state.hpp"
 #include "platform/screen.hpp"
@@ -84,9 +85,14 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
   picture.list.Clear();
   picture.generation = platform::NewPictureGeneration();
   std::string contents;
-  state.fontLoaded =
-      platform::ReadResourceFile(resourceFolder, platform::FontFileName, platform::FontMaxBytes, contents) &&
-      platform::LoadFont(contents, state.font);
+  const platform::ResourceProblem problem =
+      platform::ReadResource(resourceFolder, platform::FontFileName, platform::FontMaxBytes, contents);
+  state.fontLoaded = problem == platform::ResourceProblem::None && platform::LoadFont(contents, state.font);
+  if (problem == platform::ResourceProblem::Missing) {
+    platform::NoteForTheEnd(std::string("stroked font ") + platform::FontFileName + ": missing" +
+                            platform::LookedFor(resourceFolder, platform::FontFileName) +
+                            "; the graph's texts were drawn in the built-in font");
+  }
   state.styles = platform::DrawingStyles{};
   state.open = true;
 }

@@ -57,4 +57,31 @@ std::string PlaceText(const std::string& place, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+std::string LookedFor(const std::string& folder, const std::string& name) {
+  if (!folder.empty()) return {};
+  std::string text;
+  for (const std::string& place : ResourcePlaces(folder)) {
+    text += (text.empty() ? " (looked for " : ", ") + PlaceText(place, name);
+  }
+  return text + ")";
+}
+
+namespace {
+
+std::vector<std::string>& Notes() {
+  static std::vector<std::string> notes;
+  return notes;
+}
+
+}  // namespace
+
+void NoteForTheEnd(const std::string& line) {
+  for (const std::string& note : Notes()) {
+    if (note == line) return;
+  }
+  Notes().push_back(line);
+}
+
+const std::vector<std::string>& NotesForTheEnd() { return Notes(); }
+
 }  // namespace platform

@@ -27,4 +27,15 @@ std::vector<std::string> ResourcePlaces(const std::string& folder);
 // ("") written out whole ("/home/anna/display.drv"), any other as given.
 std::string PlaceText(const std::string& place, const std::string& name);
 
+// Where a missing file `name` was looked for, when that was more than the
+// one folder the caller named: " (looked for /home/anna/display.drv,
+// /usr/share/antitrasformate/display.drv)"; empty for a named folder.
+std::string LookedFor(const std::string& folder, const std::string& name);
+
+// A file the program does without (the font: the texts fall back to the
+// built-in font) but that the user should hear of: `line` is kept, once,
+// for standard error at the end of the run.
+void NoteForTheEnd(const std::string& line);
+const std::vector<std::string>& NotesForTheEnd();
+
 }  // namespace platform

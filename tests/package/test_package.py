@@ -72,6 +72,16 @@ class Installed(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(moved, "share", "doc", "antitrasformate", "README.md")))
         self.assert_runs_from_elsewhere(program)
 
+        # Without the font anywhere the graph is drawn all the same, and
+        # standard error says where the font was looked for.
+        os.rename(os.path.join(moved, "share", "antitrasformate", "strokes.font"), os.path.join(self.dir, "font"))
+        code, out, err = run_piped(SESSION, binary=program, cwd=self.elsewhere)
+        self.assertEqual(code, 0)
+        self.assertIn("GRAFICO DELLA ANTITRASFORMATA", out)
+        self.assertEqual(err, "antitrasformate: stroked font strokes.font: missing (looked for %s/strokes.font, "
+                              "%s/share/antitrasformate/strokes.font); the graph's texts were drawn in the "
+                              "built-in font\n" % (os.path.realpath(self.elsewhere), os.path.realpath(moved)))
+
         # A driver in the current directory comes first, also a broken one.
         with open(os.path.join(self.elsewhere, "display.drv"), "w") as f:
             f.write("antitrasformate-display 1\n")
