@@ -196,11 +196,12 @@ EMSCRIPTEN_KEEPALIVE int anti_text_colour(int index) {
 }
 
 // For the page's save buttons (web/save.js). While a graph is shown: its
-// number in the run (0 when none is shown), the graph drawn at width x
-// height as RGBA (4 bytes a pixel, row after row; null when none is shown),
-// and its samples as CSV, the files --png and --csv write. At any time: the
-// session's screens as text. A text is handed over as its address, its
-// length from anti_text_length; both stay valid until the program goes on.
+// number in the run (0 when none is shown); the graph drawn at width x
+// height as RGBA (4 bytes a pixel, row after row; null when none is
+// shown), kept until anti_graph_taken; and its samples as CSV: what --png
+// and --csv write. At any time: the session's screens as text. A text is
+// handed over as its address, its length from anti_text_length; both stay
+// valid until the program goes on.
 EMSCRIPTEN_KEEPALIVE int anti_graph_number() {
   return platform::ShownPicture(platform::Run()) != nullptr ? ShownGraphNumber() : 0;
 }
@@ -212,6 +213,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* anti_graph_rgba(int width, int height) 
   platform::ToRgba(image, picture->palette, platform::kept_rgba);
   return platform::kept_rgba.data();
 }
+
+// The page has taken the picture: its megabytes go back.
+EMSCRIPTEN_KEEPALIVE void anti_graph_taken() { std::vector<std::uint8_t>().swap(platform::kept_rgba); }
 
 EMSCRIPTEN_KEEPALIVE const char* anti_graph_csv() { return ShownGraphCsv().c_str(); }
 

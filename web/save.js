@@ -54,6 +54,7 @@
     if (!number) return;
     const address = module._anti_graph_rgba(KEPT_WIDTH, KEPT_HEIGHT);
     const rgba = new Uint8ClampedArray(module.HEAPU8.slice(address, address + KEPT_WIDTH * KEPT_HEIGHT * 4));
+    module._anti_graph_taken();
     const picture = document.createElement("canvas");
     picture.width = KEPT_WIDTH;
     picture.height = KEPT_HEIGHT;
