@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/display.hpp"
-#include "platform/framebuffer.hpp"
-#include "platform/picture.hpp"
+#include "platform/encode/display.hpp"
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/picture.hpp"
 #include "platform/run_state.hpp"
 #include "plot/colours.hpp"
 #include "plot/gfx.hpp"
@@ -150,15 +150,15 @@ void Run(benchmark::State& state, Encode encode) {
 
 // Windows, by the block of cells the graph takes (above the last row):
 // 192 x 72 cells of 10 x 20 pixels, a 1920 x 1440 picture drawn and sent 1:1;
-constexpr WindowGeometry Huge{192, 73, 1920, 1460};
+constexpr WindowGeometry Huge{192, 73, {10, 20}};
 // a full HD window of 9 x 19 cells (213 x 56): 1512 x 1045 (168 x 55 cells);
-constexpr WindowGeometry FullHd{213, 56, 1920, 1080};
+constexpr WindowGeometry FullHd{213, 56, {9, 19}};
 // 80 x 25 cells of 9 x 19 pixels (kitty's default font): 612 x 456;
-constexpr WindowGeometry Kitty80x25{80, 25, 720, 475};
-// xterm at 80 x 24 with its default font (6 x 13, a 2-pixel border): 402 x 299;
-constexpr WindowGeometry Xterm80x24{80, 24, 484, 316};
+constexpr WindowGeometry Kitty80x25{80, 25, {9, 19}};
+// xterm at 80 x 24 with its default font (6 x 13): 396 x 299;
+constexpr WindowGeometry Xterm80x24{80, 24, {6, 13}};
 // 80 x 25 cells of unknown size: the 640 x 480 frame (kitty) or 512 x 384 (sixel).
-constexpr WindowGeometry Unknown{80, 25, 0, 0};
+constexpr WindowGeometry Unknown{80, 25, {}};
 
 // Drawing the picture at the window's size and encoding it, in each mode.
 void BM_Kitty(benchmark::State& state, WindowGeometry window) {
@@ -186,7 +186,7 @@ BENCHMARK_CAPTURE(BM_Sixel, xterm_80x24, Xterm80x24)->Arg(1)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Kitty, cells_unknown, Unknown)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sixel, cells_unknown, Unknown)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Symbols, 80x25, Unknown)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Symbols, 240x70, WindowGeometry{240, 70, 0, 0})->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Symbols, 240x70, WindowGeometry{240, 70, {}})->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeTranscriptGraph)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

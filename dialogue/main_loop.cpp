@@ -5,6 +5,7 @@
 #include "functions/entry.hpp"
 #include "functions/function_store.hpp"
 #include "functions/listing.hpp"
+#include "platform/gfx.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
 #include "response/interval.hpp"

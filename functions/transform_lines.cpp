@@ -53,7 +53,7 @@ TrinomialTransformText TrinomialTransformLines(const TrinomialTerm& term) {
   TrinomialTransformText text;
   for (int i = 0; i < term.ComponentCount; ++i) {
     const TrinomialComponent& c = term.Components[static_cast<std::size_t>(i)];
-    const ComponentParts parts = term.ExactSineForm ? SineFormParts(c) : ExactParts(term, c);
+    const ComponentParts parts = ListedAsSineForm(term) ? SineFormParts(c) : ExactParts(term, c);
     std::string* line = &text.Lines[static_cast<std::size_t>(text.LineCount)];
     if (i == 0) {
       line[0] = numerator + "                  1";

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 
+#include "functions/factorial_power.hpp"
 #include "functions/function_store.hpp"
 #include "functions/trinomials.hpp"
 
@@ -25,18 +27,6 @@ Real Binomial(int k, int n) {
   return value;
 }
 
-Real Factorial(int n) {
-  Real value = 1;
-  for (int i = 2; i <= n; ++i) value *= static_cast<Real>(i);
-  return value;
-}
-
-Real Power(Real x, int n) {
-  Real value = 1;
-  for (int i = 0; i < n; ++i) value *= x;
-  return value;
-}
-
 // A complex number as two Reals, so that the parts that vanish stay exact
 // zeros (multiplying by a power of i only swaps and negates).
 struct Pair {
@@ -52,7 +42,7 @@ std::array<Pair, MaxTrinomialMult> InverseCoefficients(int k, Real rho, bool ima
   const Real inverse = 1.0 / (2.0 * rho);
   for (int n = 0; n < k; ++n) {
     const int j = k + n;
-    Real value = Binomial(k, n) * Power(inverse, j);
+    Real value = Binomial(k, n) * PowerOf(inverse, j);
     if (n % 2 == 1) value = -value;
     Pair& p = a[Index(n)];
     if (!imaginary) {
@@ -158,7 +148,7 @@ void MakeDoubleRootComponents(TrinomialTerm& term) {
 // Σ_n (−z)^n·C(n+k−1, n)/(d + 2n)! with d = 2k−1 (the part of 1/(p²+Q)^k) or
 // d = 2k−2 (the part of p/(p²+Q)^k), for |z| ≤ SeriesLimit.
 Real ShiftedSeries(int k, int d, Real z) {
-  Real term = 1.0 / Factorial(d);
+  Real term = 1.0 / FactorialOf(d);
   Real sum = term;
   Real size = std::fabs(term);
   for (int n = 0; n < 60; ++n) {
@@ -175,8 +165,8 @@ Real ShiftedSeries(int k, int d, Real z) {
 Real EvaluateBySeries(const TrinomialTerm& term, Real t) {
   const int k = term.Mult;
   const Real z = term.Q * t * t;
-  const Real p_part = term.B == 0 ? 0.0 : term.B * Power(t, 2 * k - 2) * ShiftedSeries(k, 2 * k - 2, z);
-  const Real one_part = term.E == 0 ? 0.0 : term.E * Power(t, 2 * k - 1) * ShiftedSeries(k, 2 * k - 1, z);
+  const Real p_part = term.B == 0 ? 0.0 : term.B * PowerOf(t, 2 * k - 2) * ShiftedSeries(k, 2 * k - 2, z);
+  const Real one_part = term.E == 0 ? 0.0 : term.E * PowerOf(t, 2 * k - 1) * ShiftedSeries(k, 2 * k - 1, z);
   const Real h = p_part + one_part;
   if (h == 0) return 0;
   return std::exp(term.Alpha * t) * h;
@@ -215,6 +205,37 @@ Real EvaluateRealComponents(const TrinomialTerm& term, Real t) {
   return part1 + part2;
 }
 
+// A simple pair whose two roots lie very close together: its sine form
+// carries an amplitude of about |C + Alpha B| / Omega, and with it grows the
+// error of its phase (the analysis adds a pi that is 1.5e-12 off), until it
+// is far beyond what the graph can stand. Such a pair takes its exact value
+// like the other terms. Where the discriminant is above a hundredth of M^2
+// (Omega above a tenth of |Alpha|), the sine form stays within about 1e-10
+// of the term's size.
+bool RootsVeryClose(const TrinomialTerm& term) {
+  return std::fabs(term.Discriminant) < 1e-2 * (term.M * term.M);
+}
+
+TrinomialForm FormOf(const TrinomialTerm& term, int k, const SineForm& form) {
+  if (k != 1 || term.Kind != TrinomialKind::ComplexRoots || !form.Exists) return TrinomialForm::Components;
+  return RootsVeryClose(term) ? TrinomialForm::SineFormOfCloseRoots : TrinomialForm::SineForm;
+}
+
+// The typed values a made term was made from, to the bit.
+struct TypedValues {
+  std::array<Real, 4> Values{};
+  int Mult = 0;
+  bool operator==(const TypedValues& other) const {
+    return Mult == other.Mult && std::memcmp(Values.data(), other.Values.data(), sizeof(Values)) == 0;
+  }
+};
+
+struct MadeTerm {
+  bool Made = false;
+  TypedValues From;
+  TrinomialTerm Term;
+};
+
 TrinomialKind KindOf(Real discriminant) {
   if (discriminant < 0) return TrinomialKind::ComplexRoots;
   if (discriminant > 0) return TrinomialKind::RealRoots;
@@ -235,11 +256,11 @@ TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
   term.Discriminant = Discriminant(M, N);
   term.Kind = KindOf(term.Discriminant);
   const SineForm form = AnalysePair(M, N, B, C);
-  term.ExactSineForm = k == 1 && term.Kind == TrinomialKind::ComplexRoots && form.Exists;
   term.Alpha = form.Alpha;
   term.Omega = form.Omega;
   term.E = WithoutNegativeZero(C - (Negated(term.Alpha) * B));
   term.Q = WithoutNegativeZero(Negated(term.Discriminant) / 4.0);
+  term.Form = FormOf(term, k, form);
   switch (term.Kind) {
     case TrinomialKind::ComplexRoots: MakeComplexComponents(term, form); break;
     case TrinomialKind::RealRoots: MakeRealComponents(term); break;
@@ -248,10 +269,18 @@ TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
   return term;
 }
 
-TrinomialTerm StoredTrinomialTerm(int j, int s) {
+const TrinomialTerm& StoredTrinomialTerm(int j, int s) {
+  static std::array<std::array<MadeTerm, MaxFunctions>, MaxTerms> made;
   const FunctionStoreRecord& store = FunctionStore;
-  return MakeTrinomialTerm(store.TrinM(j, s), store.TrinN(j, s), store.TrinB(j, s), store.TrinC(j, s),
-                           store.TrinMult(j, s));
+  const TypedValues typed{{store.TrinM(j, s), store.TrinN(j, s), store.TrinB(j, s), store.TrinC(j, s)},
+                          store.TrinMult(j, s)};
+  MadeTerm& entry = made[Index(j - 1)][Index(s - 1)];
+  if (!entry.Made || !(entry.From == typed)) {
+    entry.Term = MakeTrinomialTerm(typed.Values[0], typed.Values[1], typed.Values[2], typed.Values[3], typed.Mult);
+    entry.From = typed;
+    entry.Made = true;
+  }
+  return entry.Term;
 }
 
 Real EvaluateTrinomialTerm(const TrinomialTerm& term, Real t) {

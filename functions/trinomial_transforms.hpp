@@ -16,9 +16,9 @@
 //                   e^(Alpha·t)·(B·t^(2k−2)/(2k−2)! + E·t^(2k−1)/(2k−1)!)
 // with E = C + Alpha·B. A ComplexRoots term with k = 1 is the analysis's own
 // sine form, Amplitude·e^(Alpha·t)·sin(Omega·t + Phase): its one component
-// carries exactly the Amplitude and Phase that the analysis stores, and
-// ExactSineForm tells the listing and the sampling, which keep the sine
-// form's own text and formula for it.
+// carries exactly the Amplitude and Phase that the analysis stores. Form says,
+// once for the listing and the sampling, whether the term is that sine form
+// and whether its formula or its exact transform gives its samples.
 //
 // Components. Every component reads t^m/m!·Coefficient·e^(Exponent·t), times
 // sin(Omega·t + Phase) for complex roots. A_m ≥ 0 and φ_m follow from the
@@ -58,6 +58,21 @@
 
 enum class TrinomialKind { ComplexRoots, RealRoots, DoubleRoot };
 
+// How a term is listed and sampled, decided once when the term is made.
+enum class TrinomialForm {
+  // k = 1, complex roots, and a sine form within the range of Real (the
+  // analysis gives none when D = (C + Alpha·B)/Omega leaves it): listed in
+  // the sine form's one-decimal line and sampled by its formula, from the
+  // values the analysis stored.
+  SineForm,
+  // The same, listed so; but its roots lie so close together that the
+  // formula's error would show in the graph (see RootsVeryClose in the
+  // source): sampled by its exact transform.
+  SineFormOfCloseRoots,
+  // Every other term: listed and sampled as its exact transform.
+  Components,
+};
+
 inline constexpr int MaxTrinomialMult = 5;
 // Real roots give two components for every power of t.
 inline constexpr int MaxTrinomialComponents = 2 * MaxTrinomialMult;
@@ -77,10 +92,7 @@ struct TrinomialTerm {
   int Mult = 1;
   // Derived as the complex-pair analysis derives them.
   TrinomialKind Kind = TrinomialKind::DoubleRoot;
-  // k = 1, complex roots, and a sine form within the range of Real (the
-  // analysis gives none when D = (C + Alpha·B)/Omega leaves it): the term is
-  // the analysis's own sine form, and exact.
-  bool ExactSineForm = false;
+  TrinomialForm Form = TrinomialForm::Components;
   Real Discriminant = 0;   // M·M − N·4
   Real Alpha = 0;          // (−M)/2, never a negative zero
   Real Omega = 0;          // sqrt(|M·M − N·4|)/2
@@ -105,9 +117,14 @@ TrinomialKind ClassifyTrinomial(Real M, Real N);
 // (values outside are taken as the nearest of these).
 TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k);
 
+// The term is listed in the sine form's one-decimal line.
+inline bool ListedAsSineForm(const TrinomialTerm& term) { return term.Form != TrinomialForm::Components; }
+
 // The same for complex-pair term j of function s of the function store, from
-// its TrinM, TrinN, TrinB, TrinC and TrinMult.
-TrinomialTerm StoredTrinomialTerm(int j, int s);
+// its TrinM, TrinN, TrinB, TrinC and TrinMult. The term is made again only
+// when one of these has changed since it was last asked for, so that the
+// listing, the pole scan and the sampling share one made term.
+const TrinomialTerm& StoredTrinomialTerm(int j, int s);
 
 // The term's inverse transform at instant t ≥ 0. Make the term once and
 // evaluate it at every instant: the evaluation only reads it.

@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/resource_check.hpp"
-#include "platform/driver.hpp"
+#include "platform/raster/driver.hpp"
 
 namespace fuzz_checks {
 

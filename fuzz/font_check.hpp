@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/resource_check.hpp"
-#include "platform/fonts.hpp"
+#include "platform/raster/fonts.hpp"
 
 namespace fuzz_checks {
 

@@ -15,15 +15,17 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "platform/driver.hpp"
-#include "platform/fonts.hpp"
+#include "platform/gfx.hpp"
+#include "platform/raster/driver.hpp"
+#include "platform/raster/fonts.hpp"
 #include "platform/io.hpp"
-#include "platform/raster.hpp"
-#include "platform/resource_places.hpp"
-#include "platform/resource_text.hpp"
+#include "platform/raster/raster.hpp"
+#include "platform/raster/resource_text.hpp"
+#include "platform/raster/resource_places.hpp"
 #include "platform/run_state.hpp"
-#include "platform/screen.hpp"
+#include "platform/text/screen.hpp"
 #include "plot/colours.hpp"
 #include "plot/gfx.hpp"
 
@@ -89,9 +91,11 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
       platform::ReadResource(resourceFolder, platform::FontFileName, platform::FontMaxBytes, contents);
   state.fontLoaded = problem == platform::ResourceProblem::None && platform::LoadFont(contents, state.font);
   if (problem == platform::ResourceProblem::Missing) {
-    platform::NoteForTheEnd(std::string("stroked font ") + platform::FontFileName + ": missing" +
-                            platform::LookedFor(resourceFolder, platform::FontFileName) +
-                            "; the graph's texts were drawn in the built-in font");
+    const std::string note = std::string("stroked font ") + platform::FontFileName + ": missing" +
+                             platform::LookedFor(resourceFolder, platform::FontFileName) +
+                             "; the graph's texts were drawn in the built-in font";
+    std::vector<std::string>& notes = platform::Run().notes;
+    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
   }
   state.styles = platform::DrawingStyles{};
   state.open = true;

@@ -9,11 +9,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "platform/fonts.hpp"
+#include "platform/raster/fonts.hpp"
 #include "platform/io.hpp"
-#include "platform/picture.hpp"
-#include "platform/screen.hpp"
+#include "platform/raster/picture.hpp"
+#include "platform/text/screen.hpp"
 
 namespace platform {
 
@@ -37,10 +38,25 @@ struct GraphicsState {
   DrawingStyles styles;
 };
 
+// The graphs kept for later (--png FILE, --csv FILE; an empty name: not
+// kept), named by main. Every graph shown is counted and its samples noted
+// (dialogue/kept_graphs.hpp); the Io writes its files.
+struct KeptGraphs {
+  std::string png;
+  std::string csv;
+  int shown = 0;                      // the graphs shown in this run
+  std::string samples;                // the last one's samples, as CSV
+  std::vector<std::string> failures;  // why the writes that failed failed
+};
+
 struct RunState {
   Screen screen;
   Io* io = nullptr;
   GraphicsState graphics;
+  KeptGraphs kept;
+  // Lines for standard error at the end of the run, each once: what the
+  // program did without (a font missing everywhere it was looked for).
+  std::vector<std::string> notes;
 };
 
 // The record of the run.
@@ -50,15 +66,6 @@ RunState& Run();
 // cursor at (1, 1), text mode) with `io` as keyboard and display. Called
 // once by main, and by every test that runs a dialogue.
 void StartRun(Io& io);
-
-// The graphics library's part of the start-up, before any dialogue: when
-// the display driver in resourceFolder ("" = the current directory) cannot
-// give the graph's mode, nobody should type a whole dialogue for a graph
-// that cannot come. The line that says graphics are not initialised is
-// written at once, and the program ends with exit code 1 (ProgramExit),
-// saying on standard error which file and why. GfxOpen checks again at
-// every graph.
-void PrepareGraphics(const std::string& resourceFolder);
 
 // The picture graphics mode shows, or nullptr in text mode: what the
 // console hands its Io at every wait.

@@ -52,7 +52,7 @@ void Plot(const SampleArray& times, const SampleArray& values1, const SampleArra
   LayOutPlot(times, values1, values2, n, layout);
   GraphicsMode graphics;
   DrawPlot(layout, std::move(title), std::move(xCaption), std::move(yCaption));
-  KeepShownGraph(times, values1, values2, n);
+  KeepShownGraph(times.data(), values1.data(), values2 != nullptr ? values2->data() : nullptr, n);
   WaitForEnter();
 }
 

@@ -4,7 +4,7 @@
 // the last bit of each sample: the grid as ((i x (tf - t0)) / 200) + t0, a
 // real-pole term as ((Residue x t^(k-1)) x e^(Pole t)) / (k-1)!, a simple
 // pair of complex roots as (((Amplitude x t^0) x e^(Alpha t)) x sin(Omega t
-// + Phase)) / 0! (unless its roots nearly coincide, see RootsVeryClose), and
+// + Phase)) / 0! (when the term's Form says so), and
 // each sum as term + previous value. Every other
 // complex-pair term (a repeated pair, two real roots, a double root) takes
 // the value of its exact inverse transform; it is made once a pass, before
@@ -33,17 +33,6 @@ void ResetSamples() {
   TimeGrid.fill(0);
   Response1.fill(0);
   Response2.fill(0);
-}
-
-// The counters are wider than n, so that n = 32767 ends the loop too.
-void Factorial(std::int16_t n, Real& result) {
-  result = 1;
-  for (int m = 1; m <= n; ++m) result = static_cast<Real>(m) * result;
-}
-
-void IntPower(Real x, std::int16_t n, Real& result) {
-  result = 1;
-  for (int m = 1; m <= n; ++m) result = result * x;
 }
 
 namespace {
@@ -85,34 +74,17 @@ Real SineFormTerm(int j, int s, Real t) {
          factorial;
 }
 
-// A simple pair whose two roots lie very close together: its sine form
-// carries an amplitude of about |C + Alpha B| / Omega, and with it grows the
-// error of its phase (the analysis adds a pi that is 1.5e-12 off), until it
-// is far beyond what the graph can stand. Such a pair takes its exact value
-// like the other terms. Where the discriminant is above a hundredth of M^2
-// (Omega above a tenth of |Alpha|), the sine form stays within about 1e-10
-// of the term's size.
-bool RootsVeryClose(const TrinomialTerm& term) {
-  return std::fabs(term.Discriminant) < 1e-2 * (term.M * term.M);
-}
-
-// The complex-pair terms of one function, made once a pass, each with the
-// way it is evaluated.
+// The complex-pair terms of one function, looked up once a pass.
 struct FunctionTrinomials {
   int Function = 0;
   int Count = 0;
-  std::array<TrinomialTerm, MaxTerms> Terms{};
-  std::array<bool, MaxTerms> BySineForm{};
+  std::array<const TrinomialTerm*, MaxTerms> Terms{};
 };
 
 void MakeTrinomials(int s, FunctionTrinomials& made) {
   made.Function = s;
   made.Count = Store().NumTrinomials[static_cast<std::size_t>(s)];
-  for (int j = 1; j <= made.Count; ++j) {
-    const auto index = static_cast<std::size_t>(j - 1);
-    made.Terms[index] = StoredTrinomialTerm(j, s);
-    made.BySineForm[index] = made.Terms[index].ExactSineForm && !RootsVeryClose(made.Terms[index]);
-  }
+  for (int j = 1; j <= made.Count; ++j) made.Terms[static_cast<std::size_t>(j - 1)] = &StoredTrinomialTerm(j, s);
 }
 
 void AddRealPoleTerms(int s, Real t, Real& response) {
@@ -122,9 +94,9 @@ void AddRealPoleTerms(int s, Real t, Real& response) {
 
 void AddTrinomialTerms(const FunctionTrinomials& made, Real t, Real& response) {
   for (int j = 1; j <= made.Count; ++j) {
-    const auto index = static_cast<std::size_t>(j - 1);
+    const TrinomialTerm& term = *made.Terms[static_cast<std::size_t>(j - 1)];
     const Real v =
-        made.BySineForm[index] ? SineFormTerm(j, made.Function, t) : EvaluateTrinomialTerm(made.Terms[index], t);
+        term.Form == TrinomialForm::SineForm ? SineFormTerm(j, made.Function, t) : EvaluateTrinomialTerm(term, t);
     response = v + response;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dialogue/real.hpp"
+#include "functions/factorial_power.hpp"
 
 // The sample arrays: 501 values indexed from 0, of which SampleCount are used.
 inline constexpr int SampleCapacity = 501;
@@ -22,5 +23,3 @@ void ResetSamples();
 // 0 … 200 of both responses from the function store.
 void SampleResponses();
 
-void Factorial(std::int16_t n, Real& result);
-void IntPower(Real x, std::int16_t n, Real& result);

@@ -7,7 +7,7 @@
 
 #include "dialogue/console.hpp"
 #include "platform/io.hpp"
-#include "platform/keys.hpp"
+#include "platform/terminal/keys.hpp"
 #include "platform/run_state.hpp"
 #include "tests/support/scripted_io.hpp"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.hpp"
-#include "platform/display_rules.hpp"
-#include "platform/framebuffer.hpp"
-#include "platform/picture.hpp"
-#include "platform/png.hpp"
-#include "platform/raster.hpp"
+#include "platform/encode/display.hpp"
+#include "platform/encode/display_rules.hpp"
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/picture.hpp"
+#include "platform/encode/png.hpp"
+#include "platform/raster/raster.hpp"
 #include "plot/colours.hpp"
 
 namespace {
@@ -285,7 +285,7 @@ std::vector<KittyCommand> ReadKitty(const std::string& stream, std::string& outs
 
 TEST(Kitty, ChunksCarryThePngWithTheRightKeys) {
   auto frame = Patterned();  // noisy enough to need many chunks
-  const std::string stream = platform::EncodeKitty(*frame, WindowGeometry{80, 25, 0, 0});
+  const std::string stream = platform::EncodeKitty(*frame, WindowGeometry{80, 25, {}});
   std::string outside;
   const std::vector<KittyCommand> commands = ReadKitty(stream, outside);
   EXPECT_EQ(outside, "\x1b" "7\x1b[H\x1b" "8");  // from the top left, cursor put back
@@ -330,13 +330,13 @@ TEST(Kitty, CellsKeepTheAspect) {
     int columns, rows;
   };
   const Case cases[] = {
-      {{80, 25, 0, 0}, 67, 25},       // cells twice as high as wide: height decides
-      {{80, 25, 800, 500}, 67, 25},   // 10 x 20 pixel cells, the same
-      {{80, 60, 0, 0}, 80, 30},       // tall window: width decides
-      {{100, 40, 1000, 780}, 100, 38},
-      {{80, 24, 640, 480}, 80, 24},   // 8 x 20 cells: exactly the frame
-      {{1, 1, 0, 0}, 1, 1},
-      {{0, 0, 0, 0}, 1, 1},           // nonsense still gives one cell
+      {{80, 25, {}}, 67, 25},         // cells twice as high as wide: height decides
+      {{80, 25, {10, 20}}, 67, 25},   // 10 x 20 pixel cells, the same
+      {{80, 60, {}}, 80, 30},         // tall window: width decides
+      {{100, 40, {10, 19}}, 100, 39},  // 1000 / (4 / 3) / 19 = 39.5 rows
+      {{80, 24, {8, 20}}, 80, 24},    // 8 x 20 cells: exactly the frame
+      {{1, 1, {}}, 1, 1},
+      {{0, 0, {}}, 1, 1},             // nonsense still gives one cell
   };
   for (const Case& c : cases) {
     const platform::display_rules::CellBlock block = platform::display_rules::FitCells(c.window);
@@ -352,8 +352,7 @@ TEST(Display, LeavingGraphicsDeletesEveryKittyImageQuietly) {
 }
 
 // The block of cells an image covers and its size in pixels, worked out by
-// hand: the cell is the window's pixels over its cells, rounded down; the
-// block the largest of the frame's 4:3 shape above the last row, in whole
+// hand: the block the largest of the frame's 4:3 shape above the last row, in whole
 // cells (to within half a cell).
 struct BlockCase {
   const char* what;
@@ -361,18 +360,18 @@ struct BlockCase {
   int columns, rows, width, height;
 };
 const BlockCase KittyBlocks[] = {
-    // 6 x 13 cells (xterm's default font; its 2-pixel border counted in):
-    // 23 rows of 13.17 pixels give 403.8 pixels of width, 66.7 cells.
-    {"xterm 80 x 24", {80, 24, 484, 316}, 67, 23, 402, 299},
+    // 6 x 13 cells (xterm's default font): 23 rows of 13 pixels give 398.7
+    // pixels of width, 66.4 cells.
+    {"xterm 80 x 24", {80, 24, {6, 13}}, 66, 23, 396, 299},
     // 9 x 19: 24 rows are 456 pixels, 608 across, 67.6 cells.
-    {"kitty 80 x 25", {80, 25, 720, 475}, 68, 24, 612, 456},
-    // 6 x 13: 75 rows are 978.8 pixels, 1305 across, 217 cells.
-    {"a large window", {266, 76, 1600, 992}, 217, 75, 1302, 975},
+    {"kitty 80 x 25", {80, 25, {9, 19}}, 68, 24, 612, 456},
+    // 6 x 13: 75 rows are 975 pixels, 1300 across, 216.7 cells.
+    {"a large window", {266, 76, {6, 13}}, 217, 75, 1302, 975},
     // Unknown: the 640 x 480 frame over 64 x 24 cells twice as high as wide.
-    {"pixel size unknown", {80, 25, 0, 0}, 64, 24, 640, 480},
+    {"pixel size unknown", {80, 25, {}}, 64, 24, 640, 480},
     // Cells of 256 x 256: at most 2560 x 1920 pixels, 10 x 7 cells; the
     // frame's shape there is 9.3 x 7.
-    {"a window of huge cells", {256, 255, 65536, 65280}, 9, 7, 2304, 1792},
+    {"a window of huge cells", {256, 255, {256, 256}}, 9, 7, 2304, 1792},
 };
 
 TEST(Kitty, ImageIsDrawnAtTheSizeOfItsCells) {
@@ -495,7 +494,7 @@ SixelPicture DecodeSixel(const std::string& stream) {
 TEST(Sixel, FullSizeDecodesToTheSamePixelsAndColours) {
   auto frame = Patterned();
   // 8 x 20 cells: 80 x 24 of them above the last row are exactly 640 x 480.
-  const std::string stream = platform::EncodeSixel(*frame, WindowGeometry{80, 25, 640, 500});
+  const std::string stream = platform::EncodeSixel(*frame, WindowGeometry{80, 25, {8, 20}});
   EXPECT_EQ(stream.substr(0, 5), "\x1b" "7\x1b[H");
   EXPECT_EQ(stream.substr(stream.size() - 4), "\x1b\\\x1b" "8");
   const SixelPicture picture = DecodeSixel(stream);
@@ -518,7 +517,7 @@ TEST(Sixel, FullSizeDecodesToTheSamePixelsAndColours) {
 TEST(Sixel, OnlyTheColoursUsedAreDefined) {
   auto frame = Filled(0);
   FillRect(*frame, 80, 20, 635, 460, 3);
-  const SixelPicture picture = DecodeSixel(platform::EncodeSixel(*frame, WindowGeometry{80, 25, 640, 500}));
+  const SixelPicture picture = DecodeSixel(platform::EncodeSixel(*frame, WindowGeometry{80, 25, {8, 20}}));
   ASSERT_EQ(picture.registers.size(), 2u);
   EXPECT_EQ(picture.registers.count(0), 1u);
   EXPECT_EQ(picture.registers.count(3), 1u);
@@ -530,32 +529,31 @@ TEST(Sixel, SizeFitsTheWindowLessOneRowAndNeverGrows) {
     int width, height;
   };
   const Case cases[] = {
-      {{80, 25, 1000, 1000}, 640, 480},  // room to spare: 1:1
-      {{80, 25, 2000, 2000}, 640, 480},  // never enlarged
-      {{80, 25, 640, 500}, 640, 480},    // 8 x 20 cells: 480 rows above the last text row
-      {{80, 25, 640, 480}, 614, 461},    // the last row (19 pixels) stays free
-      {{50, 20, 500, 400}, 500, 375},    // width decides
-      {{80, 25, 0, 0}, 512, 384},        // unknown: 8 x 16 cells assumed
-      {{1, 1, 0, 0}, 1, 1},
+      // The cell unknown: 8 x 16 cells assumed, the last row left free.
+      {{80, 25, {}}, 512, 384},          // 640 x 384 pixels: height decides
+      {{200, 60, {}}, 640, 480},         // room to spare: never enlarged
+      {{50, 20, {}}, 400, 300},          // 400 x 304 pixels: width decides
+      {{80, 25, {}, 480, 325}, 433, 325},  // within the largest picture the terminal takes
+      {{1, 1, {}}, 1, 1},
   };
   for (const Case& c : cases) {
     const platform::display_rules::PixelSize size = platform::display_rules::SixelSize(c.window);
-    EXPECT_EQ(size.width, c.width) << c.window.pixel_width << "x" << c.window.pixel_height;
-    EXPECT_EQ(size.height, c.height) << c.window.pixel_width << "x" << c.window.pixel_height;
+    EXPECT_EQ(size.width, c.width) << c.window.columns << "x" << c.window.rows;
+    EXPECT_EQ(size.height, c.height) << c.window.columns << "x" << c.window.rows;
   }
 }
 
 TEST(Sixel, ImageCoversWholeCellsWithinWhatTheTerminalTakes) {
   Drawing drawing;
   drawing.Framed();
-  WindowGeometry limited{266, 76, 1600, 992};
+  WindowGeometry limited{266, 76, {6, 13}};
   limited.image_width_limit = 1000;  // xterm's largest sixel image
   limited.image_height_limit = 988;
   const BlockCase cases[] = {
-      {"xterm 80 x 24", {80, 24, 484, 316}, 67, 23, 402, 299},
-      // At most 166 columns of 6 pixels: 57.4 rows of 13.05.
+      {"xterm 80 x 24", {80, 24, {6, 13}}, 66, 23, 396, 299},
+      // At most 166 columns of 6 pixels: 57.5 rows of 13.
       {"a large xterm", limited, 166, 57, 996, 741},
-      {"pixel size unknown", {80, 25, 0, 0}, 64, 24, 512, 384},  // 8 x 16 cells assumed
+      {"pixel size unknown", {80, 25, {}}, 64, 24, 512, 384},  // 8 x 16 cells assumed
   };
   for (const BlockCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -581,7 +579,7 @@ TEST(Sixel, ThinLinesSurviveShrinking) {
   FillRect(*frame, 80, 101, 635, 101, 14);   // a curve, one pixel high, drawn over them
   // 10 x 20 cells: 50 x 19 of them above the last row (500 x 380 pixels),
   // the frame shrunk to 500 x 375 from their top left corner.
-  const SixelPicture picture = DecodeSixel(platform::EncodeSixel(*frame, WindowGeometry{50, 20, 500, 400}));
+  const SixelPicture picture = DecodeSixel(platform::EncodeSixel(*frame, WindowGeometry{50, 20, {10, 20}}));
   ASSERT_EQ(picture.width, 500);
   ASSERT_EQ(picture.height, 380);  // not a whole number of bands
   EXPECT_FALSE(picture.painted_outside);
@@ -745,7 +743,7 @@ SymbolScreen ReplaySymbols(const std::string& stream) {
 
 TEST(Symbols, NoControlBytesButEscape) {
   auto frame = Patterned();
-  const std::string stream = platform::EncodeSymbols(*frame, WindowGeometry{80, 25, 0, 0});
+  const std::string stream = platform::EncodeSymbols(*frame, WindowGeometry{80, 25, {}});
   for (std::size_t i = 0; i < stream.size(); ++i) {
     const auto byte = static_cast<unsigned char>(stream[i]);
     EXPECT_TRUE(byte == 0x1b || (byte >= 0x20 && byte != 0x7f)) << "byte " << static_cast<int>(byte) << " at " << i;
@@ -758,11 +756,11 @@ TEST(Symbols, CellCountMatchesTheWindow) {
     int columns, rows;
   };
   const Case cases[] = {
-      {{80, 25, 0, 0}, 67, 25},
-      {{80, 60, 0, 0}, 80, 30},
-      {{200, 60, 0, 0}, 160, 60},     // larger than the frame: dots smaller than pixels
-      {{80, 24, 640, 480}, 80, 24},
-      {{20, 5, 0, 0}, 13, 5},
+      {{80, 25, {}}, 67, 25},
+      {{80, 60, {}}, 80, 30},
+      {{200, 60, {}}, 160, 60},       // larger than the frame: dots smaller than pixels
+      {{80, 24, {8, 20}}, 80, 24},
+      {{20, 5, {}}, 13, 5},
   };
   auto frame = Filled(0);
   FillRect(*frame, 80, 20, 635, 460, 3);
@@ -789,7 +787,7 @@ TEST(Symbols, OnePixelLinesStayWholeAndTheCurveWinsWhereItCrossesTheGrid) {
   // columns 0 and 159 and dot rows 0 and 119, the curve on dot row 60 (the
   // top dots of cell row 16), the grid line on dot column 92 (the left dots
   // of cell column 47).
-  const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*drawing.picture, WindowGeometry{80, 60, 0, 0}));
+  const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*drawing.picture, WindowGeometry{80, 60, {}}));
   const int yellow = 93, light_red = 91, dark_red = 31, cyan = 46;
   for (int column = 1; column <= 80; ++column) {
     const SymbolCell& cell = screen.cells.at({16, column});
@@ -835,7 +833,7 @@ TEST(Symbols, TextsAreWrittenAsCharactersBesideTheFrame) {
   // 80 x 25 cells of 1 x 2: the graph takes 67 x 25. The margins: 8 columns
   // on the left (the widest text there), a row above and a row below. Frame
   // pixels x map to cells 8 + 59 (x - 80) / 556, y to 1 + 23 (y - 20) / 441.
-  const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*drawing.picture, WindowGeometry{80, 25, 0, 0}));
+  const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*drawing.picture, WindowGeometry{80, 25, {}}));
   const int white = 97, light_red = 91, black = 40;
   // The title's centre, x = 324, is cell 33.9: cells 31 … 36 from 0.
   EXPECT_EQ(CellText(screen, 1, 32, 6), "TITOLO");
@@ -859,7 +857,7 @@ TEST(Symbols, TextsAreWrittenAsCharactersBesideTheFrame) {
 TEST(Symbols, NoMoreCellsThanTheFrameHasDots) {
   Drawing drawing;
   drawing.Framed();
-  const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*drawing.picture, WindowGeometry{65535, 65535, 0, 0}));
+  const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*drawing.picture, WindowGeometry{65535, 65535, {}}));
   EXPECT_EQ(screen.cells.size(), 320u * 120u);
   EXPECT_EQ(screen.max_row, 120);
 }

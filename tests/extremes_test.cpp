@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dialogue/main_loop.hpp"
-#include "platform/framebuffer.hpp"
+#include "platform/raster/framebuffer.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
 #include "tests/support/resource_folder.hpp"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.hpp"
-#include "platform/framebuffer.hpp"
+#include "platform/raster/fonts.hpp"
+#include "platform/raster/framebuffer.hpp"
 
 namespace {
 

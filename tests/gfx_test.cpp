@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/driver.hpp"
-#include "platform/fonts.hpp"
-#include "platform/framebuffer.hpp"
+#include "platform/raster/driver.hpp"
+#include "platform/raster/fonts.hpp"
+#include "platform/raster/framebuffer.hpp"
 #include "platform/io.hpp"
-#include "platform/raster.hpp"
-#include "platform/resource_text.hpp"
+#include "platform/raster/raster.hpp"
+#include "platform/raster/resource_text.hpp"
 #include "platform/run_state.hpp"
 #include "plot/gfx.hpp"
 #include "tests/support/resource_folder.hpp"

@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/png.hpp"
+#include "platform/encode/png.hpp"
 #include "plot/curves.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/png_reader.hpp"

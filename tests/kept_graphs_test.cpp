@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/graph_file_options.hpp"
-#include "platform/display_rules.hpp"
-#include "platform/file_output.hpp"
+#include "platform/encode/display_rules.hpp"
+#include "platform/run_state.hpp"
+#include "platform/terminal/file_output.hpp"
+#include "platform/terminal/graph_file_options.hpp"
+#include "platform/terminal/kept_files.hpp"
 #include "plot/curves.hpp"
 #include "tests/support/png_reader.hpp"
 #include "tests/support/resource_folder.hpp"
@@ -46,9 +48,9 @@ TEST(GraphFileOptions, TakesItsOptionsAndLeavesTheRest) {
   };
   for (const auto& c : cases) {
     Strings arguments = c.arguments;
-    KeptGraphFiles files;
+    platform::GraphFileNames files;
     std::string error;
-    ASSERT_EQ(TakeGraphFileOptions(arguments, files, error), c.ok) << c.arguments.size();
+    ASSERT_EQ(platform::TakeGraphFileOptions(arguments, files, error), c.ok) << c.arguments.size();
     if (!c.ok) {
       EXPECT_EQ(error, c.error);
       continue;
@@ -84,16 +86,15 @@ TEST(KeptGraphs, SamplesAreWrittenInFullOneInstantALine) {
   two[0] = -0.0;
   two[1] = 4;
   two[2] = 0.36787944117144233;
-  EXPECT_EQ(SamplesCsv(times, one, nullptr, 3), "t,f1\n0,0.3333333333333333\n0.1,-2.5\n1e-300,1.7e+38\n");
-  EXPECT_EQ(SamplesCsv(times, one, &two, 2), "t,f1,f2\n0,0.3333333333333333,-0\n0.1,-2.5,4\n");
-  EXPECT_EQ(SamplesCsv(times, one, &two, 0), "t,f1,f2\n");
+  EXPECT_EQ(SamplesCsv(times.data(), one.data(), nullptr, 3),
+            "t,f1\n0,0.3333333333333333\n0.1,-2.5\n1e-300,1.7e+38\n");
+  EXPECT_EQ(SamplesCsv(times.data(), one.data(), two.data(), 2), "t,f1,f2\n0,0.3333333333333333,-0\n0.1,-2.5,4\n");
+  EXPECT_EQ(SamplesCsv(times.data(), one.data(), two.data(), 0), "t,f1,f2\n");
 }
 
-// Two graphs of one run, the second of two curves: each written while it
-// is shown, its PNG the picture drawn at 1280 x 960, its CSV its samples.
-TEST(KeptGraphs, EveryGraphShownIsWrittenWhileShown) {
-  testing_support::TemporaryFolder out;
-  KeepGraphsIn({out.path() + "/grafico.png", out.path() + "/dati.csv"});
+// Two graphs of one run, the second of two curves: each counted and handed
+// to the Io while it is shown, with its numbered files and its samples.
+TEST(KeptGraphs, EveryGraphShownIsHandedToTheIoWhileShown) {
   SampleArray times{}, one{}, two{};
   for (int i = 0; i < SampleCount; ++i) {
     times[static_cast<std::size_t>(i)] = i / 200.0;
@@ -101,36 +102,34 @@ TEST(KeptGraphs, EveryGraphShownIsWrittenWhileShown) {
     two[static_cast<std::size_t>(i)] = (i % 20) / 7.0;
   }
   auto& io = testing_support::FreshConsole();
+  platform::Run().kept.png = "lab/grafico.png";
+  platform::Run().kept.csv = "dati.csv";
   io.TypeLines({"", ""});
   {
     testing_support::InResourceFolder folder;
     PlotOneCurve(times, one, SampleCount, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
+    io.keep_failure = "cannot write dati-2.csv: No space left on device";
     PlotTwoCurves(times, one, two, SampleCount, "GRAFICO DELLE ANTITRASFORMATE", "tempo [s]", "valori");
   }
   ASSERT_EQ(io.pictures.size(), 2u);
-  EXPECT_EQ(ShownGraphNumber(), 2);
-  EXPECT_TRUE(KeptGraphFailures().empty());
-  const char* pngs[] = {"/grafico.png", "/grafico-2.png"};
-  const char* csvs[] = {"/dati.csv", "/dati-2.csv"};
+  ASSERT_EQ(io.kept.size(), 2u);
+  const char* pngs[] = {"lab/grafico.png", "lab/grafico-2.png"};
+  const char* csvs[] = {"dati.csv", "dati-2.csv"};
   for (std::size_t k = 0; k < 2; ++k) {
-    platform::Image image;
-    platform::Palette palette;
-    std::string error;
-    ASSERT_TRUE(testing_support::ReadPalettePng(ReadWhole(out.path() + pngs[k]), 1280, 960, image, palette, error))
-        << error;
-    const platform::Image expected = platform::display_rules::PictureAtSize(io.pictures[k], 1280, 960);
-    EXPECT_TRUE(image.pixels == expected.pixels) << pngs[k];
-    EXPECT_EQ(palette, io.pictures[k].palette);
-    EXPECT_EQ(ReadWhole(out.path() + csvs[k]), SamplesCsv(times, one, k == 0 ? nullptr : &two, SampleCount));
+    EXPECT_EQ(io.kept[k].png, pngs[k]);
+    EXPECT_EQ(io.kept[k].csv, csvs[k]);
+    EXPECT_TRUE(io.kept[k].picture.frame.pixels == io.pictures[k].frame.pixels) << "the picture on show";
+    EXPECT_TRUE(io.kept[k].picture.list == io.pictures[k].list);
+    EXPECT_EQ(io.kept[k].samples,
+              SamplesCsv(times.data(), one.data(), k == 0 ? nullptr : two.data(), SampleCount));
   }
-  EXPECT_EQ(ShownGraphCsv(), SamplesCsv(times, one, &two, SampleCount));
-  KeepGraphsIn({});
+  const platform::KeptGraphs& kept = platform::Run().kept;
+  EXPECT_EQ(kept.shown, 2);
+  EXPECT_EQ(kept.samples, io.kept[1].samples);
+  EXPECT_EQ(kept.failures, Strings{"cannot write dati-2.csv: No space left on device"});
 }
 
-TEST(KeptGraphs, AWriteThatFailsIsNotedAndTheRunGoesOn) {
-  testing_support::TemporaryFolder out;
-  const std::string missing = out.path() + "/no/such/folder/g.png";
-  KeepGraphsIn({missing, ""});
+TEST(KeptGraphs, WithoutFilesNamedNothingIsWrittenButTheGraphsAreCounted) {
   SampleArray times{}, one{};
   times[1] = 1;
   auto& io = testing_support::FreshConsole();
@@ -139,9 +138,45 @@ TEST(KeptGraphs, AWriteThatFailsIsNotedAndTheRunGoesOn) {
     testing_support::InResourceFolder folder;
     PlotOneCurve(times, one, 2, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
   }
-  EXPECT_EQ(io.graphs.size(), 1u);
-  EXPECT_EQ(KeptGraphFailures(), Strings{"cannot write " + missing + ": No such file or directory"});
-  KeepGraphsIn({});
+  EXPECT_TRUE(io.kept.empty());
+  EXPECT_EQ(platform::Run().kept.shown, 1);
+  EXPECT_EQ(platform::Run().kept.samples, "t,f1\n0,0\n1,0\n");
+}
+
+// What the terminal's Ios write: the picture drawn at 1280 x 960, pixel for
+// pixel and colour for colour, and the samples as given; a file that cannot
+// be written is said, the other still written.
+TEST(KeptFiles, ThePictureAt1280x960AndTheSamplesAreWritten) {
+  SampleArray times{}, one{};
+  for (int i = 0; i < SampleCount; ++i) {
+    times[static_cast<std::size_t>(i)] = i / 100.0;
+    one[static_cast<std::size_t>(i)] = (i % 50) / 10.0 - 2;
+  }
+  auto& io = testing_support::FreshConsole();
+  io.TypeLine("");
+  {
+    testing_support::InResourceFolder folder;
+    PlotOneCurve(times, one, SampleCount, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
+  }
+  ASSERT_EQ(io.pictures.size(), 1u);
+  const platform::Picture& picture = io.pictures[0];
+  testing_support::TemporaryFolder out;
+  EXPECT_EQ(platform::WriteKeptGraph(picture, out.path() + "/g.png", out.path() + "/d.csv", "t,f1\n0,1\n"),
+            Strings{});
+  platform::Image image;
+  platform::Palette palette;
+  std::string error;
+  ASSERT_TRUE(testing_support::ReadPalettePng(ReadWhole(out.path() + "/g.png"), 1280, 960, image, palette, error))
+      << error;
+  EXPECT_TRUE(image.pixels == platform::display_rules::PictureAtSize(picture, 1280, 960).pixels);
+  EXPECT_EQ(palette, picture.palette);
+  EXPECT_EQ(ReadWhole(out.path() + "/d.csv"), "t,f1\n0,1\n");
+
+  const std::string missing = out.path() + "/no/such/g.png";
+  EXPECT_EQ(platform::WriteKeptGraph(picture, missing, out.path() + "/e.csv", "x"),
+            Strings{"cannot write " + missing + ": No such file or directory"});
+  EXPECT_EQ(ReadWhole(out.path() + "/e.csv"), "x");
+  EXPECT_EQ(platform::WriteKeptGraph(picture, "", "", "x"), Strings{});
 }
 
 TEST(FileOutput, TheNamedFileIsCreatedOrTruncatedAndNeverWaitedFor) {

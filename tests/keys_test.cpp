@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.hpp"
+#include "platform/terminal/keys.hpp"
 
 namespace {
 

@@ -417,7 +417,7 @@ TEST(Listing, EveryShownComponentValueIsTheOneTheSamplingUses) {
     SetTrinomials(1, {typed});
     const std::vector<ShownComponent> shown = ReadComponents(List(io, 1));
     const TrinomialTerm term = StoredTrinomialTerm(1, 1);
-    ASSERT_FALSE(term.ExactSineForm);
+    ASSERT_FALSE(ListedAsSineForm(term));
     ASSERT_EQ(static_cast<int>(shown.size()), term.ComponentCount);
     for (std::size_t i = 0; i < shown.size(); ++i) {
       const ShownComponent& c = shown[i];

@@ -11,7 +11,7 @@
 
 #include "dialogue/main_loop.hpp"
 #include "functions/function_store.hpp"
-#include "platform/framebuffer.hpp"
+#include "platform/raster/framebuffer.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
 #include "response/sampling.hpp"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/page_keys.hpp"
+#include "platform/browser/page_keys.hpp"
 
 namespace {
 

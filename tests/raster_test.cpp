@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framebuffer.hpp"
-#include "platform/raster.hpp"
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/raster.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Where the resource files are looked for: the current directory, then the
 // installed folder found from the program's own location.
-#include "platform/resource_places.hpp"
+#include "platform/raster/resource_places.hpp"
 
 #include <gtest/gtest.h>
 

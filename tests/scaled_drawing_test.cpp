@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display_list.hpp"
-#include "platform/image.hpp"
-#include "platform/picture.hpp"
-#include "platform/raster.hpp"
-#include "platform/scaled_drawing.hpp"
+#include "platform/raster/display_list.hpp"
+#include "platform/raster/image.hpp"
+#include "platform/raster/picture.hpp"
+#include "platform/raster/raster.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 #include "plot/colours.hpp"
 #include "plot/curves.hpp"
 #include "tests/support/resource_folder.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.hpp"
+#include "platform/text/screen.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {

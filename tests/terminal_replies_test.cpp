@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display.hpp"
-#include "platform/keys.hpp"
-#include "platform/terminal_replies.hpp"
+#include "platform/encode/display.hpp"
+#include "platform/terminal/keys.hpp"
+#include "platform/terminal/terminal_replies.hpp"
 
 namespace {
 
@@ -91,25 +91,61 @@ TEST(TerminalReplies, KittyImagesGoThroughTmuxWrapped) {
   EXPECT_EQ(platform::WrapApcStrings(image, Multiplexer::None), image);
 }
 
-TEST(TerminalReplies, TheLargestSixelPictureWhereItIsSmallerThanTheWindow) {
+TEST(TerminalReplies, TheLargestSixelPictureAsTheTerminalSaidIt) {
   struct Case {
     const char* name;
     std::string bytes;
-    WindowGeometry window;
     platform::ImageLimit limit;
   };
   const Case cases[] = {
-      // xterm with its default font (6 x 13 cells, a 2-pixel border in the
-      // kernel's window size): its window, or at most 1000 x 1000.
-      {"the window's own size", "\x1b[?2;0;480;312S", {80, 24, 484, 316}, {0, 0}},
-      {"a limit across", "\x1b[?2;0;1000;988S", {266, 76, 1600, 992}, {1000, 0}},
-      {"a limit both ways", "\x1b[?2;0;1000;1000S", {300, 90, 1804, 1174}, {1000, 1000}},
-      {"an error status", "\x1b[?2;3;0S", {300, 90, 1804, 1174}, {0, 0}},  // mlterm
-      {"the colour registers are no size", "\x1b[?1;0;1024S", {300, 90, 1804, 1174}, {0, 0}},
-      {"no window size to compare", "\x1b[?2;0;1000;1000S", {300, 90, 0, 0}, {0, 0}},
+      // xterm says its window's size while that is smaller than 1000 x 1000,
+      // and 1000 x 1000 once the window is larger (it is asked again after
+      // every resize): either holds as it is.
+      {"the window's own size", "\x1b[?2;0;480;325S", {480, 325}},
+      {"xterm's largest", "\x1b[?2;0;1000;1000S", {1000, 1000}},
+      {"the last answer", "\x1b[?2;0;480;325S\x1b[?2;0;1000;1000S", {1000, 1000}},
+      {"an error status", "\x1b[?2;3;0S", {0, 0}},  // mlterm
+      {"the colour registers are no size", "\x1b[?1;0;1024S", {0, 0}},
+      {"no answer", "\x1b[?62;4c", {0, 0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::ImageLimitFromReplies(Replies(c.bytes), c.window), c.limit) << c.name;
+    EXPECT_EQ(platform::ImageLimitFromReplies(Replies(c.bytes)), c.limit) << c.name;
+  }
+  EXPECT_EQ(platform::ImageLimitQuery(), "\x1b[?2;1;0S");
+}
+
+TEST(TerminalReplies, TheCellSettledOnce) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int columns, rows, x_pixels, y_pixels;  // the window, and the kernel's pixel size of it
+    CellPixels cell;
+  };
+  const Case cases[] = {
+      {"the cell said", "\x1b[6;19;9t", 80, 25, 1000, 1000, {9, 19}},
+      {"the text area said", "\x1b[4;475;720t", 80, 25, 0, 0, {9, 19}},
+      {"a cell out of bounds: the kernel's size", "\x1b[6;300;9t", 80, 25, 720, 475, {9, 19}},
+      // xterm answers neither; the kernel counts its 2-pixel border, and
+      // after a resize spare pixels that make no whole row. The smallest
+      // cell the size can hold: ceil((484 - 3) / 81) = 6, ceil((329 - 3) /
+      // 26) = 13; ceil((322 - 3) / 54) = 6, ceil((210 - 3) / 16) = 13.
+      {"xterm 80 x 25", "", 80, 25, 484, 329, {6, 13}},
+      {"xterm 53 x 15, 11 spare pixels", "", 53, 15, 322, 210, {6, 13}},
+      {"xterm maximised", "", 316, 80, 1900, 1050, {6, 13}},
+      {"a window of exact cells", "", 80, 25, 800, 500, {10, 20}},
+      // ceil((65535 - 3) / 81) = 810 pixels across, no row at all in 1
+      // pixel: no cell.
+      {"an implausible size", "", 80, 25, 65535, 1, {}},
+      {"fewer pixels than cells", "", 80, 25, 40, 500, {}},
+      {"nothing known", "", 80, 25, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const platform::TerminalReplies replies = Replies(c.bytes);
+    const CellPixels from_replies = platform::CellSizeFromReplies(replies, c.columns, c.rows);
+    const WindowGeometry window = platform::WindowFor(c.columns, c.rows, from_replies, c.x_pixels, c.y_pixels);
+    EXPECT_EQ(window.cell, c.cell) << c.name;
+    EXPECT_EQ(window.columns, c.columns) << c.name;
+    EXPECT_EQ(window.rows, c.rows) << c.name;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "functions/function_store.hpp"
 #include "functions/trinomial_transforms.hpp"
 #include "functions/trinomials.hpp"
+#include "tests/support/store_terms.hpp"
 
 namespace {
 
@@ -129,13 +130,45 @@ TEST(TrinomialTransforms, KindsFollowTheSignOfTheDiscriminant) {
     EXPECT_EQ(ClassifyTrinomial(c.M, c.N), c.kind) << c.M << " " << c.N;
     EXPECT_EQ(MakeTrinomialTerm(c.M, c.N, 1, 1, 2).Kind, c.kind);
   }
-  // Only a simple pair of complex roots is the analysis's own sine form.
-  EXPECT_TRUE(MakeTrinomialTerm(2, 5, 1, 3, 1).ExactSineForm);
-  EXPECT_FALSE(MakeTrinomialTerm(2, 5, 1, 3, 2).ExactSineForm);
-  EXPECT_FALSE(MakeTrinomialTerm(3, 2, 1, 0, 1).ExactSineForm);
-  EXPECT_FALSE(MakeTrinomialTerm(2, 1, 1, 0, 1).ExactSineForm);
-  // An Omega so small that D leaves the range of Real has no sine form.
-  EXPECT_FALSE(MakeTrinomialTerm(0, 1e-300, 0, 1e30, 1).ExactSineForm);
+  // Only a simple pair of complex roots is the analysis's own sine form; one
+  // whose roots nearly coincide is listed so but sampled exactly.
+  struct FormCase {
+    Real M, N, B, C;
+    int k;
+    TrinomialForm form;
+  };
+  const FormCase forms[] = {
+      {2, 5, 1, 3, 1, TrinomialForm::SineForm},
+      {0, 4, 0, 2, 1, TrinomialForm::SineForm},
+      {2, 1.0004, 1, -2, 1, TrinomialForm::SineFormOfCloseRoots},
+      {2, 5, 1, 3, 2, TrinomialForm::Components},
+      {3, 2, 1, 0, 1, TrinomialForm::Components},
+      {2, 1, 1, 0, 1, TrinomialForm::Components},
+      // An Omega so small that D leaves the range of Real has no sine form.
+      {0, 1e-300, 0, 1e30, 1, TrinomialForm::Components},
+  };
+  for (const FormCase& c : forms) {
+    const TrinomialTerm term = MakeTrinomialTerm(c.M, c.N, c.B, c.C, c.k);
+    EXPECT_EQ(term.Form, c.form) << c.M << " " << c.N << " " << c.k;
+    EXPECT_EQ(ListedAsSineForm(term), c.form != TrinomialForm::Components);
+  }
+}
+
+// The listing, the pole scan and the sampling share one made term, made
+// again as soon as a typed value changes.
+TEST(TrinomialTerm, StoredTermIsMadeAgainWhenATypedValueChanges) {
+  ResetFunctionStore();
+  testing_support::EnterTrinomials(1, {{2, 5, 1, 1, 3}});
+  const TrinomialTerm* first = &StoredTrinomialTerm(1, 1);
+  EXPECT_EQ(first, &StoredTrinomialTerm(1, 1));
+  EXPECT_EQ(first->Mult, 1);
+  FunctionStore.TrinMult(1, 1) = 2;
+  EXPECT_EQ(StoredTrinomialTerm(1, 1).Mult, 2);
+  FunctionStore.TrinC(1, 1) = -0.0;
+  EXPECT_EQ(std::signbit(StoredTrinomialTerm(1, 1).C), true);
+  FunctionStore.TrinN(1, 1) = 1;
+  EXPECT_EQ(StoredTrinomialTerm(1, 1).Kind, TrinomialKind::DoubleRoot);
+  ResetFunctionStore();
 }
 
 TEST(TrinomialTransforms, SimplePairKeepsTheAnalysisSineForm) {
@@ -316,7 +349,7 @@ TEST(TrinomialTransforms, StoredTermsMatchTheAnalysis) {
     const Case& c = cases[j - 1];
     const TrinomialTerm term = StoredTrinomialTerm(j, 1);
     EXPECT_EQ(term.Mult, c.k);
-    EXPECT_EQ(term.ExactSineForm, c.exact) << j;
+    EXPECT_EQ(term.Form == TrinomialForm::SineForm, c.exact) << j;
     // The analysis's Alpha and Omega to the bit.
     EXPECT_EQ(term.Alpha, FunctionStore.Alpha(j, 1));
     EXPECT_EQ(std::signbit(term.Alpha), std::signbit(FunctionStore.Alpha(j, 1)));

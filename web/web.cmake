@@ -3,25 +3,20 @@
 #
 #   ANTI_WEB_DIR   where the page goes (default: web/ in the build folder)
 #
-# The program's sources go into a library, as in the terminal build, so that
-# only what the browser's entry point needs is linked: the terminal layers
-# and the graph encoders stay out. The PNG encoder is not even compiled, as
-# it needs zlib. The display driver and the font are embedded in the
-# program's file system, in the current directory where the graphics layer
-# reads them.
+# The program's rooms are libraries, as in the terminal build (CMakeLists.txt
+# defines them), so that only what the browser's entry point needs is
+# linked: the terminal room is not even defined here, and the PNG encoder is
+# not compiled, as it needs zlib. The display driver and the font are
+# embedded in the program's file system, in the current directory where the
+# graphics layer reads them.
 
 set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
 
-set(WEB_SOURCES ${CORE_SOURCES})
-list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/png.cpp ${CMAKE_SOURCE_DIR}/platform/picture_file.cpp)
-
-# ProgramExit is an exception: Emscripten leaves exceptions off by default.
-add_compile_options(-fexceptions)
-
-add_library(core STATIC ${WEB_SOURCES})
-target_include_directories(core PUBLIC ${CMAKE_SOURCE_DIR})
-add_executable(antitrasformate ${BROWSER_SOURCES})
-target_link_libraries(antitrasformate PRIVATE core)
+add_executable(antitrasformate
+  ${CMAKE_SOURCE_DIR}/platform/browser/browser_io.cpp
+  ${CMAKE_SOURCE_DIR}/platform/browser/browser_main.cpp)
+# Of encode/, only the display rules (the picture at the canvas's size).
+target_link_libraries(antitrasformate PRIVATE browser main_loop encode)
 set_target_properties(antitrasformate PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${ANTI_WEB_DIR})

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "dialogue/main_loop.hpp"
-#include "platform/display_rules.hpp"
-#include "platform/framebuffer.hpp"
-#include "platform/image.hpp"
+#include "platform/encode/display_rules.hpp"
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
 #include "platform/io.hpp"
-#include "platform/picture.hpp"
+#include "platform/raster/picture.hpp"
 #include "platform/run_state.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/png.hpp"
+#include "platform/encode/png.hpp"
 #include "tests/support/png_reader.hpp"
 
 namespace testing_support {

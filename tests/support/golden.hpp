@@ -8,7 +8,7 @@
 //
 // To accept an intended change, run the tests with ANTI_UPDATE_GOLDEN=1 in the
 // environment: each golden test then writes its actual image over the golden
-// file (with the program's own encoder, platform/png.*) and passes. Look at
+// file (with the program's own encoder, platform/encode/png.*) and passes. Look at
 // the new images before committing them.
 #pragma once
 
@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "platform/framebuffer.hpp"
+#include "platform/raster/framebuffer.hpp"
 
 namespace testing_support {
 

@@ -1,4 +1,4 @@
-// Reads back the PNG files of the graph that platform/png.* writes: 640 x
+// Reads back the PNG files of the graph that platform/encode/png.* writes: 640 x
 // 480 pixels, palette colour at 4 bits per pixel. Any of the five row filters
 // is undone and the data may span several IDAT chunks, so a file saved again
 // by an image editor that keeps the format still reads; anything else (other
@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "platform/framebuffer.hpp"
-#include "platform/image.hpp"
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
 
 namespace testing_support {
 

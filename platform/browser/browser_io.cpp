@@ -1,0 +1,226 @@
+#include "platform/browser/browser_io.hpp"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/text/cp437.hpp"
+#include "platform/encode/display.hpp"
+#include "platform/encode/display_rules.hpp"
+#include "platform/encode/text_screen.hpp"
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
+#include "platform/browser/page_keys.hpp"
+#include "platform/raster/picture.hpp"
+#include "platform/run_state.hpp"
+
+// The page's side (Module.page in web/page.js). At each wait the program
+// hands the page what is to be shown, then awaits the next key's code
+// (page_keys.hpp); every array is copied or drawn by the page before the
+// call returns.
+//
+//   showScreen(cells, column, row)   cells: 4000 bytes, row after row, a code
+//                                    page 437 byte and an attribute byte for
+//                                    each of the 80 x 25 cells; the cursor's
+//                                    column and row, both from 1 (0: none)
+//   graphSize()                      the canvas the graph is drawn for, in
+//                                    device pixels: width * 65536 + height
+//   showGraph(image, frame)          image: the graph drawn at that size
+//                                    (ImageData of its RGBA pixels); frame:
+//                                    the 640 x 480 reference drawing
+//                                    (palette indices). A null image: the
+//                                    graph shown last, unchanged
+//   nextKey()                        the next key's code, or a code that is
+//                                    no key when the page wants the graph
+//                                    drawn again (a new canvas size)
+//   ended(code, why)                 the program has ended
+
+// clang-format off
+EM_JS(void, PageShowScreen, (const std::uint8_t* cells, int column, int row), {
+  Module.page.showScreen(HEAPU8.subarray(cells, cells + 4000), column, row);
+});
+
+EM_JS(int, PageGraphSize, (), { return Module.page.graphSize(); });
+
+EM_JS(void, PageShowGraph, (const std::uint8_t* rgba, int width, int height, const std::uint8_t* frame), {
+  const image = rgba ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height)
+                     : null;
+  Module.page.showGraph(image, HEAPU8.subarray(frame, frame + 640 * 480));
+});
+
+EM_ASYNC_JS(int, PageNextKey, (), { return await Module.page.nextKey(); });
+
+EM_JS(void, PageEnded, (int code, const char* why), { Module.page.ended(code, UTF8ToString(why)); });
+// clang-format on
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t CellBytes = static_cast<std::size_t>(ScreenColumns) * ScreenRows * 2;
+
+// The screen as the page reads it.
+std::array<std::uint8_t, CellBytes> FlatCells(const Screen& screen) {
+  std::array<std::uint8_t, CellBytes> flat{};
+  std::size_t i = 0;
+  for (const auto& line : screen.cells) {
+    for (const Cell& cell : line) {
+      flat[i++] = cell.ch;
+      flat[i++] = cell.attr;
+    }
+  }
+  return flat;
+}
+
+// An image in its palette's colours, 4 bytes a pixel (red, green, blue,
+// opaque), as a canvas takes them.
+void ToRgba(const Image& image, const Palette& palette, std::vector<std::uint8_t>& rgba) {
+  rgba.resize(image.pixels.size() * 4);
+  std::uint8_t* out = rgba.data();
+  for (std::uint8_t index : image.pixels) {
+    const Rgb c = palette[index & 15];
+    *out++ = c.r;
+    *out++ = c.g;
+    *out++ = c.b;
+    *out++ = 255;
+  }
+}
+
+class BrowserIo final : public Io {
+ public:
+  Key WaitKey(const Screen& screen, const Picture* picture) override {
+    NoteSessionPage(screen, picture);
+    for (;;) {
+      if (picture != nullptr) {
+        ShowGraph(*picture);
+      } else {
+        shown_ = false;
+        const auto cells = FlatCells(screen);
+        PageShowScreen(cells.data(), screen.column, screen.row);
+      }
+      if (const auto key = KeyFromPage(PageNextKey())) {
+        if (key->kind == KeyKind::Enter) page_noted_ = false;
+        return *key;
+      }
+    }
+  }
+
+  // Show before long work needs nothing here: the page paints only once the
+  // program waits again, and the work between two waits (the sampling and
+  // the graph) takes milliseconds.
+
+  void Finish(const Screen& screen) override {
+    session_ += TranscriptPage(screen);
+    const auto cells = FlatCells(screen);
+    PageShowScreen(cells.data(), 0, 0);
+  }
+
+  // The session's screens as text, as the terminal program writes them
+  // when its output is not a terminal (transcript_io.hpp): a page before
+  // each new input line, the graph as braille symbols with its texts.
+  const std::string& Session() const { return session_; }
+
+ private:
+  void NoteSessionPage(const Screen& screen, const Picture* picture) {
+    if (page_noted_) return;
+    page_noted_ = true;
+    session_ += picture != nullptr ? "\f\n" + EncodeTranscriptGraph(*picture) : TranscriptPage(screen);
+  }
+
+  // The graph drawn at the canvas's size; drawn again only when the canvas
+  // or the picture has changed since (a key typed while a graph is shown
+  // changes neither).
+  void ShowGraph(const Picture& picture) {
+    const int size = PageGraphSize();
+    const int width = size >> 16;
+    const int height = size & 0xFFFF;
+    const bool same = shown_ && width == width_ && height == height_ &&
+                      picture.frame.pixels == frame_.pixels && picture.palette == palette_ && picture.list == list_;
+    if (!same) {
+      const Image image = display_rules::PictureAtSize(picture, width, height);
+      ToRgba(image, picture.palette, rgba_);
+      width_ = image.width;
+      height_ = image.height;
+      frame_ = picture.frame;
+      palette_ = picture.palette;
+      list_ = picture.list;
+      shown_ = true;
+    }
+    PageShowGraph(same ? nullptr : rgba_.data(), width_, height_, frame_.pixels.data());
+  }
+
+  std::string session_;
+  bool page_noted_ = false;  // this line's page is in session_
+  bool shown_ = false;       // the graph below is on the page
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> rgba_;
+  Framebuffer frame_;
+  Palette palette_{};
+  DisplayList list_;
+};
+
+BrowserIo browser;
+
+// The kept picture of the graph on show, as RGBA for the page to encode.
+std::vector<std::uint8_t> kept_rgba;
+
+}  // namespace
+
+Io& StartBrowser() { return browser; }
+
+void EndBrowser(const Screen& screen, const ProgramExit& end) {
+  browser.Finish(screen);
+  PageEnded(end.code, end.why.c_str());
+}
+
+}  // namespace platform
+
+// For the page: the character shown for a code page 437 byte, and the 16
+// colours of the text screen as 0xRRGGBB, so that the page needs no tables
+// of its own.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int anti_cp437_unicode(int byte) {
+  return static_cast<int>(platform::Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+}
+
+EMSCRIPTEN_KEEPALIVE int anti_text_colour(int index) {
+  const platform::Rgb c = platform::StandardPalette[static_cast<std::size_t>(index) & 15];
+  return (c.r << 16) | (c.g << 8) | c.b;
+}
+
+// For the page's save buttons (web/save.js). While a graph is shown: its
+// number in the run (0 when none is shown); the graph drawn at width x
+// height as RGBA (4 bytes a pixel, row after row; null when none is
+// shown), kept until anti_graph_taken; and its samples as CSV: what --png
+// and --csv write. At any time: the session's screens as text. A text is
+// handed over as its address, its length from anti_text_length; both stay
+// valid until the program goes on.
+EMSCRIPTEN_KEEPALIVE int anti_graph_number() {
+  return platform::ShownPicture(platform::Run()) != nullptr ? platform::Run().kept.shown : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* anti_graph_rgba(int width, int height) {
+  const platform::Picture* picture = platform::ShownPicture(platform::Run());
+  if (picture == nullptr) return nullptr;
+  const platform::Image image = platform::display_rules::PictureAtSize(*picture, width, height);
+  platform::ToRgba(image, picture->palette, platform::kept_rgba);
+  return platform::kept_rgba.data();
+}
+
+// The page has taken the picture: its megabytes go back.
+EMSCRIPTEN_KEEPALIVE void anti_graph_taken() { std::vector<std::uint8_t>().swap(platform::kept_rgba); }
+
+EMSCRIPTEN_KEEPALIVE const char* anti_graph_csv() { return platform::Run().kept.samples.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE const char* anti_session_text() { return platform::browser.Session().c_str(); }
+
+EMSCRIPTEN_KEEPALIVE int anti_text_length(const char* text) {
+  return static_cast<int>(std::char_traits<char>::length(text));
+}
+
+}

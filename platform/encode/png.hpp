@@ -1,0 +1,24 @@
+// A 4-bit palette PNG of a picture of any size, and base64, for the kitty
+// graphics protocol. The image data go through zlib's deflate; every chunk
+// carries its CRC-32. No filtering: palette images compress best unfiltered,
+// and the graph's rows mostly repeat the row above, which deflate finds.
+#pragma once
+
+#include <string>
+
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
+
+namespace platform {
+
+// The PNG file, byte for byte: signature, IHDR (the image's size, bit depth
+// 4, colour type 3), PLTE (the 16 colours given), one IDAT, IEND.
+std::string EncodePalettePng(const ImageView& image, const Palette& colours);
+inline std::string EncodePalettePng(const Framebuffer& framebuffer, const Palette& colours) {
+  return EncodePalettePng(ViewOf(framebuffer), colours);
+}
+
+// Standard base64 (RFC 4648 alphabet, '=' padding, no line breaks).
+std::string Base64(const std::string& bytes);
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+// Drawing a display list again at the size it is shown, instead of scaling
+// the 640 x 480 framebuffer: every line keeps its weight and every text
+// stays legible at any size.
+//
+// Positions. Each axis maps the frame's coordinates by a piecewise-linear
+// function. With scale s = min(width / 640, height / 480):
+//   s >= 1   everything scales by s;
+//   s < 1    the margins around the plot area (the first filled bar of the
+//            list that is not the whole frame) keep their own size, since
+//            the texts there are never drawn smaller, and the plot area
+//            shrinks by what is left.
+// The graph fills width x height from the top left corner as far as its
+// shape allows; what is left is colour 0, the frame's screen colour.
+//
+// Weights. A one-pixel line is max(1, round(s)) pixels wide, a thick one
+// three times that; a bar covers what its corners map to, at least one
+// pixel. A text is drawn at max(1, s) times its size, its strokes as wide
+// as a one-pixel line.
+//
+// Texts. Each text keeps its centre's place, then
+//   - stays clear of every thick line (the frame, the zero lines) it lies
+//     beside, by at least its distance from that line on the frame, when
+//     that distance is below the text's height;
+//   - stays inside the picture;
+//   - is pushed apart (by up to half a text's height) from any text it
+//     stood apart from on the frame.
+// So at small sizes the captions and range ends stay beside their frame and
+// apart from each other.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "platform/raster/display_list.hpp"
+#include "platform/raster/image.hpp"
+
+namespace platform {
+
+// An increasing piecewise-linear map from frame coordinates to target
+// coordinates, through its knots (frame, target); beyond the last knot it
+// goes on with the last piece's slope.
+struct AxisMap {
+  std::vector<std::pair<double, double>> knots;
+  double operator()(double u) const;
+};
+
+struct Box {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double Width() const { return right - left; }
+  double Height() const { return bottom - top; }
+};
+
+// How the list is drawn into a target of a given size.
+struct ScaledLayout {
+  int width = 0, height = 0;  // the target
+  double scale = 1;           // s
+  AxisMap x, y;
+  int line_width = 1;   // across a one-pixel line
+  int thick_width = 3;  // across a thick line
+  double text_scale = 1;
+};
+
+// The layout for a width x height target (both at least 1).
+ScaledLayout LayoutForSize(const DisplayList& list, int width, int height);
+
+// A text to place: its box on the frame, the part of that box its ink can
+// take (a text's box ends in a blank column and row), its size at the
+// target, and how far its ink lies inside its box there, per side.
+struct TextItem {
+  Box reference;
+  Box ink;
+  double width = 0, height = 0;
+  Box inset;
+};
+// Something the texts keep clear of: a thick line, on the frame and at the
+// target.
+struct Obstacle {
+  Box reference;
+  Box target;
+};
+// Where each text goes, by the rules above; distances on the frame count
+// `gap_scale` times at the target.
+std::vector<Box> PlaceTexts(const std::vector<TextItem>& items, const std::vector<Obstacle>& obstacles,
+                            const AxisMap& x, const AxisMap& y, double gap_scale, const Box& bounds);
+
+// The box of a text command on the frame, and the part of it that its ink
+// can take.
+Box ReferenceTextBox(const DisplayList& list, const DrawCommand& text);
+Box InkBox(const DisplayList& list, const DrawCommand& text);
+
+// The plot area of the list (see above); false when it has none.
+bool FindPlotArea(const DisplayList& list, Box& area);
+
+// One bar or line of the list drawn onto the canvas by `layout`, in
+// `colour`.
+void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Canvas canvas, std::uint8_t colour);
+// The texts of the list as DrawScaled places them: each text_scale times
+// its size, its ink one text pixel short of its box's end.
+std::vector<TextItem> ScaledTextItems(const DisplayList& list, const ScaledLayout& layout);
+// The thick lines of the list, on the frame and where `layout` draws them.
+std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& layout);
+
+// Draws the whole list onto the canvas (of layout.width x layout.height).
+void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canvas);
+// The list drawn into a new width x height image.
+Image DrawAtSize(const DisplayList& list, int width, int height);
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#!/usr/bin/python3
+"""The house rules on the program's includes (scripts/include_table): they
+hold for the sources as they are, and each kind of break is caught."""
+
+import importlib.machinery
+import importlib.util
+import os
+import shutil
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+_loader = importlib.machinery.SourceFileLoader("include_table", os.path.join(ROOT, "scripts", "include_table"))
+_spec = importlib.util.spec_from_loader("include_table", _loader)
+include_table = importlib.util.module_from_spec(_spec)
+_loader.exec_module(include_table)
+
+
+class IncludeRulesTest(unittest.TestCase):
+
+    def test_the_sources_keep_the_rules(self):
+        includes, lines = include_table.survey()
+        self.assertEqual(include_table.faults(includes, lines), [])
+        self.assertEqual(set(lines), {room for _, room in include_table.ROOMS}, "every room has files")
+
+    def test_every_kind_of_break_is_caught(self):
+        # (file, its text, a word the fault must name)
+        cases = [
+            ("functions/leak.cpp", '#include "platform/io.hpp"\n', "functions/leak.cpp (functions) includes"),
+            ("platform/encode/leak.cpp", '#include "platform/terminal/signals.hpp"\n', "(encode) includes"),
+            ("platform/browser/leak.cpp", '#include "platform/encode/png.hpp"\n', "of encode only"),
+            ("plot/leak.cpp", '#include "response/interval.hpp"\n', "of response only"),
+            ("platform/raster/leak.cpp", "#include <termios.h>\n", "<termios.h>"),
+            ("dialogue/leak.cpp", '#include "dialogue/missing.hpp"\n', "does not exist"),
+        ]
+        for path, text, word in cases:
+            with self.subTest(path=path):
+                folder = tempfile.mkdtemp(prefix="anti-house-")
+                self.addCleanup(shutil.rmtree, folder, True)
+                for name in include_table.FOLDERS:
+                    shutil.copytree(os.path.join(ROOT, name), os.path.join(folder, name))
+                with open(os.path.join(folder, path), "w") as f:
+                    f.write(text)
+                includes, lines = include_table.survey(folder)
+                found = include_table.faults(includes, lines, folder)
+                self.assertEqual(len(found), 1, found)
+                self.assertIn(word, found[0])
+
+    def test_a_room_over_a_third_is_caught(self):
+        found = include_table.faults([], {"raster": 40, "text": 30, "plot": 30})
+        self.assertEqual(len(found), 1)
+        self.assertIn("room raster holds 40", found[0])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
