@@ -1,5 +1,5 @@
 """--png FILE and --csv FILE on the real binary, in a scripted session of
-two graphs (the interval changed once): the pictures at 1280 x 960, the
+two graphs (the interval changed once), and in a terminal: the pictures at 1280 x 960, the
 samples of each graph in full, the dialogue itself unchanged; a file that
 cannot be written, and options that are wrong."""
 import math
@@ -12,7 +12,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import BINARY, DEFAULT_TIMEOUT, ENV, MINIMAL_CYCLE_LINES, RESOURCES  # noqa: E402
+from harness import (BINARY, DEFAULT_TIMEOUT, ENV, MINIMAL_CYCLE, MINIMAL_CYCLE_LINES, RESOURCES,  # noqa: E402
+                     Tmux, run_script)
 
 # The minimal cycle (1/(S + 1), final instant 1), then the interval changed
 # to 2 for a second graph.
@@ -66,6 +67,22 @@ class KeptGraphsTest(unittest.TestCase):
                 self.assertAlmostEqual(t, final * i / 200, delta=1e-15)
                 self.assertAlmostEqual(f1, math.exp(-t), delta=1e-15)
             self.assertEqual(rows[-1][0], final)
+
+    def test_in_a_terminal_the_graph_is_kept_too(self):
+        # The program with its options, through a script: the harness runs
+        # a program without arguments.
+        wrapper = self.path("with-options")
+        with open(wrapper, "w") as f:
+            f.write("#!/bin/sh\nexec %s --png %s --csv %s\n" % (BINARY, self.path("g.png"), self.path("d.csv")))
+        os.chmod(wrapper, 0o755)
+        with Tmux(binary=wrapper) as term:
+            run_script(term, MINIMAL_CYCLE + [("Vuoi continuare (S/N) ? : ", "N")])
+            self.assertEqual(term.wait_exit(), 0, term.text())
+            self.assertEqual(term.stty_before(), term.stty_after())
+        self.assertEqual(png_size(self.path("g.png")), ((1280, 960), b"\x04\x03"))
+        with open(self.path("d.csv")) as f:
+            self.assertEqual(len(f.read().split("\n")), 203)  # header, 201 instants, the last line end
+        self.assertEqual(sorted(os.listdir(self.dir)), ["d.csv", "g.png", "with-options"])
 
     def test_a_file_that_cannot_be_written_fails_the_run_at_its_end(self):
         plain = run()
