@@ -1,7 +1,7 @@
 """--png FILE and --csv FILE on the real binary, in a scripted session of
-two graphs (the interval changed once), and in a terminal: the pictures at 1280 x 960, the
-samples of each graph in full, the dialogue itself unchanged; a file that
-cannot be written, and options that are wrong."""
+two graphs (the interval changed once) and in a terminal: the pictures at
+1280 x 960, the samples of each graph in full, the dialogue itself
+unchanged; a file that cannot be written, and options that are wrong."""
 import math
 import os
 import shutil
