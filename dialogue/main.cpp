@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   platform::GraphFileNames kept;
   std::string error;
   if (platform::TakeGraphFileOptions(arguments, kept, error) && !arguments.empty()) {
-    error = "unknown argument " + arguments[0];
+    error = "opzione sconosciuta: " + arguments[0];
   }
   if (!error.empty()) {
     std::fprintf(stderr, "antitrasformate: %s\n", error.c_str());

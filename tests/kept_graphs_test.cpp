@@ -41,9 +41,10 @@ TEST(GraphFileOptions, TakesItsOptionsAndLeavesTheRest) {
       {{"--csv=d.csv", "--png=g.png"}, true, "g.png", "d.csv", "", {}},
       {{"F1", "--png", "--csv", "x"}, true, "--csv", "", "", {"F1", "x"}},  // a file may look like an option
       {{"--expand", "--csv", "d.csv", "2"}, true, "", "d.csv", "", {"--expand", "2"}},
-      {{"--png"}, false, "", "", "--png needs a file name", {}},
-      {{"--csv="}, false, "", "", "--csv needs a file name", {}},
-      {{"--png", "a", "--png=b"}, false, "", "", "--png given twice", {}},
+      {{"--png"}, false, "", "", "l'opzione --png vuole il nome di un file", {}},
+      {{"--csv="}, false, "", "", "l'opzione --csv vuole il nome di un file", {}},
+      {{"--png", "a", "--png=b"}, false, "", "", "l'opzione --png è data due volte", {}},
+      {{"--csv", "d", "--", "--png", "x"}, true, "", "d", "", {"--", "--png", "x"}},  // the rest's after "--"
       {{"--pngx", "a"}, true, "", "", "", {"--pngx", "a"}},
   };
   for (const auto& c : cases) {

@@ -13,13 +13,18 @@ bool TakeGraphFileOptions(std::vector<std::string>& arguments, GraphFileNames& f
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    // "--" ends the options: it and all that follows are the rest's.
+    if (argument == "--") {
+      rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+      break;
+    }
     bool taken = false;
     for (std::size_t k = 0; k < 2 && !taken; ++k) {
       const std::string option = options[k].option;
       std::string file;
       if (argument == option) {
         if (i + 1 == arguments.size()) {
-          error = option + " needs a file name";
+          error = "l'opzione " + option + " vuole il nome di un file";
           return false;
         }
         file = arguments[++i];
@@ -29,11 +34,11 @@ bool TakeGraphFileOptions(std::vector<std::string>& arguments, GraphFileNames& f
         continue;
       }
       if (file.empty()) {
-        error = option + " needs a file name";
+        error = "l'opzione " + option + " vuole il nome di un file";
         return false;
       }
       if (given[k]) {
-        error = option + " given twice";
+        error = "l'opzione " + option + " è data due volte";
         return false;
       }
       given[k] = true;

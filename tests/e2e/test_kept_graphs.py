@@ -95,9 +95,9 @@ class KeptGraphsTest(unittest.TestCase):
                          % (missing, self.path("no/such/grafico-2.png")))
 
     def test_wrong_options_end_the_run_before_it_starts(self):
-        for options, why in ((["--png"], "--png needs a file name"),
-                             (["--csv", "a", "--csv", "b"], "--csv given twice"),
-                             (["--nonsense"], "unknown argument --nonsense")):
+        for options, why in ((["--png"], "l'opzione --png vuole il nome di un file"),
+                             (["--csv", "a", "--csv", "b"], "l'opzione --csv è data due volte"),
+                             (["--nonsense"], "opzione sconosciuta: --nonsense")):
             with self.subTest(options=options):
                 code, out, err = run(*options)
                 self.assertEqual((code, out, err), (2, "", "antitrasformate: %s\n" % why))
