@@ -11,7 +11,9 @@
 // scrolls: when the next term would push the prompt below row 23, the page
 // ends before it, with its empty row and prompt, and the listing goes on, on
 // a new page with the same heading. A term too tall for any page starts a
-// page of its own and breaks between its components, three rows at a time. Rows are counted by
+// page of its own and breaks between its components, three rows at a time;
+// the component that opens the next page shows the term's fraction again.
+// Rows are counted by
 // where the cursor really gets to, so lines that run past column 80 and take
 // two or three rows are counted as such.
 #include "functions/listing.hpp"
@@ -82,11 +84,15 @@ class TrinomialPages {
   explicit TrinomialPages(int s) : s_(s) { Start(); }
 
   void Add(const TrinomialTransformText& text) {
-    const std::span<const std::string> lines(text.Lines.data(), static_cast<std::size_t>(text.LineCount));
+    const auto count = static_cast<std::size_t>(text.LineCount);
+    const std::span<const std::string> lines(text.Lines.data(), count);
+    const std::span<const std::string> withFraction(text.LinesWithFraction.data(), count);
     if (!Fits(lines)) Break();
     for (std::size_t first = 0; first < lines.size(); first += ComponentLines) {
-      const std::span<const std::string> component = lines.subspan(first, ComponentLines);
-      if (!Fits(component)) Break();
+      std::span<const std::string> component = lines.subspan(first, ComponentLines);
+      // A component that goes on on a new page takes the term's fraction
+      // with it.
+      if (!Fits(component) && Break()) component = withFraction.subspan(first, ComponentLines);
       for (const std::string& line : component) WriteLine(line);
       empty_ = false;
     }
@@ -108,11 +114,12 @@ class TrinomialPages {
   static bool Fits(std::span<const std::string> lines) { return RowAfterWriting(lines) + 1 <= LastPromptRow; }
 
   // A new page, unless this one holds nothing yet: what does not fit on an
-  // empty page is written there all the same.
-  void Break() {
-    if (empty_) return;
+  // empty page is written there all the same. True when a page began.
+  bool Break() {
+    if (empty_) return false;
     Close();
     Start();
+    return true;
   }
 
   int s_;

@@ -54,11 +54,15 @@ TrinomialTransformText TrinomialTransformLines(const TrinomialTerm& term) {
   for (int i = 0; i < term.ComponentCount; ++i) {
     const TrinomialComponent& c = term.Components[static_cast<std::size_t>(i)];
     const ComponentParts parts = ListedAsSineForm(term) ? SineFormParts(c) : ExactParts(term, c);
-    std::string* line = &text.Lines[static_cast<std::size_t>(text.LineCount)];
+    const auto at = static_cast<std::size_t>(text.LineCount);
+    std::string* line = &text.Lines[at];
+    std::string* withFraction = &text.LinesWithFraction[at];
+    const std::string link = i == 0 ? "  --->  -------" : "     +  -------";
+    withFraction[0] = numerator + "                  1";
+    withFraction[1] = std::string(21, '-') + link + parts.Function;
+    withFraction[2] = FactorialLine(denominator + "         ", parts);
     if (i == 0) {
-      line[0] = numerator + "                  1";
-      line[1] = std::string(21, '-') + "  --->  -------" + parts.Function;
-      line[2] = FactorialLine(denominator + "         ", parts);
+      for (int l = 0; l < 3; ++l) line[l] = withFraction[l];
     } else {
       line[0] = std::string(32, ' ') + "1";
       line[1] = std::string(26, ' ') + "+  -------" + parts.Function;

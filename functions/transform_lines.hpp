@@ -45,6 +45,16 @@
 // "S^2+"/"S^2-" (M) and "*t+"/"*t-" (the phase), the plus for 0 and above.
 // fix, sci and int are FixedText, ScientificText and IntegerText.
 //
+// A further component that opens a page of its own writes the fraction's
+// three left parts again in place of the blanks, so that the page says
+// which term goes on:
+//
+//    2.0*S-  1.0                  1
+// ---------------------     +  -------*t^(3)* 3.704E-02*e^( 2.000E+00*t)
+// (S^2-  1.0*S-  2.0)^4         (4-1)!
+//
+// (Only a term with real roots and k ≥ 4 is taller than a page.)
+//
 // A term takes 3 lines per component: complex roots 3k, real roots 6k (up to
 // 30 lines, more than a page holds for k ≥ 4: a page may break between any
 // two components, that is after any multiple of 3 lines), double root 6.
@@ -61,6 +71,11 @@ struct TrinomialTransformText {
   int LineCount = 0;
   // Code page 437 texts, without line ends; lines 0 … LineCount − 1 are used.
   std::array<std::string, MaxTrinomialTransformLines> Lines;
+  // The same lines with the term's fraction again on the left of every
+  // further component, for the component that opens a new page when a term
+  // breaks between pages: its "+" keeps column 27, the fraction's parts
+  // stand in the blanks before it.
+  std::array<std::string, MaxTrinomialTransformLines> LinesWithFraction;
 };
 
 // All lines of a term: the fraction's three left parts with the first

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "functions/factorial_power.hpp"
@@ -19,6 +20,26 @@ std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
 // x, with a negative zero turned into +0, so that no text shows "-0.0".
 Real WithoutNegativeZero(Real x) { return x + 0.0; }
+
+// A sum whose value lies within the rounding error of the terms that made
+// it is taken as exactly 0: the truth it stands for is almost always an
+// exact cancellation (f(0) = 0, a numerator that cancels a root), and the
+// few units in the last place that the arithmetic leaves would be printed
+// as a term of their own. size is the sum of the magnitudes of the summed
+// terms; each of them carries at most a few dozen roundings.
+constexpr Real CancellationTolerance = 64 * std::numeric_limits<Real>::epsilon();
+
+Real WithoutRoundingNoise(Real value, Real size) {
+  return std::isfinite(size) && std::fabs(value) <= CancellationTolerance * size ? 0.0 : value;
+}
+
+// The phase of sine·sin(x) + cosine·cos(x) written as one sine, in (−π, π]:
+// the analysis's five tests, with double-precision angles, and a phase that
+// would lie above π (both factors negative) taken 2π lower.
+Real ComponentPhase(Real sine, Real cosine) {
+  if (sine < 0 && cosine < 0) return std::atan(cosine / sine) - std::numbers::pi;
+  return PhaseOf(sine, cosine, std::numbers::pi / 2, std::numbers::pi);
+}
 
 // C(k + n − 1, n) for the small arguments that occur.
 Real Binomial(int k, int n) {
@@ -66,17 +87,17 @@ std::array<Pair, MaxTrinomialMult> InverseCoefficients(int k, Real rho, bool ima
 std::array<Pair, MaxTrinomialMult> ResidueFactors(int k, Real b, Real e, Real rho, bool imaginary) {
   const std::array<Pair, MaxTrinomialMult> a = InverseCoefficients(k, rho, imaginary);
   // B·ρ + E: B·i·Omega + E for complex roots.
-  const Pair lead = imaginary ? Pair{e, b * rho} : Pair{b * rho + e, 0};
+  const Pair lead = imaginary ? Pair{e, b * rho}
+                              : Pair{WithoutRoundingNoise(b * rho + e, std::fabs(b * rho) + std::fabs(e)), 0};
   std::array<Pair, MaxTrinomialMult> c{};
   for (int m = 0; m < k; ++m) {
     const Pair& x = a[Index(k - 1 - m)];
-    Pair value{lead.re * x.re - lead.im * x.im, lead.re * x.im + lead.im * x.re};
-    if (k - 2 - m >= 0) {
-      const Pair& y = a[Index(k - 2 - m)];
-      value.re += b * y.re;
-      value.im += b * y.im;
-    }
-    c[Index(m)] = value;
+    const Pair y = k - 2 - m >= 0 ? a[Index(k - 2 - m)] : Pair{};
+    // lead·x + B·y, each part with the magnitudes of the products it sums.
+    const Real re[] = {lead.re * x.re, -(lead.im * x.im), b * y.re};
+    const Real im[] = {lead.re * x.im, lead.im * x.re, b * y.im};
+    c[Index(m)] = {WithoutRoundingNoise((re[0] + re[1]) + re[2], std::fabs(re[0]) + std::fabs(re[1]) + std::fabs(re[2])),
+                   WithoutRoundingNoise((im[0] + im[1]) + im[2], std::fabs(im[0]) + std::fabs(im[1]) + std::fabs(im[2]))};
   }
   return c;
 }
@@ -99,11 +120,13 @@ void MakeComplexComponents(TrinomialTerm& term, const SineForm& form) {
   for (int m = 0; m < k; ++m) {
     // 2·Re[c·e^(i·Omega·t)] = 2·Re c·cos(Omega·t) − 2·Im c·sin(Omega·t).
     const Real sine = WithoutNegativeZero(-2.0 * c[Index(m)].im);
-    const Real cosine = WithoutNegativeZero(2.0 * c[Index(m)].re);
+    // The term's value at t = 0 is the first component's cosine factor, and
+    // it is 0 whenever k ≥ 2 (the numerator's degree is below the
+    // denominator's by 2k − 1 ≥ 3): that phase is exactly 0 or π.
+    const Real cosine = m == 0 && k >= 2 ? 0.0 : WithoutNegativeZero(2.0 * c[Index(m)].re);
     term.SineFactor[Index(m)] = sine;
     term.CosineFactor[Index(m)] = cosine;
-    AddComponent(term, m, std::hypot(sine, cosine), term.Alpha, term.Omega,
-                 PhaseOf(sine, cosine, std::numbers::pi / 2, std::numbers::pi));
+    AddComponent(term, m, std::hypot(sine, cosine), term.Alpha, term.Omega, ComponentPhase(sine, cosine));
   }
   if (k == 1) {
     // The analysis's own sine form, to the last bit.
@@ -258,7 +281,8 @@ TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
   const SineForm form = AnalysePair(M, N, B, C);
   term.Alpha = form.Alpha;
   term.Omega = form.Omega;
-  term.E = WithoutNegativeZero(C - (Negated(term.Alpha) * B));
+  term.E = WithoutNegativeZero(
+      WithoutRoundingNoise(C - (Negated(term.Alpha) * B), std::fabs(C) + std::fabs(term.Alpha * B)));
   term.Q = WithoutNegativeZero(Negated(term.Discriminant) / 4.0);
   term.Form = FormOf(term, k, form);
   switch (term.Kind) {
@@ -301,4 +325,24 @@ TrinomialExponents ScanExponents(const TrinomialTerm& term) {
     exponents.Values = {term.Alpha, 0};
   }
   return exponents;
+}
+
+bool GrowsLikeAPowerOfT(const TrinomialTerm& term) {
+  for (int i = 0; i < term.ComponentCount; ++i) {
+    const TrinomialComponent& c = term.Components[Index(i)];
+    if (c.Exponent == 0 && c.Power >= 1 && c.Coefficient != 0) return true;
+  }
+  return false;
+}
+
+Growth FastestGrowth(const TrinomialTerm& term) {
+  Growth fastest{term.Alpha, 0};
+  bool any = false;
+  for (int i = 0; i < term.ComponentCount; ++i) {
+    const TrinomialComponent& c = term.Components[Index(i)];
+    const Growth growth{c.Exponent, c.Power};
+    if (c.Coefficient != 0 && (!any || FasterThan(growth, fastest))) fastest = growth;
+    any = any || c.Coefficient != 0;
+  }
+  return fastest;
 }

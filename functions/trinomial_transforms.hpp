@@ -25,9 +25,11 @@
 // residue c_m of the pole Alpha + i·Omega (the term's value is
 // 2·Re[Σ t^m/m!·c_m·e^((Alpha+i·Omega)·t)]): A_m·cos φ_m = −2·Im c_m (the
 // factor of the sine), A_m·sin φ_m = 2·Re c_m (the factor of the cosine), and
-// φ_m is chosen by the analysis's five tests on these two values, so it lies
-// in (−π/2, 3π/2) (with π and π/2 to double precision; for k = 1 with the
-// analysis's own 40-bit constants). The roots of a RealRoots term are computed without
+// φ_m lies in (−π, π] (for the sine form of k = 1 the analysis's own phase,
+// in (−π/2, 3π/2), with its 40-bit constants). Every residue factor that lies
+// within the rounding error of the products it sums is exactly 0, and so is
+// the first cosine factor for k ≥ 2 (the term is 0 at t = 0): a coefficient
+// that is truly 0 reads 0, and such a phase exactly 0 or π. The roots of a RealRoots term are computed without
 // cancellation: the root of larger magnitude as Alpha ± Omega, the other as
 // N divided by it (the product of the roots is N).
 //
@@ -137,3 +139,23 @@ struct TrinomialExponents {
   std::array<Real, 2> Values{};
 };
 TrinomialExponents ScanExponents(const TrinomialTerm& term);
+
+// How fast a part t^Power·e^(Exponent·t) grows: by its exponent first, then
+// by its power of t.
+struct Growth {
+  Real Exponent = 0;
+  int Power = 0;
+};
+inline bool FasterThan(const Growth& a, const Growth& b) {
+  return a.Exponent > b.Exponent || (a.Exponent == b.Exponent && a.Power > b.Power);
+}
+// The growth of the term's fastest component whose coefficient is not 0
+// (Alpha and 0 for a term that is 0).
+Growth FastestGrowth(const TrinomialTerm& term);
+
+// The term has a component t^m·e^(0·t) (times a sine for an undamped pair)
+// with m ≥ 1 and a coefficient that is not 0: it grows like t^m although no
+// exponent lies above 0. So do a repeated undamped pair (M = 0, N > 0), and
+// a double or real root at 0 of order 2 or more (N = 0) whose part there is
+// not cancelled.
+bool GrowsLikeAPowerOfT(const TrinomialTerm& term);

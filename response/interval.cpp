@@ -37,6 +37,13 @@ void ScanValue(Real x, PoleScan& scan) {
     scan.MinMagnitude = magnitude;
 }
 
+// R·t^(k−1)/(k−1)! at a pole of exactly 0 grows without bound from k = 2
+// on (the ramp of 1/S², for one), unless R is 0; a step (k = 1) does not.
+bool RealPoleGrowsLikeAPowerOfT(int j, int s) {
+  const FunctionStoreRecord& store = FunctionStore;
+  return store.Pole(j, s) == 0 && store.PoleMult(j, s) >= 2 && store.Residue(j, s) != 0;
+}
+
 Real FinalInstantBound(const PoleScan& scan) { return 10.0 / scan.MinMagnitude; }
 
 // Reads the final instant into TimeGrid[200] on the prompt row, until it lies
@@ -58,12 +65,17 @@ PoleScan ScanPoles() {
   const FunctionStoreRecord& store = FunctionStore;
   for (int s = 1; s <= store.NumFunctions; ++s) {
     const auto index = static_cast<std::size_t>(s);
-    for (int j = 1; j <= store.NumRealPoles[index]; ++j) ScanValue(store.Pole(j, s), scan);
+    for (int j = 1; j <= store.NumRealPoles[index]; ++j) {
+      ScanValue(store.Pole(j, s), scan);
+      if (RealPoleGrowsLikeAPowerOfT(j, s)) scan.Divergence = 'S';
+    }
     // Alpha for a pair of complex roots or a double root, both roots for
     // two real roots.
     for (int j = 1; j <= store.NumTrinomials[index]; ++j) {
-      const TrinomialExponents exponents = ScanExponents(StoredTrinomialTerm(j, s));
+      const TrinomialTerm& term = StoredTrinomialTerm(j, s);
+      const TrinomialExponents exponents = ScanExponents(term);
       for (int e = 0; e < exponents.Count; ++e) ScanValue(exponents.Values[static_cast<std::size_t>(e)], scan);
+      if (GrowsLikeAPowerOfT(term)) scan.Divergence = 'S';
     }
   }
   if (scan.MinMagnitude == MagnitudeStart) scan.MinMagnitude = 1.0;

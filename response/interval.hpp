@@ -5,7 +5,8 @@
 #include "dialogue/real.hpp"
 
 // What the scan of the poles finds: whether some term grows without bound
-// ('S') or none does ('N'), and the smallest magnitude above 1e-6 among the
+// ('S': an exponent above 0, or a term of order 2 or more at 0 or on the
+// imaginary axis, which grows like a power of t) or none does ('N'), and the smallest magnitude above 1e-6 among the
 // real poles and the exponents of the complex-pair terms of all entered
 // functions (Alpha, or both roots of a trinomial with two real roots; 1.0
 // when none qualifies). The final instant stays below 10 / MinMagnitude.

@@ -12,8 +12,10 @@
 //
 // Nothing here guards the range of Real. A fast term can take its exponential
 // beyond it before the end of the interval: the sample then becomes what IEEE
-// arithmetic gives (0 for a vanishing term, +-inf or NaN for a growing one),
-// with no trap, and the graph leaves such samples out of its range. A term
+// arithmetic gives (0 for a vanishing term, +-inf for a growing one), with no
+// trap, and the graph draws such samples at the edge of its range. Where two
+// growing terms of opposite signs would give inf - inf, the sample is the
+// infinity of the one that grows fastest (see TermSum). A term
 // whose coefficient is zero is zero at every instant, however fast its
 // exponential grows: it never turns the sum into NaN.
 #include "response/sampling.hpp"
@@ -79,25 +81,58 @@ struct FunctionTrinomials {
   int Function = 0;
   int Count = 0;
   std::array<const TrinomialTerm*, MaxTerms> Terms{};
+  std::array<Growth, MaxTerms> Growths{};
 };
 
 void MakeTrinomials(int s, FunctionTrinomials& made) {
   made.Function = s;
   made.Count = Store().NumTrinomials[static_cast<std::size_t>(s)];
-  for (int j = 1; j <= made.Count; ++j) made.Terms[static_cast<std::size_t>(j - 1)] = &StoredTrinomialTerm(j, s);
-}
-
-void AddRealPoleTerms(int s, Real t, Real& response) {
-  for (int j = 1; j <= Store().NumRealPoles[static_cast<std::size_t>(s)]; ++j)
-    response = RealPoleTerm(j, s, t) + response;
-}
-
-void AddTrinomialTerms(const FunctionTrinomials& made, Real t, Real& response) {
   for (int j = 1; j <= made.Count; ++j) {
-    const TrinomialTerm& term = *made.Terms[static_cast<std::size_t>(j - 1)];
-    const Real v =
-        term.Form == TrinomialForm::SineForm ? SineFormTerm(j, made.Function, t) : EvaluateTrinomialTerm(term, t);
-    response = v + response;
+    const auto index = static_cast<std::size_t>(j - 1);
+    made.Terms[index] = &StoredTrinomialTerm(j, s);
+    made.Growths[index] = FastestGrowth(*made.Terms[index]);
+  }
+}
+
+// The sum of one function's terms at one instant, each added as term +
+// previous value, and the fastest of the terms that have left the range of
+// double. Two such terms of opposite signs make the sum NaN (inf - inf); the
+// sample then goes to the edge of the one that dominates, as a single term
+// beyond the range takes it there.
+class TermSum {
+ public:
+  void Add(Real v, const Growth& growth) {
+    value_ = v + value_;
+    if (std::isinf(v) && (!overflowed_ || FasterThan(growth, fastest_))) {
+      fastest_ = growth;
+      edge_ = v;
+      overflowed_ = true;
+    }
+  }
+  Real Value() const { return std::isnan(value_) && overflowed_ ? edge_ : value_; }
+
+ private:
+  Real value_ = 0;
+  bool overflowed_ = false;
+  Growth fastest_;
+  Real edge_ = 0;
+};
+
+void AddRealPoleTerms(int s, Real t, TermSum& sum) {
+  const FunctionStoreRecord& store = Store();
+  for (int j = 1; j <= store.NumRealPoles[static_cast<std::size_t>(s)]; ++j)
+    sum.Add(RealPoleTerm(j, s, t), {store.Pole(j, s), store.PoleMult(j, s) - 1});
+}
+
+void AddTrinomialTerms(const FunctionTrinomials& made, Real t, TermSum& sum) {
+  for (int j = 1; j <= made.Count; ++j) {
+    const auto index = static_cast<std::size_t>(j - 1);
+    const TrinomialTerm& term = *made.Terms[index];
+    if (term.Form == TrinomialForm::SineForm) {
+      sum.Add(SineFormTerm(j, made.Function, t), {Store().Alpha(j, made.Function), 0});
+    } else {
+      sum.Add(EvaluateTrinomialTerm(term, t), made.Growths[index]);
+    }
   }
 }
 
@@ -119,11 +154,13 @@ void SampleResponses() {
   for (int i = 0; i <= last; ++i) {
     const auto index = static_cast<std::size_t>(i);
     const Real t = TimeGrid[index];
-    Response1[index] = 0;
-    Response2[index] = 0;
-    AddRealPoleTerms(1, t, Response1[index]);
-    if (two) AddRealPoleTerms(2, t, Response2[index]);
-    AddTrinomialTerms(first, t, Response1[index]);
-    if (two) AddTrinomialTerms(second, t, Response2[index]);
+    TermSum sum1;
+    TermSum sum2;
+    AddRealPoleTerms(1, t, sum1);
+    if (two) AddRealPoleTerms(2, t, sum2);
+    AddTrinomialTerms(first, t, sum1);
+    if (two) AddTrinomialTerms(second, t, sum2);
+    Response1[index] = sum1.Value();
+    Response2[index] = sum2.Value();
   }
 }

@@ -187,6 +187,53 @@ TEST(ScanPoles, BothRootsOfATrinomialWithRealRootsCount) {
   }
 }
 
+// A term of order 2 or more on the imaginary axis grows like a power of t:
+// it warns though no exponent lies above 0; a step and a sine do not.
+TEST(ScanPoles, GrowthLikeAPowerOfTWarns) {
+  struct RealPole {
+    Real pole, residue;
+    int k;
+  };
+  struct Case {
+    const char* name;
+    std::vector<RealPole> poles;
+    std::vector<testing_support::TypedTrinomial> trinomials;  // M, N, k, B, C
+    char divergence;
+  };
+  const std::vector<Case> cases = {
+      {"1/S^2, the ramp t", {{0, 1, 2}}, {}, 'S'},
+      {"-2/S^5", {{0, -2, 5}}, {}, 'S'},
+      {"1/S, a step", {{0, 1, 1}}, {}, 'N'},
+      {"0/S^2", {{0, 0, 2}}, {}, 'N'},
+      {"1/(S + 1)^2", {{-1, 1, 2}}, {}, 'N'},
+      {"S/(S^2 + 1)^2, t sin(t)/2", {}, {{0, 1, 2, 1, 0}}, 'S'},
+      {"1/(S^2 + 4)^3", {}, {{0, 4, 3, 0, 1}}, 'S'},
+      {"1/(S^2 + 1), a sine", {}, {{0, 1, 1, 0, 1}}, 'N'},
+      {"0/(S^2 + 1)^2", {}, {{0, 1, 2, 0, 0}}, 'N'},
+      {"1/(S^2 + 0.2 S + 1)^2, damped", {}, {{0.2, 1, 2, 0, 1}}, 'N'},
+      // S² as a trinomial: 1/S² is the ramp, S/S² = 1/S the step.
+      {"1/S^2 as a trinomial", {}, {{0, 0, 1, 0, 1}}, 'S'},
+      {"S/S^2 as a trinomial", {}, {{0, 0, 1, 1, 0}}, 'N'},
+      // S(S + 2): the root 0 of order 2 carries t·e^(0·t); (S + 2)/(S(S + 2))^2
+      // keeps it, S/(S(S + 2))^2 = 1/(S (S + 2)^2) does not.
+      {"(S + 2)/(S^2 + 2 S)^2", {}, {{2, 0, 2, 1, 2}}, 'S'},
+      {"S/(S^2 + 2 S)^2", {}, {{2, 0, 2, 1, 0}}, 'N'},
+  };
+  for (const Case& c : cases) {
+    FreshConsole();
+    FunctionStore.NumFunctions = 1;
+    FunctionStore.NumRealPoles[1] = static_cast<std::int16_t>(c.poles.size());
+    for (std::size_t i = 0; i < c.poles.size(); ++i) {
+      const int j = static_cast<int>(i) + 1;
+      FunctionStore.Pole(j, 1) = c.poles[i].pole;
+      FunctionStore.Residue(j, 1) = c.poles[i].residue;
+      FunctionStore.PoleMult(j, 1) = static_cast<std::int16_t>(c.poles[i].k);
+    }
+    testing_support::EnterTrinomials(1, c.trinomials);
+    EXPECT_EQ(ScanPoles().Divergence, c.divergence) << c.name;
+  }
+}
+
 // The graph reads its display driver and font from the current directory.
 class IntervalDialogue : public ::testing::Test {
  private:
@@ -318,6 +365,19 @@ TEST_F(IntervalDialogue, APositiveRealRootOfATrinomialWarns) {
   EXPECT_NEAR(Response1[Last], std::exp(9.0) * 2 / 3 + std::exp(-18.0) / 3 + std::exp(-36.0), 1e-9 * std::exp(9.0));
 }
 
+TEST_F(IntervalDialogue, AResponseGrowingLikeAPowerOfTWarns) {
+  // S/(S^2 + 1)^2 = t·sin(t)/2, beside a pole at -2.
+  ScriptedIo& io = FreshConsole();
+  EnterOne({{-2}, {}});
+  testing_support::EnterTrinomials(1, {{0, 1, 2, 1, 0}});
+  io.TypeLines({"4", "", "n"});
+  RunIntervalDialogue();
+  ASSERT_FALSE(io.exhausted);
+  EXPECT_EQ(ScreenText(io.prompts[0]), Heading + "\n\n" + Warning + "\n\n" + Start + "\n" +
+                                           Trimmed(Prompt(" 5.000E+00")));
+  EXPECT_EQ(RowAttributes(io.prompts[0], 3)[0], 143);
+}
+
 TEST_F(IntervalDialogue, WaitMessageGraphAndQuestion) {
   ScriptedIo& io = FreshConsole();
   EnterOne({{-1}, {}});
@@ -407,6 +467,30 @@ TEST_F(IntervalDialogue, SamplesThatLeaveTheRangeStillGiveAGraph) {
     EXPECT_EQ(std::isfinite(Response1[Last]), c.finite) << c.name;
     EXPECT_EQ(Trimmed(platform::RowText(io.prompts.back(), 1)), Trimmed(Question)) << c.name;
   }
+}
+
+TEST_F(IntervalDialogue, AnOffScaleCurveOfInfinityMinusInfinityReachesTheRightEnd) {
+  // e^(88 t) - e^(88.5 t) + e^(-t) up to 9 s: from about 8.07 s both
+  // exponentials are beyond the range; the curve runs on along the lower
+  // edge of the frame to its right end, under "valori fuori scala".
+  ScriptedIo& io = FreshConsole();
+  FunctionStore.NumFunctions = 1;
+  FunctionStore.NumRealPoles[1] = 3;
+  const Real poles[] = {88, 88.5, -1};
+  const Real residues[] = {1, -1, 1};
+  for (int j = 1; j <= 3; ++j) {
+    FunctionStore.Pole(j, 1) = poles[j - 1];
+    FunctionStore.Residue(j, 1) = residues[j - 1];
+    FunctionStore.PoleMult(j, 1) = 1;
+  }
+  io.TypeLines({"9", "", "n"});
+  RunIntervalDialogue();
+  ASSERT_EQ(io.graphs.size(), 1u);
+  const platform::Framebuffer& f = io.graphs[0];
+  constexpr int Yellow = 14;
+  // The plot area ends in column 635 and row 460.
+  EXPECT_EQ(f.At(635, 460), Yellow);
+  for (int x = 600; x <= 635; ++x) EXPECT_EQ(f.At(x, 460), Yellow) << x;
 }
 
 TEST_F(IntervalDialogue, PlotResponsesDrawsOneGraphAndLeavesTheArraysAlone) {

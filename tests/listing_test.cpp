@@ -236,9 +236,8 @@ TEST(Listing, RepeatedComplexPairTakesAComponentForEveryPowerOfT) {
 TEST(Listing, AFivefoldComplexPairShowsEveryComponentsNumbers) {
   auto& io = FreshConsole();
   // (S + 3)/(S² + 2S + 5)^5, poles −1 ± 2i: amplitudes 0.001068 … 0.005694,
-  // which one decimal would show as 0.0, and phases 0, −1.429, 3.463 (that
-  // is −2.820 + 2π), 2.111 and π/4 (worked out with mpmath from the
-  // residues at −1 + 2i).
+  // which one decimal would show as 0.0, and phases 0, −1.429, −2.820,
+  // 2.111 and π/4 (worked out with mpmath from the residues at −1 + 2i).
   SetTrinomials(1, {{2, 5, 5, 1, 3}});
   const auto pages = List(io, 1);
   ExpectOnePage(pages, {"Trinomi generanti poli immaginari della funzione 1 :",
@@ -251,7 +250,7 @@ TEST(Listing, AFivefoldComplexPairShowsEveryComponentsNumbers) {
                          "                              (2-1)!      *sin( 2.000E+00*t- 1.429E+00)",
                          "                                1",
                          "                          +  -------*t^(2)* 3.860E-03*e^(-1.000E+00*t)",
-                         "                              (3-1)!      *sin( 2.000E+00*t+ 3.463E+00)",
+                         "                              (3-1)!      *sin( 2.000E+00*t- 2.820E+00)",
                          "                                1",
                          "                          +  -------*t^(3)* 5.694E-03*e^(-1.000E+00*t)",
                          "                              (4-1)!      *sin( 2.000E+00*t+ 2.111E+00)",
@@ -432,9 +431,7 @@ TEST(Listing, EveryShownComponentValueIsTheOneTheSamplingUses) {
           ExpectClose(c.coefficient, std::hypot(sine, cosine), at + " amplitude");
           ExpectClose(c.exponent, term.Alpha, at + " exponent");
           ExpectClose(c.omega, term.Omega, at + " frequency");
-          double phase = std::atan2(cosine, sine);
-          if (phase < -std::numbers::pi / 2) phase += 2 * std::numbers::pi;  // the listing's [−π/2, 3π/2)
-          ExpectClose(c.phase, phase, at + " phase");
+          ExpectClose(c.phase, std::atan2(cosine, sine), at + " phase");
           break;
         }
         case TrinomialKind::RealRoots: {
@@ -486,9 +483,8 @@ TEST(Listing, TermsTallerThanAPageBreakBetweenComponents) {
   ASSERT_EQ(pages.size(), 10u);
   ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
   const char* denominators[] = {
-      "(S^2+  3.0*S+  2.0)^5         (1-1)!", "(S^2+  6.0*S+  8.0)^5         (1-1)!",
-      "(S^2+  9.0*S+ 18.0)^5         (1-1)!", "(S^2+ 12.0*S+ 32.0)^5         (1-1)!",
-      "(S^2+ 15.0*S+ 50.0)^5         (1-1)!",
+      "(S^2+  3.0*S+  2.0)^5", "(S^2+  6.0*S+  8.0)^5", "(S^2+  9.0*S+ 18.0)^5", "(S^2+ 12.0*S+ 32.0)^5",
+      "(S^2+ 15.0*S+ 50.0)^5",
   };
   for (int j = 1; j <= 5; ++j) {
     SCOPED_TRACE(testing::Message() << "term " << j);
@@ -496,17 +492,45 @@ TEST(Listing, TermsTallerThanAPageBreakBetweenComponents) {
     const platform::Screen& tail = pages[static_cast<std::size_t>(2 * (j - 1) + 1)];
     // The term begins with its fraction, its components by increasing power.
     EXPECT_EQ(RowString(head, 3), "   1.0*S+  1.0                  1");
-    EXPECT_EQ(RowString(head, 5), denominators[j - 1]);
+    EXPECT_EQ(RowString(head, 5), std::string(denominators[j - 1]) + "         (1-1)!");
     EXPECT_EQ(head.row, 22);
     EXPECT_EQ(RowString(head, 20), "                              (3-1)!");
-    // The next page goes on with the seventh component, t^3 for r1.
-    EXPECT_EQ(RowString(tail, 3), "                                1");
-    EXPECT_EQ(RowString(tail, 4).substr(0, 43), "                          +  -------*t^(3)*");
-    EXPECT_EQ(RowString(tail, 5), "                              (4-1)!");
+    // The next page goes on with the seventh component, t^3 for r1, and
+    // the term's fraction again; the further components as on any page.
+    EXPECT_EQ(RowString(tail, 3), "   1.0*S+  1.0                  1");
+    EXPECT_EQ(RowString(tail, 4).substr(0, 43), "---------------------     +  -------*t^(3)*");
+    EXPECT_EQ(RowString(tail, 5), std::string(denominators[j - 1]) + "         (4-1)!");
+    EXPECT_EQ(RowString(tail, 6), "                                1");
+    EXPECT_EQ(RowString(tail, 7).substr(0, 43), "                          +  -------*t^(3)*");
+    EXPECT_EQ(RowString(tail, 8), "                              (4-1)!");
     EXPECT_EQ(RowString(tail, 13).substr(0, 43), "                          +  -------*t^(4)*");
     EXPECT_EQ(RowString(tail, 14), "                              (5-1)!");
     EXPECT_EQ(tail.row, 16);
   }
+}
+
+TEST(Listing, ATermGoingOnOnANewPageShowsItsFractionAgain) {
+  auto& io = FreshConsole();
+  // Three terms that are 0 fill rows 3 to 20; (2S − 1)/(S² − S − 2)^4, 24
+  // lines, starts a page of its own and takes its last two components, the
+  // t^3 ones, to a third page.
+  SetTrinomials(1, {{0, 1, 1, 0, 0}, {0, 1, 2, 0, 0}, {0, 1, 3, 0, 0}, {-1, -2, 4, 2, -1}});
+  const auto pages = List(io, 1);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(RowString(pages[1], 3), "   2.0*S-  1.0                  1");
+  EXPECT_EQ(RowString(pages[1], 4), "---------------------  --->  -------*t^(0)* 0.000E+00*e^( 2.000E+00*t)");
+  EXPECT_EQ(ScreenText(pages[2]),
+            Text({"Trinomi generanti poli immaginari della funzione 1 :",
+                  "",
+                  "   2.0*S-  1.0                  1",
+                  "---------------------     +  -------*t^(3)* 3.704E-02*e^( 2.000E+00*t)",
+                  "(S^2-  1.0*S-  2.0)^4         (4-1)!",
+                  "                                1",
+                  "                          +  -------*t^(3)*-3.704E-02*e^(-1.000E+00*t)",
+                  "                              (4-1)!",
+                  "",
+                  Prompt}));
+  ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
 }
 
 TEST(Listing, APageEndsBeforeATermThatDoesNotFit) {
@@ -589,6 +613,44 @@ std::string Rows(const platform::Screen& page) {
   return rows;
 }
 
+// A value that is exactly 0 reads 0.000E+00, never the few units in the
+// last place that the arithmetic leaves; the phases of the exact components
+// lie in (−π, π], and the first of a repeated term's is 0 or π.
+TEST(Listing, ExactZerosReadZeroAndPhasesLieWithinPi) {
+  struct Case {
+    const char* what;
+    std::vector<Trinomial> terms;
+    std::vector<std::string> shown;
+  };
+  const Trinomial zero{0, 1, 1, 0, 0};
+  const std::vector<Case> cases = {
+      // (2S − 1)/((S − 2)(S + 1))^4 has no t^0 part at either root, after
+      // three terms that are 0.
+      {"two real roots",
+       {zero, {0, 1, 2, 0, 0}, {0, 1, 3, 0, 0}, {-1, -2, 4, 2, -1}},
+       {"-------*t^(0)* 0.000E+00*e^( 2.000E+00*t)", "-------*t^(0)* 0.000E+00*e^(-1.000E+00*t)",
+        "-------*t^(3)* 3.704E-02*e^( 2.000E+00*t)", "-------*t^(3)*-3.704E-02*e^(-1.000E+00*t)"}},
+      {"a repeated pair", {zero, {0.4, 4, 2, 0.5, 1}}, {"*sin( 1.990E+00*t+ 0.000E+00)", "*sin( 1.990E+00*t- 7.353E-01)"}},
+      // Phases 4.068 and 1.988 in the analysis's (−π/2, 3π/2): 4.068 − 2π.
+      {"a threefold pair",
+       {zero, zero, {0.7, 3.3, 3, -2.5, 1.1}},
+       {"*sin( 1.783E+00*t+ 0.000E+00)", "*sin( 1.783E+00*t- 2.216E+00)", "*sin( 1.783E+00*t+ 1.988E+00)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& io = FreshConsole();
+    SetTrinomials(1, c.terms);
+    const auto pages = List(io, 1);
+    ExpectWellFormedPages(pages, "Trinomi generanti poli immaginari della funzione 1 :");
+    std::string all;
+    for (const auto& page : pages) all += Rows(page);
+    for (const std::string& text : c.shown) EXPECT_NE(all.find(text), std::string::npos) << text;
+    // Nothing below 1e-9 but 0.
+    for (std::size_t at = all.find("E-"); at != std::string::npos; at = all.find("E-", at + 1))
+      EXPECT_LT(std::stoi(all.substr(at + 2, 2)), 10) << all.substr(at - 7, 11);
+  }
+}
+
 TEST(Listing, ValuesBeyondTheRangeOfRealAreListedAsTheyAre) {
   // The sampling works in double, beyond the range of Real: the listing
   // writes the values it works with, never the largest Real in their place.
@@ -607,7 +669,7 @@ TEST(Listing, ValuesBeyondTheRangeOfRealAreListedAsTheyAre) {
         "-------*t^(4)*-1.078E+133*e^(-5.477E-20*t)"}},
       // and the pair ±5.477e-20·i likewise.
       {{0, 3e-39, 5, 1.7e38, 1.7e38},
-       {"-------*t^(0)* 1.048E+211*e^( 0.000E+00*t)", "*sin( 5.477E-20*t+ 1.209E-35)",
+       {"-------*t^(0)* 1.048E+211*e^( 0.000E+00*t)", "*sin( 5.477E-20*t+ 0.000E+00)",
         "-------*t^(4)* 2.155E+133*e^( 0.000E+00*t)"}},
   };
   for (const Case& c : cases) {

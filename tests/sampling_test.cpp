@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "functions/function_store.hpp"
@@ -421,6 +422,69 @@ TEST(SampleResponses, ExponentsBeyondTheRangeGiveIeeeValues) {
     ASSERT_EQ(Sample(Response2, i), std::exp(-t)) << i;
   }
   EXPECT_EQ(Sample(Response2, Last), std::exp(-9.0));
+}
+
+// Terms of opposite signs that both leave the range would give inf - inf:
+// the sample goes to the edge of the one that grows fastest, by its
+// exponent, then by its power of t.
+TEST(SampleResponses, OverflowingTermsOfOppositeSignsGiveTheEdgeOfTheFastest) {
+  const Real inf = std::numeric_limits<Real>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<Real, Real, int>> poles;  // pole, residue, multiplicity
+    std::vector<Trinomial> trinomials;
+    Real finalInstant;
+    Real edge;
+  };
+  const std::vector<Case> cases = {
+      {"e^(88 t) - e^(88.5 t) + e^(-t)", {{88, 1, 1}, {88.5, -1, 1}, {-1, 1, 1}}, {}, 9, -inf},
+      {"the same, the other order", {{88.5, -1, 1}, {-1, 1, 1}, {88, 1, 1}}, {}, 9, -inf},
+      {"t e^(100 t) - e^(100 t)", {{100, -1, 1}, {100, 1, 2}}, {}, 9, inf},
+      {"-t e^(100 t) + e^(100 t)", {{100, 1, 1}, {100, -1, 2}}, {}, 9, -inf},
+      // A repeated pair whose t e^(120 t) part dominates the pole at 110.
+      {"a repeated pair at 120 and a pole at 110", {{110, 1, 1}}, {{-240, 14401, 0, 1, 2}}, 9, 0},
+      // Two real roots 120 and -1 against a pole at 110.
+      {"real roots 120 and -1, a pole at 110", {{110, 1, 1}}, {{-119, -120, 0, -1, 1}}, 9, -inf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshConsole();
+    FunctionStore.NumFunctions = 1;
+    SetCounts(1, static_cast<int>(c.poles.size()), 0);
+    for (std::size_t i = 0; i < c.poles.size(); ++i) {
+      const auto [pole, residue, mult] = c.poles[i];
+      SetRealPole(static_cast<int>(i) + 1, 1, pole, residue, mult);
+    }
+    SetTrinomials(1, c.trinomials);
+    Sample(c.finalInstant);
+    EXPECT_TRUE(std::isinf(Sample(Response1, Last)));
+    if (c.edge != 0) {
+      EXPECT_EQ(Sample(Response1, Last), c.edge);
+    }
+    int beyond = 0;
+    for (int i = 0; i <= Last; ++i) {
+      ASSERT_FALSE(std::isnan(Sample(Response1, i))) << "at t = " << Sample(TimeGrid, i);
+      if (std::isinf(Sample(Response1, i))) ++beyond;
+    }
+    EXPECT_GT(beyond, 1);
+  }
+  // The first case: finite up to t = 8.01, from 8.055 on at the lower edge
+  // (e^(88.5 t) leaves the range after t = 8.02, e^(88 t) after 8.066).
+  FreshConsole();
+  FunctionStore.NumFunctions = 1;
+  SetCounts(1, 3, 0);
+  SetRealPole(1, 1, 88, 1, 1);
+  SetRealPole(2, 1, 88.5, -1, 1);
+  SetRealPole(3, 1, -1, 1, 1);
+  Sample(9);
+  for (int i = 0; i <= Last; ++i) {
+    const Real t = Sample(TimeGrid, i);
+    if (t <= 8.01) {
+      ASSERT_TRUE(std::isfinite(Sample(Response1, i))) << t;
+    } else {
+      ASSERT_EQ(Sample(Response1, i), -inf) << t;
+    }
+  }
 }
 
 }  // namespace

@@ -225,8 +225,8 @@ TEST(TrinomialTransforms, ComponentsOfEveryKind) {
   EXPECT_EQ(pair.Components[1].Phase, -Pi / 2);
   for (const TrinomialComponent& c : pair.Components) {
     EXPECT_GE(c.Coefficient, 0);
-    EXPECT_GT(c.Phase, -Pi / 2 - 1e-15);
-    EXPECT_LT(c.Phase, 3 * Pi / 2);
+    EXPECT_GT(c.Phase, -Pi);
+    EXPECT_LE(c.Phase, Pi);
   }
 
   // (S − 1)/(S² + S − 2)^2 with roots 1 and −2: 2k components, by power.
@@ -321,6 +321,71 @@ TEST(TrinomialTransforms, TermsAreZeroAtTheStartFromMultiplicityTwo) {
       EXPECT_EQ(EvaluateTrinomialTerm(term, 0.0), k == 1 ? 1.5 : 0.0) << M << " " << N << " k=" << k;
     }
   }
+}
+
+// What is exactly 0 comes out as 0, and nothing else does.
+TEST(TrinomialTransforms, ExactZerosAreZero) {
+  struct Case {
+    const char* what;
+    Real M, N, B, C;
+    int k;
+    std::vector<int> zeros;  // the components whose coefficient is 0
+  };
+  const Case cases[] = {
+      // (2S − 1)/((S − 2)(S + 1))^4: no t^0 part at either root.
+      {"(2S-1)/(S^2-S-2)^4", -1, -2, 2, -1, 4, {0, 1}},
+      // The numerator cancels the root 100: 1/(S + 1).
+      {"(S-100)/(S^2-99S-100)", -99, -100, 1, -100, 1, {0}},
+      // 3(S + 0.15)/(S + 0.15)^2: E = C + Alpha·B = 0, though 0.15·3 is
+      // not 0.45 in binary.
+      {"(3S+0.45)/(S^2+0.3S+0.0225)", 0.3, 0.0225, 3, 0.45, 1, {1}},
+      {"(3S+0.45)/(S^2+0.3S+0.0225)^3", 0.3, 0.0225, 3, 0.45, 3, {1}},
+      // Nothing cancels.
+      {"(S+3)/(S^2+2S+5)^5", 2, 5, 1, 3, 5, {}},
+      // (S − 1)/((S − 1)(S + 2))^2 has only a simple pole at 1: no t·e^t.
+      {"(S-1)/(S^2+S-2)^2", 1, -2, 1, -1, 2, {2}},
+      {"1/(S^2+3S+2)^3", 3, 2, 0, 1, 3, {}},
+  };
+  for (const Case& c : cases) {
+    const TrinomialTerm term = MakeTrinomialTerm(c.M, c.N, c.B, c.C, c.k);
+    for (int i = 0; i < term.ComponentCount; ++i) {
+      const bool zero = std::find(c.zeros.begin(), c.zeros.end(), i) != c.zeros.end();
+      const Real coefficient = term.Components[static_cast<std::size_t>(i)].Coefficient;
+      if (zero) {
+        EXPECT_EQ(coefficient, 0) << c.what << " component " << i;
+        EXPECT_FALSE(std::signbit(coefficient)) << c.what << " component " << i;
+      } else {
+        EXPECT_GT(std::fabs(coefficient), 1e-6) << c.what << " component " << i;
+      }
+    }
+  }
+}
+
+// Every exact component's phase lies in (−π, π], and a repeated pair's
+// first one, whose cosine factor is the term's value at t = 0, is 0 or π.
+TEST(TrinomialTransforms, PhasesLieWithinPi) {
+  int seen_below = 0;
+  for (const Real M : {-3.0, -0.7, 0.0, 0.4, 0.7, 2.0}) {
+    for (const Real N : {1.1, 3.3, 4.0, 30.0}) {
+      if (M * M >= 4 * N) continue;
+      for (const Real B : {-2.5, 0.0, 0.5, 1.0}) {
+        for (const Real C : {-1.0, 0.0, 1.1, 3.0}) {
+          for (int k = 2; k <= MaxTrinomialMult; ++k) {
+            const TrinomialTerm term = MakeTrinomialTerm(M, N, B, C, k);
+            for (int i = 0; i < term.ComponentCount; ++i) {
+              const Real phase = term.Components[static_cast<std::size_t>(i)].Phase;
+              EXPECT_GT(phase, -Pi) << M << " " << N << " " << B << " " << C << " " << k << " " << i;
+              EXPECT_LE(phase, Pi) << M << " " << N << " " << B << " " << C << " " << k << " " << i;
+              if (phase < -Pi / 2) ++seen_below;
+            }
+            const Real first = term.Components[0].Phase;
+            EXPECT_TRUE(first == 0 || first == Pi) << M << " " << N << " " << B << " " << C << " " << k;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(seen_below, 0);  // the phases that lay above π
 }
 
 TEST(TrinomialTransforms, StoredTermsMatchTheAnalysis) {

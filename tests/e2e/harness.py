@@ -19,6 +19,9 @@ Three ways to run it:
 
   run_piped standard input and output both pipes: transcript mode.
 
+model_screens runs the program's own screen model on the same answers
+(tests/e2e/screen_model): the screens a terminal must show, to compare with.
+
 Every wait polls for what it expects, with a time-out, instead of sleeping.
 
     with Tmux(columns=80, rows=25) as term:
@@ -27,7 +30,8 @@ Every wait polls for what it expects, with a time-out, instead of sleeping.
         assert term.stty_before() == term.stty_after()
 
 Environment: ANTI_BINARY (the program), ANTI_RESOURCE_DIR (the directory it
-runs in: the display driver and the font are read from there).
+runs in: the display driver and the font are read from there),
+ANTI_SCREEN_MODEL (tests/e2e/screen_model).
 """
 
 import itertools
@@ -40,6 +44,7 @@ import tempfile
 import time
 
 BINARY = os.path.abspath(os.environ["ANTI_BINARY"]) if os.environ.get("ANTI_BINARY") else ""
+SCREEN_MODEL = os.environ.get("ANTI_SCREEN_MODEL", "")
 RESOURCES = os.environ.get("ANTI_RESOURCE_DIR", "")
 SANITIZED = os.environ.get("ANTI_SANITIZED", "").upper() in ("1", "ON", "TRUE", "YES")
 
@@ -571,7 +576,106 @@ def transcript_pages(output):
     return pages
 
 
+# ---- the program's own screens ------------------------------------------------
+
+class ModelScreen:
+    """A screen of the program's screen model: `rows` (25, trailing blanks
+    cut), `attributes` (25 rows of 80 cell attributes: bits 0-3 foreground,
+    4-6 background, 7 blink), `graph` (a picture was on show instead) and
+    `cursor` ((column, row), both from 0, as the terminals give it)."""
+
+    def __init__(self, graph, cursor, rows, attributes):
+        self.graph, self.cursor, self.rows, self.attributes = graph, cursor, rows, attributes
+
+
+def model_screens(lines):
+    """The screens the program shows for the answers `lines`, from
+    tests/e2e/screen_model: one before each line is typed; then, when the
+    program waits again, the one it waits on as the input ends; last, the
+    one it ends on."""
+    if not SCREEN_MODEL:
+        raise RuntimeError("ANTI_SCREEN_MODEL is not set")
+    data = "".join(line + "\n" for line in lines).encode("utf-8")
+    done = subprocess.run([SCREEN_MODEL], input=data, capture_output=True, cwd=RESOURCES or None, env=ENV,
+                          timeout=DEFAULT_TIMEOUT)
+    out = done.stdout.decode("utf-8").split("\n")
+    screens = []
+    for start in range(0, len(out) - 1, 51):
+        _, _, kind, column, row = out[start].split()
+        attributes = [[int(line[i:i + 2], 16) for i in range(0, 160, 2)] for line in out[start + 26:start + 51]]
+        screens.append(ModelScreen(kind == "graph", (int(column) - 1, int(row) - 1), out[start + 1:start + 26],
+                                   attributes))
+    if len(screens) < len(lines) + 1:
+        raise AssertionError("the screen model gave %d screens for %d lines: %s"
+                             % (len(screens), len(lines), done.stderr.decode("utf-8", "replace")))
+    return screens
+
+
+_SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+def cell_colours(rows_with_sgr):
+    """The colour (foreground | 0x80 for blink) of every cell, row by row,
+    from a tmux pane's rows with their SGR sequences (capture-pane -e). The
+    state carries on from one row to the next, as tmux writes only the
+    changes; the default foreground is colour 7."""
+    fg, blink = 7, False
+    result = []
+    for line in rows_with_sgr:
+        colours = []
+        pos = 0
+        for m in _SGR.finditer(line):
+            colours += [fg | (0x80 if blink else 0)] * len(line[pos:m.start()])
+            pos = m.end()
+            for p in (m.group(1) or "0").split(";"):
+                n = int(p or 0)
+                if n == 0:
+                    fg, blink = 7, False
+                elif n == 5:
+                    blink = True
+                elif n == 25:
+                    blink = False
+                elif n == 39:
+                    fg = 7
+                elif 30 <= n <= 37:
+                    fg = n - 30
+                elif 90 <= n <= 97:
+                    fg = n - 90 + 8
+        colours += [fg | (0x80 if blink else 0)] * len(line[pos:])
+        result.append(colours)
+    return result
+
+
+def model_differences(label, model, rows, colours=None, cursor=None):
+    """How a screen seen differs from the model's: its rows, and when given
+    the colours of the written cells (foreground and blink, cell_colours)
+    and the cursor; as lines of text, none when they agree."""
+    failures = []
+    for r in range(len(model.rows)):
+        want = model.rows[r]
+        got = rows[r] if r < len(rows) else ""
+        if got != want:
+            failures.append("%s row %d:\n  got  %r\n  want %r" % (label, r + 1, got, want))
+        if colours is not None:
+            length = len(want.rstrip())
+            want_colours = [attribute & 0x8F for attribute in model.attributes[r][:length]]
+            got_colours = colours[r][:length] if r < len(colours) else []
+            if got_colours != want_colours:
+                failures.append("%s row %d: colours %r, want %r" % (label, r + 1, got_colours, want_colours))
+    if len(rows) > len(model.rows) and any(rows[len(model.rows):]):
+        failures.append("%s: rows below the screen: %r" % (label, rows[len(model.rows):]))
+    if cursor is not None and cursor != model.cursor:
+        failures.append("%s: the cursor at %r, want %r" % (label, cursor, model.cursor))
+    return failures
+
+
+def tmux_differences(label, term, model):
+    """model_differences for what a tmux pane shows now."""
+    return model_differences(label, model, term.rows(), cell_colours(term.rows_with_attributes()), term.cursor())
+
+
 __all__ = [
+    "model_screens", "ModelScreen", "cell_colours", "model_differences", "tmux_differences", 
     "BINARY", "RESOURCES", "SANITIZED", "DEFAULT_TIMEOUT", "GRAPH", "INTRO_PROMPT", "INTRODUCTION",
     "CLOSING_QUESTION", "MINIMAL_CYCLE", "MINIMAL_CYCLE_LINES", "Tmux", "Pyte", "run_piped",
     "run_script", "transcript_pages", "prompt_waiting", "graph_cells", "ScriptError",

@@ -17,7 +17,8 @@ Checks, for every session:
   - the terminal's settings afterwards are the ones before.
 
 Bounded in count and time: --inputs N (total keystroke groups and lines) and
---seconds S, whichever comes first. Prints a summary line; exits 1 on the
+--seconds S (0: no bound in time), whichever comes first. --seed gives the
+random choices a fixed start (by default a new one each run). Prints a summary line; exits 1 on the
 first failure, with the seed and the inputs of the failing session.
 """
 
@@ -213,7 +214,7 @@ def run_session(rng, max_inputs, deadline, workdir, log, reached, answer_within=
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--inputs", type=int, default=400)
-    parser.add_argument("--seconds", type=float, default=60.0)
+    parser.add_argument("--seconds", type=float, default=60.0, help="0: no bound in time")
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--session-inputs", type=int, default=150)
     parser.add_argument("--answer-within", type=float, default=1.0,
@@ -224,7 +225,7 @@ def main(argv=None):
         return 2
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 30)
     rng = random.Random(seed)
-    deadline = time.monotonic() + args.seconds
+    deadline = time.monotonic() + args.seconds if args.seconds > 0 else float("inf")
     total = 0
     sessions = 0
     reached = {"graphs": 0, "closing": 0}

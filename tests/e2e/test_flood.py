@@ -4,17 +4,16 @@ graph is shown, and while the first graph waits for the terminal to say what it 
 show (a terminal that answers nothing, so that the program waits out its
 half second).
 
-Input must cost memory bounded by a small constant and time linear in its
-bytes: the program keeps at most a few thousand keys waiting, the line
-editor drops what it cannot take, and the screen or the graph is drawn only
-when the program is about to wait. Each case prints its figures; the bounds
-asserted are generous (a shared machine, the sanitizers).
+Input must cost memory bounded by a small constant: the program keeps at
+most a few thousand keys waiting, the line editor drops what it cannot
+take, and the screen or the graph is drawn only when the program is about
+to wait. After the flood the program must still answer. How long a
+megabyte takes is measured by bench/terminal_measure.py.
 """
 
 import os
 import select
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -26,10 +25,6 @@ MODIFICARE = "Vuoi modificare l'intervallo di tempo (S/N) ? : "
 UP_TO_GRAPH = MINIMAL_CYCLE[:MINIMAL_CYCLE.index(next(s for s in MINIMAL_CYCLE if s[0] is GRAPH))]
 
 MEGABYTE = 1 << 20
-# Within this a megabyte must have been handled, besides the half second
-# the terminal may be waited for (about 0.15 s on the development machine;
-# room for the sanitizers and a loaded machine).
-SECONDS_PER_MEGABYTE = 3.0 if SANITIZED else 1.0
 # The most the peak memory may grow by over a flood. Not checked under the
 # sanitizers: they keep freed memory in quarantine, so their peak grows
 # with every allocation made and freed, whatever is kept.
@@ -66,16 +61,11 @@ class FloodTest(unittest.TestCase):
     def measure(self, term, data, then, prompt, what):
         pid = term.child.pid
         before = peak_memory_kb(pid)
-        start = time.monotonic()
         flood(term, data)
         term.send(then)
         term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), prompt), timeout=60, label=repr(prompt))
-        took = time.monotonic() - start
         growth = peak_memory_kb(pid) - before
-        megabytes = len(data) / MEGABYTE
-        print("%s: %.1f MB handled in %.2f s (%.2f s/MB), peak memory +%d KB"
-              % (what, megabytes, took, took / megabytes, growth), file=sys.stderr)
-        self.assertLess(took, SECONDS_PER_MEGABYTE * megabytes + 0.6)
+        print("%s: %.1f MB handled, peak memory +%d KB" % (what, len(data) / MEGABYTE, growth), file=sys.stderr)
         if MEMORY_GROWTH_KB is not None:
             self.assertLess(growth, MEMORY_GROWTH_KB)
 

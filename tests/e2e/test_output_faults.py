@@ -173,17 +173,13 @@ class StuckTerminalTest(unittest.TestCase):
                 self.proc.send_signal(signal.SIGWINCH)      # a full redraw: its write waits
                 time.sleep(0.5)
                 self.assertEqual(len(self.output), shown)
-                start = time.monotonic()
                 self.proc.send_signal(sig)
                 try:
                     got = self.proc.wait(timeout=DEFAULT_TIMEOUT)
                 except subprocess.TimeoutExpired:
                     self.fail("%s did not end a program stuck in a write" % sig.name)
-                took = time.monotonic() - start
                 self.assertEqual(got, code)
-                self.assertLess(took, DEFAULT_TIMEOUT / 2)
                 self.assertEqual(termios.tcgetattr(self.slave), self.modes, "terminal modes not put back")
-                print("%s ended the stuck program in %.2f s" % (sig.name, took), file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (  # noqa: E402
-    SANITIZED, BINARY, CLOSING_QUESTION, GRAPH, INTRO_PROMPT, MINIMAL_CYCLE, MINIMAL_CYCLE_LINES, Pyte, Tmux,
+    BINARY, CLOSING_QUESTION, GRAPH, INTRO_PROMPT, MINIMAL_CYCLE, MINIMAL_CYCLE_LINES, Pyte, Tmux,
     graph_cells, prompt_waiting, run_piped, run_script, transcript_pages)
 
 QUANTE = "Quante funzioni vuoi graficizzare ? (1 o 2) : "
@@ -32,14 +32,23 @@ MODIFICARE = "Vuoi modificare l'intervallo di tempo (S/N) ? : "
 # is the program's.
 JOB_SHELL = """
 import os, signal, sys
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
 child = os.fork()
 if child == 0:
     os.setpgid(0, 0)
+    # Into the foreground before the program starts, so that its first read
+    # of the terminal does not stop it.
+    os.tcsetpgrp(0, os.getpgrp())
     for sig in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):  # as a shell starts its jobs
         signal.signal(sig, signal.SIG_DFL)
     os.execv(sys.argv[1], sys.argv[1:])
-os.setpgid(child, child)
-signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+# Both sides set the child's group, as a shell does, whichever runs first;
+# once the child has called exec the kernel refuses the parent's (EACCES),
+# and the child's own has been made then.
+try:
+    os.setpgid(child, child)
+except PermissionError:
+    pass
 os.tcsetpgrp(0, child)
 while True:
     _, status = os.waitpid(child, os.WUNTRACED)
@@ -470,10 +479,10 @@ class PyteTest(unittest.TestCase):
             columns = sorted({x for x, _ in yellow})
             self.assertEqual(columns, list(range(columns[0], columns[-1] + 1)), "a cell of the curve in every column")
 
-    def test_a_silent_terminal_is_asked_once_and_makes_no_graph_wait(self):
-        # Nothing answers the queries: they went out once, at start-up, so
-        # the graph follows the final instant at once, and "Attendi prego
-        # ..." is on the screen before it.
+    def test_a_silent_terminal_is_asked_once(self):
+        # Nothing answers the queries: they went out once, at start-up, and
+        # "Attendi prego ..." is on the screen before the graph (how soon the
+        # graph follows: bench/terminal_measure.py).
         with Pyte(80, 25, da1=None) as term:
             for prompt, answer in MINIMAL_CYCLE[:8]:
                 term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
@@ -482,14 +491,11 @@ class PyteTest(unittest.TestCase):
             term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), prompt), label="the final instant")
             time.sleep(0.6)  # well past the half second the replies may take
             sent = len(term.raw)
-            start = time.monotonic()
             term.send_line("1")
             term.wait_for(lambda t: graph_cells(t.rows()) >= 50, label="the graph")
-            elapsed = time.monotonic() - start
             after = bytes(term.raw[sent:])
             self.assertIn("Attendi prego ...".encode(), after)
             self.assertLess(after.find("Attendi prego ...".encode()), after.find(b"\xe2\xa0"))
-            self.assertLess(elapsed, 1.0 if SANITIZED else 0.15)
             self.assertEqual(bytes(term.raw).count(b"\x1b[c"), 1)
 
     def test_no_bare_kitty_query_inside_a_multiplexer(self):

@@ -24,6 +24,7 @@ void ScriptedIo::TypeKey(Key key) { keys_.push_back(key); }
 Key ScriptedIo::WaitKey(const platform::Screen& screen, const platform::Picture* picture) {
   if (at_line_start_) {
     prompts.push_back(screen);
+    prompts_with_picture.push_back(picture != nullptr);
     if (picture != nullptr) {
       graphs.push_back(picture->frame);
       pictures.push_back(*picture);

@@ -37,8 +37,10 @@ class ScriptedIo final : public platform::Io {
     return keep_failure.empty() ? std::vector<std::string>{} : std::vector<std::string>{keep_failure};
   }
 
-  // The screen as it stood before the first key of every typed line.
+  // The screen as it stood before the first key of every typed line, and
+  // whether a picture was on show then.
   std::vector<platform::Screen> prompts;
+  std::vector<bool> prompts_with_picture;
   // The framebuffer as it stood before the first key of every line typed
   // while a graph was shown.
   std::vector<platform::Framebuffer> graphs;
