@@ -71,6 +71,11 @@ class Installed(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(moved, "share", "man", "man1", "antitrasformate.1")))
         self.assertTrue(os.path.isfile(os.path.join(moved, "share", "doc", "antitrasformate", "README.md")))
         self.assert_runs_from_elsewhere(program)
+        # Started through a link in another folder (as from a bin/ on the
+        # PATH), the program is where the link leads, and so are its files.
+        link = os.path.join(self.dir, "link")
+        os.symlink(program, link)
+        self.assert_runs_from_elsewhere(link)
 
         # Without the font anywhere the graph is drawn all the same, and
         # standard error says where the font was looked for.
