@@ -28,23 +28,26 @@ KEPT = (1280, 960)
 
 
 def decode_png_rgb(data):
-    """(width, height, RGB bytes) of an 8-bit RGB or RGBA PNG without
-    interlacing, every row filter undone."""
+    """(width, height, RGB bytes) of a PNG without interlacing: 8-bit RGB or
+    RGBA (the browser's), or 4-bit palette (the terminal program's), every
+    row filter undone."""
     assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    pos, packed = 8, b""
+    pos, packed, palette = 8, b"", b""
     while True:
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         pos += 12 + length
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour, interlace)
+            assert (depth, colour) in ((8, 2), (8, 6), (4, 3)) and interlace == 0, (depth, colour, interlace)
+        elif kind == b"PLTE":
+            palette = body
         elif kind == b"IDAT":
             packed += body
         elif kind == b"IEND":
             break
-    step = 4 if colour == 6 else 3
-    stride = width * step
+    step = {2: 3, 6: 4, 3: 1}[colour]  # bytes a pixel, at least one
+    stride = (width + 1) // 2 if colour == 3 else width * step
     raw = zlib.decompress(packed)
     out = bytearray()
     above = bytearray(stride)
@@ -65,7 +68,12 @@ def decode_png_rgb(data):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out += row if step == 3 else bytes(row[k] for k in range(stride) if k % 4 != 3)
+        if colour == 3:
+            for x in range(width):
+                index = row[x // 2] >> 4 if x % 2 == 0 else row[x // 2] & 15
+                out += palette[3 * index:3 * index + 3]
+        else:
+            out += row if step == 3 else bytes(row[k] for k in range(stride) if k % 4 != 3)
         above = row
     return width, height, bytes(out)
 
@@ -137,7 +145,10 @@ class Saving(unittest.TestCase):
             width, height, rgb = decode_png_rgb(self.read(self.downloads, "antitrasformate-grafico-%d.png" % n))
             self.assertEqual((width, height), KEPT)
             self.assertTrue(rgb == self.graphs[n - 1][KEPT], "graph %d: the saved picture differs" % n)
-            self.assertTrue(os.path.getsize(os.path.join(self.native, native_png)) > 0)
+            # The terminal program's --png file: the same picture.
+            width, height, rgb = decode_png_rgb(self.read(self.native, native_png))
+            self.assertEqual((width, height), KEPT)
+            self.assertTrue(rgb == self.graphs[n - 1][KEPT], "graph %d: the --png picture differs" % n)
             self.assert_same_samples(self.read(self.downloads, "antitrasformate-dati-%d.csv" % n),
                                      self.read(self.native, native_csv))
 
