@@ -38,7 +38,7 @@ set_property(TARGET antitrasformate APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/display.drv ${CMAKE_SOURCE_DIR}/resources/strokes.font)
 
 # The page's own files, copied next to the program.
-set(PAGE_FILES index.html style.css page.js)
+set(PAGE_FILES index.html style.css page.js save.js)
 set(PAGE_OUTPUTS)
 foreach(name ${PAGE_FILES})
   add_custom_command(OUTPUT ${ANTI_WEB_DIR}/${name}

@@ -4,14 +4,19 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/text/cp437.hpp"
+#include "platform/encode/display.hpp"
 #include "platform/encode/display_rules.hpp"
-#include "platform/raster/image.hpp"
 #include "platform/browser/page_keys.hpp"
+#include "platform/encode/text_screen.hpp"
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
 #include "platform/raster/picture.hpp"
 #include "platform/raster/scaled_drawing.hpp"
+#include "platform/run_state.hpp"
 
 // The page's side (Module.page in web/page.js). At each wait the program
 // hands the page what is to be shown, then awaits the next key's code
@@ -88,6 +93,7 @@ void ToRgba(const Image& image, const Palette& palette, std::vector<std::uint8_t
 class BrowserIo final : public Io {
  public:
   Key WaitKey(const Screen& screen, const Picture* picture) override {
+    NoteSessionPage(screen, picture);
     for (;;) {
       if (picture != nullptr) {
         ShowGraph(*picture);
@@ -96,7 +102,10 @@ class BrowserIo final : public Io {
         const auto cells = FlatCells(screen);
         PageShowScreen(cells.data(), screen.column, screen.row);
       }
-      if (const auto key = KeyFromPage(PageNextKey())) return *key;
+      if (const auto key = KeyFromPage(PageNextKey())) {
+        if (key->kind == KeyKind::Enter) page_noted_ = false;
+        return *key;
+      }
     }
   }
 
@@ -105,11 +114,23 @@ class BrowserIo final : public Io {
   // the graph) takes milliseconds.
 
   void Finish(const Screen& screen) override {
+    session_ += TranscriptPage(screen);
     const auto cells = FlatCells(screen);
     PageShowScreen(cells.data(), 0, 0);
   }
 
+  // The session's screens as text, as the terminal program writes them
+  // when its output is not a terminal (transcript_io.hpp): a page before
+  // each new input line, the graph as braille symbols with its texts.
+  const std::string& Session() const { return session_; }
+
  private:
+  void NoteSessionPage(const Screen& screen, const Picture* picture) {
+    if (page_noted_) return;
+    page_noted_ = true;
+    session_ += picture != nullptr ? "\f\n" + EncodeTranscriptGraph(*picture) : TranscriptPage(screen);
+  }
+
   // The graph drawn at the canvas's size; drawn again only when the canvas
   // or the picture has changed since (a key typed while a graph is shown
   // changes neither).
@@ -132,7 +153,9 @@ class BrowserIo final : public Io {
     PageShowGraph(same ? nullptr : rgba_.data(), width_, height_, frame_.pixels.data());
   }
 
-  bool shown_ = false;  // the graph below is on the page
+  std::string session_;
+  bool page_noted_ = false;  // this line's page is in session_
+  bool shown_ = false;       // the graph below is on the page
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> rgba_;
@@ -142,6 +165,9 @@ class BrowserIo final : public Io {
 };
 
 BrowserIo browser;
+
+// The kept picture of the graph on show, as RGBA for the page to encode.
+std::vector<std::uint8_t> kept_rgba;
 
 }  // namespace
 
@@ -168,6 +194,36 @@ EMSCRIPTEN_KEEPALIVE int anti_cp437_unicode(int byte) {
 EMSCRIPTEN_KEEPALIVE int anti_text_colour(int index) {
   const platform::Rgb c = platform::StandardPalette[static_cast<std::size_t>(index) & 15];
   return (c.r << 16) | (c.g << 8) | c.b;
+}
+
+// For the page's save buttons (web/save.js). While a graph is shown: its
+// number in the run (0 when none is shown); the graph drawn at width x
+// height as RGBA (4 bytes a pixel, row after row; null when none is
+// shown), kept until anti_graph_taken; and its samples as CSV: what --png
+// and --csv write. At any time: the session's screens as text. A text is
+// handed over as its address, its length from anti_text_length; both stay
+// valid until the program goes on.
+EMSCRIPTEN_KEEPALIVE int anti_graph_number() {
+  return platform::ShownPicture(platform::Run()) != nullptr ? platform::Run().kept.shown : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* anti_graph_rgba(int width, int height) {
+  const platform::Picture* picture = platform::ShownPicture(platform::Run());
+  if (picture == nullptr) return nullptr;
+  const platform::Image image = platform::display_rules::PictureAtSize(*picture, width, height);
+  platform::ToRgba(image, picture->palette, platform::kept_rgba);
+  return platform::kept_rgba.data();
+}
+
+// The page has taken the picture: its megabytes go back.
+EMSCRIPTEN_KEEPALIVE void anti_graph_taken() { std::vector<std::uint8_t>().swap(platform::kept_rgba); }
+
+EMSCRIPTEN_KEEPALIVE const char* anti_graph_csv() { return platform::Run().kept.samples.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE const char* anti_session_text() { return platform::browser.Session().c_str(); }
+
+EMSCRIPTEN_KEEPALIVE int anti_text_length(const char* text) {
+  return static_cast<int>(std::char_traits<char>::length(text));
 }
 
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/terminal/kept_files.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal_output.hpp"
 
@@ -64,6 +65,11 @@ Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
 void TerminalIo::Finish(const Screen& screen) {
   if (TakeResize()) QuerySize();
   ShowScreen(screen);
+}
+
+std::vector<std::string> TerminalIo::KeepGraph(const Picture& picture, const std::string& png,
+                                               const std::string& csv, const std::string& samples) {
+  return WriteKeptGraph(picture, png, csv, samples);
 }
 
 void TerminalIo::QuerySize() {

@@ -250,6 +250,11 @@ class Page:
         from selenium.webdriver.common.keys import Keys
         self._actions().key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
 
+    def alt_key(self, letter):
+        """Alt and a letter: the page's own keys (they reach no program)."""
+        from selenium.webdriver.common.keys import Keys
+        self._actions().key_down(Keys.ALT).send_keys(letter).key_up(Keys.ALT).perform()
+
     def wait_taken(self, keys_in):
         self.wait_for("antitrasformate.keysIn >= %d && (antitrasformate.state !== 'running' || "
                       "(antitrasformate.keysTaken === antitrasformate.keysIn && antitrasformate.idle()))"

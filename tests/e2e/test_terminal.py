@@ -526,10 +526,16 @@ class PyteTest(unittest.TestCase):
             for columns, rows in ((53, 15), (40, 12)):
                 mark = len(term.raw)
                 term.resize(columns, rows)
-                # The graph drawn again for the new size (its symbols end
-                # with ESC 8), then looked at.
-                term.wait_for(lambda t: b"\x1b[0m\x1b8" in bytes(t.raw[mark:]) and "tempo" in "".join(t.rows()),
-                              label="the graph at %d x %d" % (columns, rows))
+                # The graph drawn again for the new size: the last drawing
+                # after a clear that came after the resize is whole (its
+                # symbols end with ESC 8) and addresses no row beyond the
+                # window's (a drawing for the old size, still on its way
+                # when the window shrank, is not the one to look at).
+                def redrawn(t, rows=rows):
+                    last = bytes(t.raw[mark:]).rsplit(b"\x1b[H\x1b[2J", 1)
+                    return len(last) == 2 and last[1].endswith(b"\x1b[0m\x1b8") \
+                        and not re.search(rb"\x1b\[%d;\d+H" % (rows + 1), last[1]) and "tempo" in "".join(t.rows())
+                term.wait_for(redrawn, label="the graph at %d x %d" % (columns, rows))
                 shown = term.rows()
                 tokens = [token for row in shown for token in re.split(r"[\s\u2800-\u28ff]+", row) if token]
                 self.assertTrue(tokens, shown)
