@@ -31,9 +31,9 @@
 //                                    column and row, both from 1 (0: none)
 //   graphSize()                      the canvas the graph is shown on, in
 //                                    device pixels: width * 65536 + height
-//   showGraph(image, frame, texts, curves)
+//   showGraph(image, width, height, frame, texts, curves)
 //                                    image: the graph drawn for the canvas
-//                                    (ImageData of its RGBA pixels, at most
+//                                    (its RGBA pixels, width x height, at most
 //                                    MaxPicture: the page scales it up to
 //                                    the canvas beyond that); frame: the
 //                                    640 x 480 reference drawing (palette
@@ -64,9 +64,8 @@ EM_JS(int, PageGraphSize, (), { return Module.page.graphSize(); });
 
 EM_JS(void, PageShowGraph, (const std::uint8_t* rgba, int width, int height, const std::uint8_t* frame,
                             const char* texts, const std::uint8_t* curves, int curve_count), {
-  const image = rgba ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height)
-                     : null;
-  Module.page.showGraph(image, HEAPU8.subarray(frame, frame + 640 * 480), UTF8ToString(texts),
+  Module.page.showGraph(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height,
+                        HEAPU8.subarray(frame, frame + 640 * 480), UTF8ToString(texts),
                         Array.from(HEAPU8.subarray(curves, curves + curve_count)));
 });
 

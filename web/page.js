@@ -485,9 +485,12 @@
     return text + " Premi Invio per continuare.";
   }
 
-  // image: the graph as the program drew it for the canvas (ImageData).
-  function showGraph(image, frame, texts, curves) {
-    if (image) {
+  // pixels: the graph as the program drew it for the canvas (RGBA bytes of
+  // width x height), or null when it is the one shown last.
+  function showGraph(pixels, width, height, frame, texts, curves) {
+    if (pixels) {
+      const image = new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4),
+        width, height);
       if (canvas.width !== image.width || canvas.height !== image.height) {
         canvas.width = image.width;
         canvas.height = image.height;
@@ -561,8 +564,9 @@
       }
       panning = fontSize < MIN_FONT_PX;
       display.classList.toggle("pan", panning);
+      // Centred; a panel that pans starts at the top, where the screen does.
       screenPanel.style.left = Math.max(0, (width - panel.width) / 2) + "px";
-      screenPanel.style.top = Math.max(0, (height - panel.height) / 2) + "px";
+      screenPanel.style.top = (panning ? 0 : Math.max(0, (height - panel.height) / 2)) + "px";
       turn.hidden = !(panning && height > width);
     } else {
       display.classList.remove("pan");

@@ -285,6 +285,12 @@ class Page:
                       "(antitrasformate.keysTaken === antitrasformate.keysIn && antitrasformate.idle()))"
                       % keys_in, "the program to take %d keys" % keys_in)
 
+    def restart(self):
+        """Start the program again in the page and wait for its first screen."""
+        runs = self.js("return antitrasformate.runs;")
+        self.js("antitrasformate.restart();")
+        self.wait_for("antitrasformate.runs === %d && antitrasformate.idle()" % (runs + 1), "the new start")
+
     def wait_idle(self):
         self.wait_for("antitrasformate.idle()", "the program to wait for a key")
 
