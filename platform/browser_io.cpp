@@ -25,7 +25,7 @@
 //   setUp(sizes)                     once, before anything else: the sizes
 //                                    and key codes the page works with
 //   takeKey()                        a key that waits, or PageNoKey
-//   showScreen(cells, column, row)   cells: 4000 bytes, row after row, a code
+//   showScreen(cells, column, row)   cells: 80 x 25 x 2 bytes, row after row, a code
 //                                    page 437 byte and an attribute byte for
 //                                    each of the 80 x 25 cells; the cursor's
 //                                    column and row, both from 1 (0: none)
@@ -56,16 +56,16 @@ EM_JS(void, PageSetUp, (int columns, int rows, int frame_width, int frame_height
 
 EM_JS(int, PageTakeKey, (), { return Module.page.takeKey(); });
 
-EM_JS(void, PageShowScreen, (const std::uint8_t* cells, int column, int row), {
-  Module.page.showScreen(HEAPU8.subarray(cells, cells + 4000), column, row);
+EM_JS(void, PageShowScreen, (const std::uint8_t* cells, int size, int column, int row), {
+  Module.page.showScreen(HEAPU8.subarray(cells, cells + size), column, row);
 });
 
 EM_JS(int, PageGraphSize, (), { return Module.page.graphSize(); });
 
 EM_JS(void, PageShowGraph, (const std::uint8_t* rgba, int width, int height, const std::uint8_t* frame,
-                            const char* texts, const std::uint8_t* curves, int curve_count), {
+                            int frame_size, const char* texts, const std::uint8_t* curves, int curve_count), {
   Module.page.showGraph(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height,
-                        HEAPU8.subarray(frame, frame + 640 * 480), UTF8ToString(texts),
+                        HEAPU8.subarray(frame, frame + frame_size), UTF8ToString(texts),
                         Array.from(HEAPU8.subarray(curves, curves + curve_count)));
 });
 
@@ -118,7 +118,7 @@ class BrowserIo final : public Io {
         } else {
           shown_ = false;
           const auto cells = FlatCells(screen);
-          PageShowScreen(cells.data(), screen.column, screen.row);
+          PageShowScreen(cells.data(), static_cast<int>(cells.size()), screen.column, screen.row);
         }
         code = PageNextKey();
       }
@@ -132,7 +132,7 @@ class BrowserIo final : public Io {
 
   void Finish(const Screen& screen) override {
     const auto cells = FlatCells(screen);
-    PageShowScreen(cells.data(), 0, 0);
+    PageShowScreen(cells.data(), static_cast<int>(cells.size()), 0, 0);
   }
 
  private:
@@ -154,8 +154,9 @@ class BrowserIo final : public Io {
       curves_ = page_graph::CurveColours(picture);
       shown_ = true;
     }
-    PageShowGraph(same ? nullptr : rgba_.data(), width_, height_, picture.frame.pixels.data(), texts_.c_str(),
-                  curves_.data(), static_cast<int>(curves_.size()));
+    PageShowGraph(same ? nullptr : rgba_.data(), width_, height_, picture.frame.pixels.data(),
+                  static_cast<int>(picture.frame.pixels.size()), texts_.c_str(), curves_.data(),
+                  static_cast<int>(curves_.size()));
   }
 
   bool shown_ = false;  // the graph below is on the page
