@@ -499,9 +499,11 @@
       graphImageSize = { width: image.width, height: image.height };
       graphFrame = frame.slice();
       const description = describeGraph(texts, curves);
+      // Said when the graph comes, not again when it is only drawn anew
+      // for another size.
+      if (canvas.hidden || description !== canvas.getAttribute("aria-label")) speak([description]);
       canvas.setAttribute("aria-label", description);
       canvas.textContent = description; // what printing or selecting the graph gives as text
-      speak([description]);
       performance.mark("antitrasformate-graph");
     }
     if (canvas.hidden) {
