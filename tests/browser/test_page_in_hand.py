@@ -294,6 +294,8 @@ class FromAFile(unittest.TestCase):
             self.assertTrue(page.message().startswith("Non è stato possibile avviare il programma: "))
             self.assertTrue(page.js("return !document.getElementById('retry').hidden;"))
             self.assertTrue(page.js("return document.getElementById('loading').hidden;"))
+            self.assertEqual(page.js("return document.getElementById('loading').textContent;"),
+                             "Caricamento del programma\u2026")
             page.open(640, 480, display=True)  # (for the size)
             page.driver.get("file://" + os.path.abspath(os.path.join(WEB_DIR, "antitrasformate.html")))
             page.wait_for("window.antitrasformate && antitrasformate.idle()", "the first screen")
