@@ -358,6 +358,20 @@
     screenPanel.style.width = sizes.columns + "ch";
   }
 
+  // A new start begins on a blank screen: what the last run showed goes
+  // with it, also when the new one ends before it shows anything.
+  function blankScreen() {
+    rowElements.forEach((row, r) => {
+      row.replaceChildren();
+      shownRows[r] = null;
+    });
+    if (!canvas.hidden) {
+      canvas.hidden = true;
+      screenPanel.hidden = false;
+      layout();
+    }
+  }
+
   function attributeClass(attr) {
     let name = "f" + (attr & 15);
     if ((attr >> 4) & 7) name += " b" + ((attr >> 4) & 7);
@@ -912,6 +926,7 @@
     program.why = "";
     message.textContent = "";
     graphFrame = null;
+    blankScreen();
     const never = new Promise(() => {});
     const live = () => current() && program.state === "running";
     const page = {
