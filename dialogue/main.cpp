@@ -1,17 +1,27 @@
 // antitrasformate: partial fractions in, time-domain formulas and graphs out.
 #include <cstdio>
+#include <utility>
 
+#include "dialogue/arguments.hpp"
 #include "dialogue/main_loop.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+  // The command line is judged before the terminal is touched.
+  CommandLine command = ReadCommandLine(argc, argv);
+  if (!command.run) {
+    std::fputs(command.out.c_str(), stdout);
+    if (!command.error.empty()) std::fprintf(stderr, "antitrasformate: %s\n", command.error.c_str());
+    if (std::fflush(stdout) != 0 && command.exit_code == 0) return 1;
+    return command.exit_code;
+  }
   platform::Io* io = platform::StartTerminal();
   if (io == nullptr) return 1;  // StartTerminal has said why
   platform::StartRun(*io);
-  platform::ProgramExit end = RunProgram();
+  platform::ProgramExit end = RunProgram(std::move(command.entry_answers));
   platform::EndTerminal(platform::Run().screen);
   // A write to standard output that failed, also the last one, ends the
   // run with exit code 1 (a closed pipe without a word).

@@ -1,26 +1,51 @@
 // antitrasformate in a web page: the same program, with the page as its
-// screen and keyboard.
+// screen and keyboard. The page passes the command line as the module's
+// `arguments`; output of --expand, --help and --version goes to the page's
+// print, messages to its printErr.
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 
+#include "dialogue/arguments.hpp"
 #include "dialogue/main_loop.hpp"
 #include "platform/browser_io.hpp"
 #include "platform/run_state.hpp"
 
-int main() {
-  platform::StartRun(platform::StartBrowser());
-  platform::ProgramExit end{0};
-  // Nothing may escape into the page, which would be left with a program
-  // that neither runs nor has ended: a failure ends the run, with its
-  // reason, as an abort would end the terminal program.
+namespace {
+
+// Nothing may escape into the page, which would be left with a program that
+// neither runs nor has ended: a failure ends the run, with its reason, as an
+// abort would end the terminal program.
+template <typename Work>
+platform::ProgramExit Guarded(Work work) {
   try {
-    end = RunProgram();
+    return work();
   } catch (const std::bad_alloc&) {
-    end = platform::ProgramExit{134, "memoria esaurita"};
+    return platform::ProgramExit{134, "memoria esaurita"};
   } catch (const std::exception& error) {
-    end = platform::ProgramExit{134, std::string("errore interno: ") + error.what()};
+    return platform::ProgramExit{134, std::string("errore interno: ") + error.what()};
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine command;
+  const platform::ProgramExit refused = Guarded([&] {
+    command = ReadCommandLine(argc, argv);
+    return platform::ProgramExit{command.exit_code, command.error};
+  });
+  if (refused.code != 0 || !command.run) {
+    std::fputs(command.out.c_str(), stdout);
+    std::fflush(stdout);
+    if (!refused.why.empty()) std::fprintf(stderr, "antitrasformate: %s\n", refused.why.c_str());
+    platform::EndBrowserUnstarted(refused);
+    return refused.code;
+  }
+  platform::StartRun(platform::StartBrowser());
+  const platform::ProgramExit end = Guarded([&] { return RunProgram(std::move(command.entry_answers)); });
   platform::EndBrowser(platform::Run().screen, end);
   return end.code;
 }

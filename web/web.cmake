@@ -19,8 +19,22 @@ list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/png.cpp)
 # ProgramExit is an exception: Emscripten leaves exceptions off by default.
 add_compile_options(-fexceptions)
 
+# Boost's headers from the Debian package, and nothing else of /usr/include
+# (which would bring glibc's headers in place of Emscripten's own): a folder
+# of this build holding only a link to them.
+set(BOOST_LINK_DIR ${CMAKE_BINARY_DIR}/boost-include)
+file(MAKE_DIRECTORY ${BOOST_LINK_DIR})
+file(CREATE_LINK /usr/include/boost ${BOOST_LINK_DIR}/boost SYMBOLIC)
+add_library(expansion STATIC ${EXPANSION_SOURCES})
+target_include_directories(expansion PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(expansion SYSTEM PUBLIC ${BOOST_LINK_DIR})
+# The big-number templates are most of the program's size (some 200 KB of
+# its 290 KB compressed); compiled for size they take about a tenth less.
+target_compile_options(expansion PRIVATE -Os)
+
 add_library(core STATIC ${WEB_SOURCES})
 target_include_directories(core PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(core PUBLIC expansion)
 add_executable(antitrasformate ${BROWSER_SOURCES})
 target_link_libraries(antitrasformate PRIVATE core)
 set_target_properties(antitrasformate PROPERTIES

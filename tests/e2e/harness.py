@@ -376,10 +376,11 @@ class Pyte:
       pixels   (width, height) of the window in pixels for CSI 14 t
       extra    bytes sent right after the DA1 reply (type-ahead)
     env: variables set for the program besides ENV's
+    args: the program's command-line arguments
     """
 
     def __init__(self, columns=80, rows=25, da1="62;22", kitty=False, pixels=None, extra=b"",
-                 binary=None, cwd=None, env=None):
+                 binary=None, cwd=None, env=None, args=()):
         import pexpect
         import pyte
         self.columns, self.rows_count = columns, rows
@@ -388,8 +389,8 @@ class Pyte:
         self.raw = bytearray()  # everything the program wrote
         self._pending = b""
         self.da1, self.kitty, self.pixels, self.extra = da1, kitty, pixels, extra
-        self.child = pexpect.spawn(binary or BINARY, cwd=cwd or RESOURCES or None, env=dict(ENV, **(env or {})),
-                                   dimensions=(rows, columns))
+        self.child = pexpect.spawn(binary or BINARY, list(args), cwd=cwd or RESOURCES or None,
+                                   env=dict(ENV, **(env or {})), dimensions=(rows, columns))
         self.screen.write_process_input = lambda data: None  # we answer ourselves
 
     def close(self):
