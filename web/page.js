@@ -733,9 +733,11 @@
     return parts.length > 0 ? "#" + parts.join("&") : "";
   }
 
-  // The program's arguments: the functions given, in order, none empty.
+  // The program's arguments: the functions given, in order, none empty;
+  // after "--", so that no text in a field is taken for an option.
   function argumentsOf(functions) {
-    return functions.map((text) => text.trim()).filter((text) => text);
+    const given = functions.map((text) => text.trim()).filter((text) => text);
+    return given.length > 0 ? ["--", ...given] : [];
   }
 
   function clearFieldErrors() {

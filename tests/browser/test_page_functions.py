@@ -103,6 +103,13 @@ class Fields(unittest.TestCase):
             self.assertEqual(page.js("return document.getElementById('f2-error').textContent;"), "")
             self.assertEqual(page.js("return location.hash;"), link([F1, "1/(S+1)"]))
             self.assertEqual(page.js("return document.activeElement.id;"), "keys")
+            # A field's text is a function, never an option of the program.
+            page.js("f1.value = '--help'; f2.value = ''; document.getElementById('draw').click();")
+            page.wait_for("antitrasformate.runs === %d && antitrasformate.state === 'ended'" % (runs + 3))
+            self.assertEqual(page.js("return antitrasformate.exitCode;"), 2)
+            self.assertIn("--help", page.js("return document.getElementById('f1-error').textContent;"))
+            page.js("f1.value = arguments[0]; document.getElementById('draw').click();", F1)
+            page.wait_for("antitrasformate.runs === %d && antitrasformate.idle()" % (runs + 4))
             # Keys typed into a field are not the program's.
             keys_in = page.js("return antitrasformate.keysIn;")
             page.driver.find_element("id", "f1").send_keys("x")
