@@ -548,7 +548,7 @@
 
   // The graph's canvas: the largest 4:3 box in the window, its size in
   // device pixels, its place in CSS pixels.
-  let graphBox = { width: 640, height: 480, left: 0, top: 0 };
+  let graphBox = { width: 0, height: 0, left: 0, top: 0 }; // (until the first layout)
 
   // The size the program draws the graph at for the box: the box's own,
   // within the largest picture it draws (then the canvas is scaled up).
