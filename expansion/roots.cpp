@@ -61,8 +61,11 @@ std::vector<std::complex<double>> RoughRoots(const std::vector<Float>& c) {
     d.push_back(x.convert_to<double>());
     if (!std::isfinite(d.back())) return {};
   }
-  for (std::size_t i = 0; i < n; ++i) bound = std::max(bound, std::abs(d[i]));
-  const double radius = 1 + bound;  // every root lies within (monic f)
+  // Every root lies within twice the largest |a_(n-k)|^(1/k) (f monic:
+  // Fujiwara's bound), which is near the largest root whatever the spread
+  // of the coefficients.
+  for (std::size_t k = 1; k <= n; ++k) bound = std::max(bound, std::pow(std::abs(d[n - k]), 1.0 / static_cast<double>(k)));
+  const double radius = bound > 0 ? 2 * bound : 1;
   std::vector<std::complex<double>> z(n);
   const std::complex<double> seed(0.4, 0.9);
   std::complex<double> w = 1;
@@ -126,8 +129,10 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not) {
   const std::vector<std::complex<double>> rough = RoughRoots(c);
   const Float radius = [&] {
     Float bound = 0;
-    for (std::size_t i = 0; i < n; ++i) bound = std::max(bound, Float(abs(c[i])));
-    return 1 + bound;
+    for (std::size_t k = 1; k <= n; ++k) {
+      bound = std::max(bound, Float(boost::multiprecision::pow(Float(abs(c[n - k])), Float(1) / static_cast<int>(k))));
+    }
+    return bound > 0 ? Float(2 * bound) : Float(1);
   }();
   for (std::size_t i = 0; i < n; ++i) {
     if (!rough.empty()) {
