@@ -148,7 +148,7 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not) {
   const Float settled("1e-90");
   const Float stalled("1e-60");
   Float last_change = -1;
-  for (int iteration = 0; iteration < (rough.empty() ? 5000 : 200); ++iteration) {
+  for (int iteration = 0; iteration < (rough.empty() ? 1000 : 200); ++iteration) {
     Float change = 0;
     for (std::size_t i = 0; i < n; ++i) {
       Complex denominator{Float(1), Float(0)};
