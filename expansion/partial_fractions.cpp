@@ -259,8 +259,8 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
     Fail("un polo vale in modulo almeno circa " + Approximate(bound / monic.Degree()) +
          ", oltre il campo dei numeri del programma (in modulo al pi\u00f9 1.7E+38)");
   }
-  const std::vector<Complex> roots = Roots(f);
-  const int real_roots = CountRealRoots(f);
+  int real_roots = 0;
+  const std::vector<Complex> roots = Roots(f, &real_roots);
   const bool finite = std::all_of(roots.begin(), roots.end(), [](const Complex& r) {
     return boost::multiprecision::isfinite(r.re) && boost::multiprecision::isfinite(r.im);
   });
