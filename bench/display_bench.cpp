@@ -13,6 +13,9 @@
 #include <string>
 
 #include "platform/encode/display.hpp"
+#include "platform/encode/display_rules.hpp"
+#include "platform/encode/png.hpp"
+#include "platform/raster/image.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/picture.hpp"
 #include "platform/run_state.hpp"
@@ -92,6 +95,13 @@ void BM_Symbols(benchmark::State& state, WindowGeometry window) {
 void BM_EncodeTranscriptGraph(benchmark::State& state) {
   Run(state, [](const Picture& f) { return platform::EncodeTranscriptGraph(f); });
 }
+// The picture kept with --png: drawn again at 1280 x 960 and encoded.
+void BM_KeptPicturePng(benchmark::State& state) {
+  Run(state, [](const Picture& f) {
+    const platform::Image image = platform::display_rules::PictureAtSize(f, 1280, 960);
+    return platform::EncodePalettePng(image, f.palette);
+  });
+}
 
 BENCHMARK_CAPTURE(BM_Kitty, 1920x1440, Huge)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sixel, 1920x1440, Huge)->Unit(benchmark::kMillisecond);
@@ -105,5 +115,6 @@ BENCHMARK_CAPTURE(BM_Sixel, cells_unknown, Unknown)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_Symbols, 80x25, Unknown)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Symbols, 240x70, WindowGeometry{240, 70, {}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeTranscriptGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptPicturePng)->Unit(benchmark::kMillisecond);
 
 }  // namespace

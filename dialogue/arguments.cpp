@@ -26,6 +26,7 @@ const char* const Help =
     "  --expand   scrive soltanto le frazioni parziali, un termine per riga\n"
     "  --help     questo aiuto\n"
     "  --version  la versione del programma\n"
+    "  --         dopo di esso ogni argomento \xc3\xa8 una funzione\n"
     "\n"
     "Come si scrive F(S):\n"
     "  numeri come nelle risposte del programma: 2  0.5  .5  3.  1e-3  2.5E6\n"

@@ -16,12 +16,14 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gfx.hpp"
 #include "platform/raster/driver.hpp"
 #include "platform/raster/fonts.hpp"
 #include "platform/io.hpp"
 #include "platform/raster/resource_text.hpp"
+#include "platform/raster/resource_places.hpp"
 #include "platform/run_state.hpp"
 #include "platform/text/screen.hpp"
 #include "plot/gfx.hpp"
@@ -81,9 +83,16 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
   picture.list.Clear();
   picture.generation = platform::NewPictureGeneration();
   std::string contents;
-  state.fontLoaded =
-      platform::ReadResourceFile(resourceFolder, platform::FontFileName, platform::FontMaxBytes, contents) &&
-      platform::LoadFont(contents, state.font);
+  const platform::ResourceProblem problem =
+      platform::ReadResource(resourceFolder, platform::FontFileName, platform::FontMaxBytes, contents);
+  state.fontLoaded = problem == platform::ResourceProblem::None && platform::LoadFont(contents, state.font);
+  if (problem == platform::ResourceProblem::Missing) {
+    const std::string note = std::string("stroked font ") + platform::FontFileName + ": missing" +
+                             platform::LookedFor(resourceFolder, platform::FontFileName) +
+                             "; the graph's texts were drawn in the built-in font";
+    std::vector<std::string>& notes = platform::Run().notes;
+    if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
+  }
   state.styles = platform::DrawingStyles{};
   state.open = true;
 }

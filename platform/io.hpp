@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/raster/picture.hpp"
 #include "platform/text/screen.hpp"
@@ -41,6 +42,15 @@ class Io {
   virtual void Show(const Screen&, const Picture*) {}
   // Show the screen one last time before the program ends.
   virtual void Finish(const Screen& screen) = 0;
+  // Keep the graph on show (--png FILE, --csv FILE): write the picture,
+  // drawn at 1280 x 960, as a PNG file named `png`, and `samples` to the
+  // file named `csv` (an empty name: not that file). Returns why each write
+  // that failed failed. An Io that writes no files (the page's, the tests')
+  // keeps nothing.
+  virtual std::vector<std::string> KeepGraph(const Picture&, const std::string& /*png*/,
+                                             const std::string& /*csv*/, const std::string& /*samples*/) {
+    return {};
+  }
 };
 
 // Thrown to end the program from anywhere below main, which shows the last

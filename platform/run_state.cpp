@@ -21,6 +21,8 @@ void StartRun(Io& io) {
   graphics.font = Font{};
   graphics.fontLoaded = false;
   graphics.styles = DrawingStyles{};
+  run.kept = KeptGraphs{};
+  run.notes.clear();
 }
 
 const Picture* ShownPicture(const RunState& run) { return run.graphics.open ? &run.graphics.picture : nullptr; }

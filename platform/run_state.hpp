@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/raster/fonts.hpp"
 #include "platform/io.hpp"
@@ -39,10 +41,25 @@ struct GraphicsState {
   DrawingStyles styles;
 };
 
+// The graphs kept for later (--png FILE, --csv FILE; an empty name: not
+// kept), named by main. Every graph shown is counted and its samples noted
+// (dialogue/kept_graphs.hpp); the Io writes its files.
+struct KeptGraphs {
+  std::string png;
+  std::string csv;
+  int shown = 0;                      // the graphs shown in this run
+  std::string samples;                // the last one's samples, as CSV
+  std::vector<std::string> failures;  // why the writes that failed failed
+};
+
 struct RunState {
   Screen screen;
   Io* io = nullptr;
   GraphicsState graphics;
+  KeptGraphs kept;
+  // Lines for standard error at the end of the run, each once: what the
+  // program did without (a font missing everywhere it was looked for).
+  std::vector<std::string> notes;
 };
 
 // The record of the run.

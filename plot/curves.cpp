@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialogue/console.hpp"
+#include "dialogue/kept_graphs.hpp"
 #include "plot/colours.hpp"
 #include "plot/gfx.hpp"
 #include "plot/graph.hpp"
@@ -52,6 +53,7 @@ void Plot(const SampleArray& times, const SampleArray& values1, const SampleArra
   LayOutPlot(times, values1, values2, n, layout);
   GraphicsMode graphics;
   DrawPlot(layout, std::move(title), std::move(xCaption), std::move(yCaption));
+  KeepShownGraph(times.data(), values1.data(), values2 != nullptr ? values2->data() : nullptr, n);
   WaitForEnter();
 }
 

@@ -23,3 +23,5 @@ BUILD_PACKAGES="g++ make cmake zlib1g-dev libboost-dev"
 WEB_PACKAGES="cmake make emscripten python3 libboost-dev"
 # What its tests need besides: a headless browser and the driver for it.
 WEB_TEST_PACKAGES="emscripten chromium chromium-driver python3-selenium"
+# What building the Debian package needs (dpkg-shlibdeps for its dependencies).
+PACKAGE_PACKAGES="dpkg-dev"

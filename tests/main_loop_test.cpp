@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -208,7 +209,13 @@ TEST(MainLoopStartUp, WithoutADriverNothingIsAskedAndTheRunEndsWithCode1) {
     why = exit.why;
   }
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(why, "display driver display.drv: missing");
+  // Looked for in the current directory, then beside the program (the
+  // build folder stands for an install's bin/).
+  const std::string installed =
+      (std::filesystem::canonical(ANTI_BINARY_DIR).parent_path() / "share/antitrasformate").string();
+  EXPECT_EQ(why, "display driver display.drv: missing (looked for " +
+                     std::filesystem::canonical(empty.path()).string() + "/display.drv, " + installed +
+                     "/display.drv)");
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(testing_support::ScreenText(platform::Run().screen), "Errore grafico: grafica non inizializzata");
 }

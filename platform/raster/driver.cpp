@@ -1,5 +1,6 @@
 #include "platform/raster/driver.hpp"
 
+#include "platform/raster/resource_places.hpp"
 #include "platform/raster/resource_text.hpp"
 
 namespace platform {
@@ -62,7 +63,7 @@ std::string LoadDriverFile(const std::string& folder, int mode, DriverInfo& driv
   std::string contents;
   switch (ReadResource(folder, DriverFileName, DriverMaxBytes, contents)) {
     case ResourceProblem::None: break;
-    case ResourceProblem::Missing: return name + "missing";
+    case ResourceProblem::Missing: return name + "missing" + LookedFor(folder, DriverFileName);
     case ResourceProblem::NotARegularFile: return name + "not a regular file";
     case ResourceProblem::TooLong: return name + "longer than " + std::to_string(DriverMaxBytes) + " bytes";
     case ResourceProblem::Unreadable: return name + "cannot be read";

@@ -1,5 +1,7 @@
 #include "platform/raster/resource_text.hpp"
 
+#include "platform/raster/resource_places.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,10 +33,9 @@ ResourceProblem OpenProblem(int error) {
   return error == ENOENT || error == ENOTDIR ? ResourceProblem::Missing : ResourceProblem::Unreadable;
 }
 
-}  // namespace
-
-ResourceProblem ReadResource(const std::string& folder, const std::string& name, std::size_t maxBytes,
-                             std::string& contents) {
+// The file `name` in the one folder `folder` ("" = the current directory).
+ResourceProblem ReadResourceAt(const std::string& folder, const std::string& name, std::size_t maxBytes,
+                               std::string& contents) {
   contents.clear();
   std::string path = name;
   if (!folder.empty()) path = folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -58,6 +59,20 @@ ResourceProblem ReadResource(const std::string& folder, const std::string& name,
   }
   close(fd);
   if (problem != ResourceProblem::None) contents.clear();
+  return problem;
+}
+
+}  // namespace
+
+ResourceProblem ReadResource(const std::string& folder, const std::string& name, std::size_t maxBytes,
+                             std::string& contents) {
+  // Only a file that is not there sends the search on: one that is there
+  // but wrong is reported as it stands, where the user put it.
+  ResourceProblem problem = ResourceProblem::Missing;
+  for (const std::string& place : ResourcePlaces(folder)) {
+    problem = ReadResourceAt(place, name, maxBytes, contents);
+    if (problem != ResourceProblem::Missing) break;
+  }
   return problem;
 }
 

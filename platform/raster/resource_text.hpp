@@ -18,8 +18,10 @@ namespace platform {
 // Why a resource file was not read.
 enum class ResourceProblem { None, Missing, NotARegularFile, TooLong, Unreadable };
 
-// The contents of folder/name ("" = the current directory), at most maxBytes
-// of it. Only a regular file is read: a FIFO, a terminal, a directory or any
+// The contents of folder/name, at most maxBytes of it. For folder "" the
+// file is looked for in the current directory, then in the installed folder
+// (resource_places.hpp): the first place that has it is read, and a file
+// found but unusable is reported as such, never passed over. Only a regular file is read: a FIFO, a terminal, a directory or any
 // other device counts as no file at all (NotARegularFile), and opening never
 // blocks (a FIFO without a writer) nor makes a terminal the program's own.
 // On any problem `contents` is left empty.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/terminal/kept_files.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal_output.hpp"
 
@@ -64,6 +65,11 @@ Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
 void TerminalIo::Finish(const Screen& screen) {
   if (TakeResize()) QuerySize();
   ShowScreen(screen);
+}
+
+std::vector<std::string> TerminalIo::KeepGraph(const Picture& picture, const std::string& png,
+                                               const std::string& csv, const std::string& samples) {
+  return WriteKeptGraph(picture, png, csv, samples);
 }
 
 void TerminalIo::QuerySize() {
@@ -167,10 +173,11 @@ void TerminalIo::Ask() {
   detection_ = Detection::Asking;
 }
 
-// The replies read with the keys (whether there were any). Once every DA1 has come every reply is
-// in: the cell size and the largest image follow, and the kind of the graph
-// when one is shown (it is then shown again, if that changed). Later, only
-// the largest sixel picture, asked again after a resize, still counts.
+// The replies read with the keys (whether there were any). Once every DA1
+// has come every reply is in: the cell size and the largest image follow,
+// and the kind of the graph when one is shown (it is then shown again, if
+// that changed). Later, only the largest sixel picture, asked again after a
+// resize, still counts.
 bool TerminalIo::TakeReplies() {
   bool taken = false;
   while (auto reply = input_.TakeReply()) {

@@ -4,6 +4,9 @@
 // otherwise (key_input.hpp).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -33,6 +36,8 @@ class TerminalIo final : public Io {
   Key WaitKey(const Screen& screen, const Picture* picture) override;
   void Show(const Screen& screen, const Picture* picture) override;
   void Finish(const Screen& screen) override;
+  std::vector<std::string> KeepGraph(const Picture& picture, const std::string& png, const std::string& csv,
+                                     const std::string& samples) override;
 
  private:
   void QuerySize();

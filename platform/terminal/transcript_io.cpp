@@ -4,6 +4,7 @@
 
 #include "platform/encode/display.hpp"
 #include "platform/encode/text_screen.hpp"
+#include "platform/terminal/kept_files.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal_output.hpp"
 
@@ -30,5 +31,10 @@ Key TranscriptIo::WaitKey(const Screen& screen, const Picture* picture) {
 }
 
 void TranscriptIo::Finish(const Screen& screen) { Output(TranscriptPage(screen)); }
+
+std::vector<std::string> TranscriptIo::KeepGraph(const Picture& picture, const std::string& png,
+                                                 const std::string& csv, const std::string& samples) {
+  return WriteKeptGraph(picture, png, csv, samples);
+}
 
 }  // namespace platform

@@ -4,6 +4,9 @@
 // form feed; input is read line by line.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/io.hpp"
 #include "platform/terminal/key_input.hpp"
 
@@ -13,6 +16,8 @@ class TranscriptIo final : public Io {
  public:
   Key WaitKey(const Screen& screen, const Picture* picture) override;
   void Finish(const Screen& screen) override;
+  std::vector<std::string> KeepGraph(const Picture& picture, const std::string& png, const std::string& csv,
+                                     const std::string& samples) override;
 
  private:
   KeyInput input_{false};

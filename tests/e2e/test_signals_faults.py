@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import GRAPH, MINIMAL_CYCLE, RESOURCES, Pyte, Tmux, run_script  # noqa: E402
+from harness import BINARY, GRAPH, MINIMAL_CYCLE, RESOURCES, Pyte, Tmux, run_script  # noqa: E402
 
 # The cycle up to the graph (the graph step itself is left out).
 UP_TO_GRAPH = MINIMAL_CYCLE[:MINIMAL_CYCLE.index(next(s for s in MINIMAL_CYCLE if s[0] is GRAPH))]
@@ -88,13 +88,20 @@ class ResourceFaultsTest(unittest.TestCase, Restored):
                 self.assert_restored(term, 1)
                 rows = term.rows()
                 self.assertEqual(rows[0], "Errore grafico: grafica non inizializzata")
-                self.assertEqual(rows[1], "antitrasformate: display driver display.drv: " + why)
+                # The reason may run on over the next rows.
+                self.assertEqual("".join(rows[1:]).rstrip(), "antitrasformate: display driver display.drv: " + why)
                 self.assertNotIn("RIVU", term.text())
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
     def test_missing_driver_ends_with_code_1(self):
-        self.run_without_graphics(resources_copy(driver=False), "missing")
+        # Looked for in the current directory, then in the installed folder
+        # beside the program (none here: the build folder has no share/).
+        folder = resources_copy(driver=False)
+        installed = os.path.join(os.path.dirname(os.path.dirname(os.path.realpath(BINARY))), "share",
+                                 "antitrasformate")
+        self.run_without_graphics(folder, "missing (looked for %s/display.drv, %s/display.drv)"
+                                  % (os.path.realpath(folder), installed))
 
     def test_damaged_driver_ends_with_code_1(self):
         for text, why in ((b"", "empty"),

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -13,7 +14,8 @@ namespace {
 using platform::FrameHeight;
 using platform::FrameWidth;
 
-constexpr std::size_t RowBytes = FrameWidth / 2;  // two pixels a byte
+// Two pixels a byte.
+std::size_t RowBytesOf(int width) { return (static_cast<std::size_t>(width) + 1) / 2; }
 
 std::uint32_t BigEndian(const std::string& s, std::size_t at) {
   std::uint32_t value = 0;
@@ -21,13 +23,15 @@ std::uint32_t BigEndian(const std::string& s, std::size_t at) {
   return value;
 }
 
-bool Inflate(const std::string& packed, std::vector<unsigned char>& raw, std::string& error) {
+bool Inflate(const std::string& packed, int width, int height, std::vector<unsigned char>& raw,
+             std::string& error) {
+  const std::size_t RowBytes = RowBytesOf(width);
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) {
     error = "inflateInit failed";
     return false;
   }
-  raw.assign((1 + RowBytes) * FrameHeight, 0);
+  raw.assign((1 + RowBytes) * static_cast<std::size_t>(height), 0);
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
   stream.avail_in = static_cast<uInt>(packed.size());
   stream.next_out = raw.data();
@@ -36,7 +40,8 @@ bool Inflate(const std::string& packed, std::vector<unsigned char>& raw, std::st
   const auto written = stream.total_out;
   inflateEnd(&stream);
   if (result != Z_STREAM_END || written != raw.size()) {
-    error = "the image data do not inflate to 480 rows of 321 bytes";
+    error = "the image data do not inflate to " + std::to_string(height) + " rows of " +
+            std::to_string(1 + RowBytes) + " bytes";
     return false;
   }
   return true;
@@ -52,8 +57,9 @@ unsigned char Paeth(int a, int b, int c) {
 
 // Undoes the row filters in place. Below 8 bits per pixel the filters work
 // on whole bytes, with the byte to the left as the neighbour.
-bool Unfilter(std::vector<unsigned char>& raw, std::string& error) {
-  for (std::size_t y = 0; y < static_cast<std::size_t>(FrameHeight); ++y) {
+bool Unfilter(std::vector<unsigned char>& raw, int width, int height, std::string& error) {
+  const std::size_t RowBytes = RowBytesOf(width);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
     unsigned char* row = &raw[y * (1 + RowBytes)];
     const unsigned char* above = y > 0 ? row - (1 + RowBytes) : nullptr;
     const int filter = row[0];
@@ -80,8 +86,8 @@ bool Unfilter(std::vector<unsigned char>& raw, std::string& error) {
 
 }  // namespace
 
-bool ReadPalettePng(const std::string& png, platform::Image& frame, platform::Palette& palette_out,
-                    std::string& error) {
+bool ReadPalettePng(const std::string& png, int width, int height, platform::Image& image,
+                    platform::Palette& palette_out, std::string& error) {
   if (png.size() < 8 || png.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) {
     error = "not a PNG file";
     return false;
@@ -110,9 +116,11 @@ bool ReadPalettePng(const std::string& png, platform::Image& frame, platform::Pa
     }
     at += 12 + length;
     if (type == "IHDR") {
-      if (data.size() != 13 || BigEndian(data, 0) != FrameWidth || BigEndian(data, 4) != FrameHeight ||
+      if (data.size() != 13 || BigEndian(data, 0) != static_cast<std::uint32_t>(width) ||
+          BigEndian(data, 4) != static_cast<std::uint32_t>(height) ||
           data.compare(8, 5, std::string("\x04\x03\x00\x00\x00", 5)) != 0) {
-        error = "not a 640 x 480 palette image of 4 bits per pixel without interlacing";
+        error = "not a " + std::to_string(width) + " x " + std::to_string(height) +
+                " palette image of 4 bits per pixel without interlacing";
         return false;
       }
       header = true;
@@ -140,21 +148,27 @@ bool ReadPalettePng(const std::string& png, platform::Image& frame, platform::Pa
     return false;
   }
   std::vector<unsigned char> raw;
-  if (!Inflate(packed, raw, error) || !Unfilter(raw, error)) return false;
-  frame = platform::FrameImage();
-  for (int y = 0; y < FrameHeight; ++y) {
+  if (!Inflate(packed, width, height, raw, error) || !Unfilter(raw, width, height, error)) return false;
+  const std::size_t RowBytes = RowBytesOf(width);
+  image = platform::Image(width, height);
+  for (int y = 0; y < height; ++y) {
     const unsigned char* row = &raw[static_cast<std::size_t>(y) * (1 + RowBytes) + 1];
-    for (int x = 0; x < FrameWidth; ++x) {
+    for (int x = 0; x < width; ++x) {
       const unsigned char index = (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 15;
       if (index >= colours) {
         error = "pixel " + std::to_string(x) + ", " + std::to_string(y) + " has no palette entry";
         return false;
       }
-      frame.At(x, y) = index;
+      image.At(x, y) = index;
     }
   }
   palette_out = palette;
   return true;
+}
+
+bool ReadPalettePng(const std::string& png, platform::Image& frame, platform::Palette& palette,
+                    std::string& error) {
+  return ReadPalettePng(png, FrameWidth, FrameHeight, frame, palette, error);
 }
 
 }  // namespace testing_support

@@ -16,5 +16,8 @@ namespace testing_support {
 // palette become black) and returns true; otherwise says why in `error`.
 bool ReadPalettePng(const std::string& png, platform::Image& frame, platform::Palette& palette,
                     std::string& error);
+// The same for a picture of the given size (a kept graph, 1280 x 960).
+bool ReadPalettePng(const std::string& png, int width, int height, platform::Image& image,
+                    platform::Palette& palette, std::string& error);
 
 }  // namespace testing_support

@@ -29,6 +29,13 @@ class ScriptedIo final : public platform::Io {
     shown_with_picture.push_back(picture != nullptr);
   }
   void Finish(const platform::Screen& screen) override { final_screen = screen; }
+  // Writes nothing: notes what it was asked to keep, and says why it failed
+  // when `keep_failure` is set.
+  std::vector<std::string> KeepGraph(const platform::Picture& picture, const std::string& png,
+                                     const std::string& csv, const std::string& samples) override {
+    kept.push_back({picture, png, csv, samples});
+    return keep_failure.empty() ? std::vector<std::string>{} : std::vector<std::string>{keep_failure};
+  }
 
   // The screen as it stood before the first key of every typed line, and
   // whether a picture was on show then.
@@ -44,6 +51,13 @@ class ScriptedIo final : public platform::Io {
   std::vector<platform::Screen> shown;
   std::vector<bool> shown_with_picture;
   platform::Screen final_screen;
+  // Every graph the console asked to keep.
+  struct Kept {
+    platform::Picture picture;
+    std::string png, csv, samples;
+  };
+  std::vector<Kept> kept;
+  std::string keep_failure;
   // True once the script ran out and the console was told end of input.
   bool exhausted = false;
 
