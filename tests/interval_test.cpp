@@ -94,7 +94,7 @@ TEST(ScanPoles, FlagAndSmallestMagnitude) {
     Terms f1;
     Terms f2;
     char divergence;
-    Real min_magnitude;
+    Real minMagnitude;
   };
   const std::vector<Case> cases = {
       {"only negative values", 1, {{-1, -3}, {-0.5, -4}}, {}, 'N', 0.5},
@@ -123,7 +123,7 @@ TEST(ScanPoles, FlagAndSmallestMagnitude) {
     }
     const PoleScan scan = ScanPoles();
     EXPECT_EQ(scan.Divergence, c.divergence) << c.name;
-    EXPECT_EQ(scan.MinMagnitude, c.min_magnitude) << c.name;
+    EXPECT_EQ(scan.MinMagnitude, c.minMagnitude) << c.name;
   }
 }
 
@@ -158,7 +158,7 @@ TEST(ScanPoles, BothRootsOfATrinomialWithRealRootsCount) {
     std::vector<Real> poles;
     std::vector<Trinomial> trinomials;
     char divergence;
-    Real min_magnitude;
+    Real minMagnitude;
   };
   const std::vector<Case> cases = {
       // Roots +1 and -2 while Alpha is -0.5.
@@ -183,7 +183,7 @@ TEST(ScanPoles, BothRootsOfATrinomialWithRealRootsCount) {
     EnterTrinomials(1, c.trinomials);
     const PoleScan scan = ScanPoles();
     EXPECT_EQ(scan.Divergence, c.divergence) << c.name;
-    EXPECT_NEAR(scan.MinMagnitude, c.min_magnitude, 1e-12 * c.min_magnitude) << c.name;
+    EXPECT_NEAR(scan.MinMagnitude, c.minMagnitude, 1e-12 * c.minMagnitude) << c.name;
   }
 }
 
@@ -320,7 +320,7 @@ TEST_F(IntervalDialogue, BoundTexts) {
     std::string bound;
     std::string rejected;  // the bound itself, typed
     std::string accepted;  // just below it
-    Real final_instant;
+    Real finalInstant;
   };
   const std::vector<Case> cases = {
       {"a pole at 0", 1, {{0}, {}}, {}, " 1.000E+01", "10", "9.5", 9.5},
@@ -343,7 +343,7 @@ TEST_F(IntervalDialogue, BoundTexts) {
     const platform::Screen& first = io.prompts[0];
     EXPECT_EQ(RowString(first, first.row), Trimmed(Prompt(c.bound))) << c.name;
     EXPECT_EQ(ScreenText(io.prompts[1]), ScreenText(first)) << c.name;
-    EXPECT_EQ(TimeGrid[Last], c.final_instant) << c.name;
+    EXPECT_EQ(TimeGrid[Last], c.finalInstant) << c.name;
   }
 }
 
@@ -448,7 +448,7 @@ TEST_F(IntervalDialogue, SamplesThatLeaveTheRangeStillGiveAGraph) {
   struct Case {
     const char* name;
     Terms f1;
-    std::string final_instant;
+    std::string finalInstant;
     bool finite;
   };
   // e^(1000 t) overflows before t = 1; e^(-1000 t) underflows to 0.
@@ -460,7 +460,7 @@ TEST_F(IntervalDialogue, SamplesThatLeaveTheRangeStillGiveAGraph) {
   for (const Case& c : cases) {
     ScriptedIo& io = FreshConsole();
     EnterOne(c.f1);
-    io.TypeLines({c.final_instant, "", "n"});
+    io.TypeLines({c.finalInstant, "", "n"});
     RunIntervalDialogue();
     ASSERT_FALSE(io.exhausted) << c.name;
     EXPECT_EQ(io.graphs.size(), 1u) << c.name;

@@ -62,7 +62,7 @@ TEST(YRange, TakesTheSamplesInUseAndAddsZero) {
     const char* name;
     SampleArray values;
     Real Low, High;
-    int zero_row;  // -1: not checked
+    int zeroRow;  // -1: not checked
   };
   const std::vector<Case> cases = {
       {"0 to 4.25", Ramp(0, 4.25), -0.425, 4.25, 420},
@@ -79,8 +79,8 @@ TEST(YRange, TakesTheSamplesInUseAndAddsZero) {
     EXPECT_DOUBLE_EQ(y.High, c.High) << c.name;
     EXPECT_LT(y.Low, y.High) << c.name;
     const PlotRanges r = Ranges(AxisRange{-1, 1}, y);
-    if (c.zero_row >= 0) {
-      EXPECT_EQ(MapY(r, 0), c.zero_row) << c.name;
+    if (c.zeroRow >= 0) {
+      EXPECT_EQ(MapY(r, 0), c.zeroRow) << c.name;
     }
     EXPECT_EQ(MapY(r, r.YMin), PlotBottom) << c.name;
     EXPECT_EQ(MapY(r, r.YMax), PlotTop) << c.name;

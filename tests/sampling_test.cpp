@@ -61,9 +61,9 @@ void SetTrinomials(int s, const std::vector<Trinomial>& terms) {
   testing_support::EnterTrinomials(s, typed);
 }
 
-void Sample(Real final_instant) {
+void Sample(Real finalInstant) {
   TimeGrid[0] = 0;
-  TimeGrid[Last] = final_instant;
+  TimeGrid[Last] = finalInstant;
   SampleResponses();
 }
 
@@ -433,7 +433,7 @@ TEST(SampleResponses, OverflowingTermsOfOppositeSignsGiveTheEdgeOfTheFastest) {
     const char* what;
     std::vector<std::tuple<Real, Real, int>> poles;  // pole, residue, multiplicity
     std::vector<Trinomial> trinomials;
-    Real final_instant;
+    Real finalInstant;
     Real edge;
   };
   const std::vector<Case> cases = {
@@ -456,7 +456,7 @@ TEST(SampleResponses, OverflowingTermsOfOppositeSignsGiveTheEdgeOfTheFastest) {
       SetRealPole(static_cast<int>(i) + 1, 1, pole, residue, mult);
     }
     SetTrinomials(1, c.trinomials);
-    Sample(c.final_instant);
+    Sample(c.finalInstant);
     EXPECT_TRUE(std::isinf(Sample(Response1, Last)));
     if (c.edge != 0) {
       EXPECT_EQ(Sample(Response1, Last), c.edge);

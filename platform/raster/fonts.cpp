@@ -116,11 +116,11 @@ constexpr int BitmapCell = 8;
 std::uint8_t BitmapCode(unsigned char c) { return c >= 32 && c <= 126 ? c : '?'; }
 
 // One point "x,y" of a glyph, both within the grid.
-bool GridPoint(std::string_view word, int grid_width, int grid_height, GlyphPoint& point) {
+bool GridPoint(std::string_view word, int gridWidth, int gridHeight, GlyphPoint& point) {
   const std::size_t comma = word.find(',');
   if (comma == std::string_view::npos) return false;
   int x = 0, y = 0;
-  if (!SmallNumber(word.substr(0, comma), grid_width, x) || !SmallNumber(word.substr(comma + 1), grid_height, y)) {
+  if (!SmallNumber(word.substr(0, comma), gridWidth, x) || !SmallNumber(word.substr(comma + 1), gridHeight, y)) {
     return false;
   }
   point = GlyphPoint{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
@@ -128,7 +128,7 @@ bool GridPoint(std::string_view word, int grid_width, int grid_height, GlyphPoin
 }
 
 // The words after "glyph CODE ADVANCE": strokes of points separated by "/".
-bool GlyphStrokes(const Words& words, int first, int grid_width, int grid_height, Glyph& glyph) {
+bool GlyphStrokes(const Words& words, int first, int gridWidth, int gridHeight, Glyph& glyph) {
   std::size_t total = 0;  // points of the glyph so far
   bool strokeOpen = false;
   for (int w = first; w < words.count; ++w) {
@@ -139,14 +139,14 @@ bool GlyphStrokes(const Words& words, int first, int grid_width, int grid_height
       continue;
     }
     if (!strokeOpen) {
-      if (glyph.stroke_count == GlyphMaxStrokes) return false;
-      ++glyph.stroke_count;
+      if (glyph.strokeCount == GlyphMaxStrokes) return false;
+      ++glyph.strokeCount;
       strokeOpen = true;
     }
     if (total == GlyphMaxPoints) return false;
-    if (!GridPoint(word, grid_width, grid_height, glyph.points[total])) return false;
+    if (!GridPoint(word, gridWidth, gridHeight, glyph.points[total])) return false;
     ++total;
-    glyph.stroke_end[static_cast<std::size_t>(glyph.stroke_count - 1)] = static_cast<std::uint8_t>(total);
+    glyph.strokeEnd[static_cast<std::size_t>(glyph.strokeCount - 1)] = static_cast<std::uint8_t>(total);
   }
   return true;
 }
@@ -185,8 +185,8 @@ bool LoadFont(std::string_view contents, Font& font) {
     return false;
   }
   if (!lines.Next(words) || words.count != 3 || words.word[0] != "grid") return false;
-  if (!SmallNumber(words.word[1], FontMaxGrid, read.grid_width) ||
-      !SmallNumber(words.word[2], FontMaxGrid, read.grid_height) || read.grid_width < 1 || read.grid_height < 1) {
+  if (!SmallNumber(words.word[1], FontMaxGrid, read.gridWidth) ||
+      !SmallNumber(words.word[2], FontMaxGrid, read.gridHeight) || read.gridWidth < 1 || read.gridHeight < 1) {
     return false;
   }
   int count = 0;
@@ -202,7 +202,7 @@ bool LoadFont(std::string_view contents, Font& font) {
     if (glyph.defined) return false;
     glyph.defined = true;
     glyph.advance = static_cast<std::uint8_t>(advance);
-    if (!GlyphStrokes(words, 3, read.grid_width, read.grid_height, glyph)) return false;
+    if (!GlyphStrokes(words, 3, read.gridWidth, read.gridHeight, glyph)) return false;
   }
   if (!lines.Next(words) || words.count != 1 || words.word[0] != "end") return false;
   if (lines.Next(words) || lines.Bad()) return false;
@@ -226,7 +226,7 @@ int TextWidth(const TextStyle& style, std::string_view text) {
 
 int TextHeight(const TextStyle& style) {
   const int scale = ClampScale(style.scale);
-  return style.stroked != nullptr ? scale * style.stroked->grid_height + 1 : scale * BitmapCell;
+  return style.stroked != nullptr ? scale * style.stroked->gridHeight + 1 : scale * BitmapCell;
 }
 
 void ForEachTextMark(const TextStyle& style, std::string_view text, const std::function<void(const TextMark&)>& visit) {
@@ -238,8 +238,8 @@ void ForEachTextMark(const TextStyle& style, std::string_view text, const std::f
     if (style.stroked != nullptr) {
       const Glyph& glyph = StrokedGlyph(*style.stroked, c);
       std::size_t start = 0;
-      for (std::size_t k = 0; k < glyph.stroke_count; ++k) {
-        const std::size_t end = glyph.stroke_end[k];
+      for (std::size_t k = 0; k < glyph.strokeCount; ++k) {
+        const std::size_t end = glyph.strokeEnd[k];
         const auto u = [&](std::size_t i) { return pen + scale * glyph.points[i].x; };
         const auto v = [&](std::size_t i) { return scale * glyph.points[i].y; };
         if (end - start == 1) visit(TextMark{false, u(start), v(start), u(start), v(start)});
