@@ -1,6 +1,8 @@
 #include "dialogue/console.hpp"
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
@@ -43,9 +45,29 @@ void EraseOne(std::string& line, bool prompt_ends_in_column_80) {
   platform::EraseBack(TextScreen(), !line.empty() || prompt_ends_in_column_80);
 }
 
+// The lines still to be answered in place of the keyboard.
+std::deque<std::string>& TypedLines() {
+  static std::deque<std::string> lines;
+  return lines;
+}
+
 }  // namespace
 
+void QueueTypedLines(std::vector<std::string> lines) {
+  TypedLines().assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+}
+
 std::string ReadLine() {
+  if (!TypedLines().empty()) {
+    std::string typed = std::move(TypedLines().front());
+    TypedLines().pop_front();
+    if (typed.size() > MaxLineLength) typed.resize(MaxLineLength);
+    Write(typed);
+    NewLine();
+    // Shown as it stands, as a typed answer would be at the next key.
+    ShowScreen();
+    return typed;
+  }
   std::string line;
   const bool prompt_ends_in_column_80 = TextScreen().wrap_pending;
   for (;;) {

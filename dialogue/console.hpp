@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Screen operations.
 void ClearScreen();
@@ -36,6 +37,12 @@ inline constexpr std::size_t MaxLineLength = 126;
 std::string ReadLine();
 char ReadAnswer();  // first character of the line, '\r' for an empty line
 void WaitForEnter();
+
+// Lines that the next ReadLines answer in place of the keyboard, one each,
+// in order, echoed as if typed (cut to MaxLineLength as typing would); the
+// keyboard is read again once they are used up. Replaces any lines still
+// queued.
+void QueueTypedLines(std::vector<std::string> lines);
 
 // Asks a prompt at (column, row) until accept takes the typed line. Each time
 // the place is wiped first, so that a rejected answer vanishes and the prompt

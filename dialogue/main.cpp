@@ -1,34 +1,32 @@
 // antitrasformate: partial fractions in, time-domain formulas and graphs out.
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <utility>
 
+#include "dialogue/arguments.hpp"
 #include "dialogue/main_loop.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
-#include "platform/terminal/graph_file_options.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/terminal/terminal_output.hpp"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  platform::GraphFileNames kept;
-  std::string error;
-  if (platform::TakeGraphFileOptions(arguments, kept, error) && !arguments.empty()) {
-    error = "opzione sconosciuta: " + arguments[0];
-  }
-  if (!error.empty()) {
-    std::fprintf(stderr, "antitrasformate: %s\n", error.c_str());
-    return 2;
+  // The command line is judged before the terminal is touched.
+  CommandLine command = ReadCommandLine(argc, argv);
+  if (!command.run) {
+    std::fputs(command.out.c_str(), stdout);
+    if (!command.error.empty()) std::fprintf(stderr, "antitrasformate: %s\n", command.error.c_str());
+    if (std::fflush(stdout) != 0 && command.exit_code == 0) return 1;
+    return command.exit_code;
   }
   platform::Io* io = platform::StartTerminal();
   if (io == nullptr) return 1;  // StartTerminal has said why
   platform::StartRun(*io);
   platform::RunState& run = platform::Run();
-  run.kept.png = kept.png;
-  run.kept.csv = kept.csv;
-  platform::ProgramExit end = RunProgram();
+  run.kept.png = command.png;
+  run.kept.csv = command.csv;
+  platform::ProgramExit end = RunProgram(std::move(command.entry_answers));
   platform::EndTerminal(run.screen);
   // A write to standard output that failed, also the last one, ends the
   // run with exit code 1 (a closed pipe without a word).

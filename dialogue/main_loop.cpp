@@ -1,5 +1,7 @@
 #include "dialogue/main_loop.hpp"
 
+#include <utility>
+
 #include "dialogue/console.hpp"
 #include "dialogue/introduction.hpp"
 #include "functions/entry.hpp"
@@ -14,9 +16,10 @@
 void ResetGlobals() {
   ResetFunctionStore();
   ResetSamples();
+  QueueTypedLines({});
 }
 
-void RunMainLoop() {
+void RunMainLoop(std::vector<std::string> entry_answers) {
   ResetGlobals();
   // The graphics library makes sure of its driver before anything is asked.
   platform::PrepareGraphics("");
@@ -28,6 +31,9 @@ void RunMainLoop() {
       FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = 0;
     }
     ShowIntroduction();
+    // Only the first cycle: a new one is the student's.
+    if (!entry_answers.empty()) QueueTypedLines(std::move(entry_answers));
+    entry_answers.clear();
     EnterFunctions();
     ListInverseTransforms();
     RunIntervalDialogue();
@@ -37,9 +43,9 @@ void RunMainLoop() {
   } while (ContinueAnswer == 'S');
 }
 
-platform::ProgramExit RunProgram() {
+platform::ProgramExit RunProgram(std::vector<std::string> entry_answers) {
   try {
-    RunMainLoop();
+    RunMainLoop(std::move(entry_answers));
   } catch (const platform::ProgramExit& exit) {
     return exit;
   }

@@ -1,13 +1,19 @@
 // Start-up and the cycle of the dialogue with its closing question.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/io.hpp"
 
 // Every global of the run back to 0, as at program start.
 void ResetGlobals();
 // Runs cycles until the closing answer is not S; returns normally then.
-// Ctrl-Break and end of input leave by platform::ProgramExit.
-void RunMainLoop();
+// Ctrl-Break and end of input leave by platform::ProgramExit. The entry's
+// answers, when there are any (the functions given on the command line),
+// answer the first cycle's entry dialogue as if typed, once its
+// introduction has been closed; everything else is typed as usual.
+void RunMainLoop(std::vector<std::string> entry_answers = {});
 // The whole run: the cycles, and how they ended: the platform::ProgramExit
 // that ended them, or exit code 0. The console Io must be set.
-platform::ProgramExit RunProgram();
+platform::ProgramExit RunProgram(std::vector<std::string> entry_answers = {});

@@ -191,6 +191,37 @@ std::string SignedText(Real value, std::string_view plus, std::string_view minus
 
 namespace {
 
+// printf's %g text without what the entry needs not: the "+" and the
+// leading zeros of the exponent ("1e+07" -> "1e7", "1e-07" -> "1e-7").
+std::string WithoutExponentPadding(std::string text) {
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;
+  std::string exponent = text.substr(e + 1);
+  const bool negative = !exponent.empty() && exponent.front() == '-';
+  if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) exponent.erase(0, 1);
+  while (exponent.size() > 1 && exponent.front() == '0') exponent.erase(0, 1);
+  return text.substr(0, e + 1) + (negative ? "-" : "") + exponent;
+}
+
+}  // namespace
+
+std::string ShortestRealText(Real value) {
+  if (value == 0) return "0";
+  std::string best;
+  for (int digits = 1; digits <= 17 && best.empty(); ++digits) {
+    for (const char* form : {"%.*g", "%.*e"}) {
+      std::array<char, 64> buffer{};
+      std::snprintf(buffer.data(), buffer.size(), form, digits - (form[3] == 'e' ? 1 : 0), value);
+      const std::string text = WithoutExponentPadding(buffer.data());
+      Real back = 0;
+      if (ParseReal(text, back) && back == value && (best.empty() || text.size() < best.size())) best = text;
+    }
+  }
+  return best;
+}
+
+namespace {
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {

@@ -25,6 +25,12 @@ std::string FixedText(Real value);
 // both read as one signed term ("S+" and ScientificText(2) for a pole at -2).
 std::string SignedText(Real value, std::string_view plus, std::string_view minus, std::string (&text)(Real));
 
+// The shortest text that ParseReal reads back to exactly this value (a
+// finite value within the range of Real, or 0): as few significant digits
+// as that takes, in the fixed form or with an exponent, whichever is
+// shorter ("1.5", "-0.25", "1e-3", "1.7e38"). The answer typed for it.
+std::string ShortestRealText(Real value);
+
 // Conversions of typed answers: false when the text does not convert.
 bool ParseInteger(std::string_view text, std::int16_t& value);
 bool ParseReal(std::string_view text, Real& value);

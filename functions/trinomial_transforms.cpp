@@ -259,6 +259,18 @@ struct MadeTerm {
   TrinomialTerm Term;
 };
 
+Growth FastestGrowth(const TrinomialTerm& term) {
+  Growth fastest{term.Alpha, 0};
+  bool any = false;
+  for (int i = 0; i < term.ComponentCount; ++i) {
+    const TrinomialComponent& c = term.Components[Index(i)];
+    const Growth growth{c.Exponent, c.Power};
+    if (c.Coefficient != 0 && (!any || FasterThan(growth, fastest))) fastest = growth;
+    any = any || c.Coefficient != 0;
+  }
+  return fastest;
+}
+
 TrinomialKind KindOf(Real discriminant) {
   if (discriminant < 0) return TrinomialKind::ComplexRoots;
   if (discriminant > 0) return TrinomialKind::RealRoots;
@@ -290,6 +302,7 @@ TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
     case TrinomialKind::RealRoots: MakeRealComponents(term); break;
     case TrinomialKind::DoubleRoot: MakeDoubleRootComponents(term); break;
   }
+  term.Fastest = FastestGrowth(term);
   return term;
 }
 
@@ -333,16 +346,4 @@ bool GrowsLikeAPowerOfT(const TrinomialTerm& term) {
     if (c.Exponent == 0 && c.Power >= 1 && c.Coefficient != 0) return true;
   }
   return false;
-}
-
-Growth FastestGrowth(const TrinomialTerm& term) {
-  Growth fastest{term.Alpha, 0};
-  bool any = false;
-  for (int i = 0; i < term.ComponentCount; ++i) {
-    const TrinomialComponent& c = term.Components[Index(i)];
-    const Growth growth{c.Exponent, c.Power};
-    if (c.Coefficient != 0 && (!any || FasterThan(growth, fastest))) fastest = growth;
-    any = any || c.Coefficient != 0;
-  }
-  return fastest;
 }

@@ -88,6 +88,16 @@ struct TrinomialComponent {
   Real Phase = 0;         // complex roots only, else 0
 };
 
+// How fast a part t^Power·e^(Exponent·t) grows: by its exponent first, then
+// by its power of t.
+struct Growth {
+  Real Exponent = 0;
+  int Power = 0;
+};
+inline bool FasterThan(const Growth& a, const Growth& b) {
+  return a.Exponent > b.Exponent || (a.Exponent == b.Exponent && a.Power > b.Power);
+}
+
 struct TrinomialTerm {
   // As typed.
   Real M = 0, N = 0, B = 0, C = 0;
@@ -110,6 +120,10 @@ struct TrinomialTerm {
   // real roots a_m and b_m.
   std::array<Real, MaxTrinomialMult> SineFactor{}, CosineFactor{};
   std::array<Real, MaxTrinomialMult> Root1Factor{}, Root2Factor{};
+  // The growth of the fastest component whose coefficient is not 0 (Alpha
+  // and 0 for a term that is 0): it decides where the term, beyond the
+  // range, leaves a sum of such terms.
+  Growth Fastest;
 };
 
 // The kind of S² + M·S + N, by the sign of M·M − N·4.
@@ -139,19 +153,6 @@ struct TrinomialExponents {
   std::array<Real, 2> Values{};
 };
 TrinomialExponents ScanExponents(const TrinomialTerm& term);
-
-// How fast a part t^Power·e^(Exponent·t) grows: by its exponent first, then
-// by its power of t.
-struct Growth {
-  Real Exponent = 0;
-  int Power = 0;
-};
-inline bool FasterThan(const Growth& a, const Growth& b) {
-  return a.Exponent > b.Exponent || (a.Exponent == b.Exponent && a.Power > b.Power);
-}
-// The growth of the term's fastest component whose coefficient is not 0
-// (Alpha and 0 for a term that is 0).
-Growth FastestGrowth(const TrinomialTerm& term);
 
 // The term has a component t^m·e^(0·t) (times a sine for an undamped pair)
 // with m ≥ 1 and a coefficient that is not 0: it grows like t^m although no

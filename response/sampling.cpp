@@ -81,17 +81,12 @@ struct FunctionTrinomials {
   int Function = 0;
   int Count = 0;
   std::array<const TrinomialTerm*, MaxTerms> Terms{};
-  std::array<Growth, MaxTerms> Growths{};
 };
 
 void MakeTrinomials(int s, FunctionTrinomials& made) {
   made.Function = s;
   made.Count = Store().NumTrinomials[static_cast<std::size_t>(s)];
-  for (int j = 1; j <= made.Count; ++j) {
-    const auto index = static_cast<std::size_t>(j - 1);
-    made.Terms[index] = &StoredTrinomialTerm(j, s);
-    made.Growths[index] = FastestGrowth(*made.Terms[index]);
-  }
+  for (int j = 1; j <= made.Count; ++j) made.Terms[static_cast<std::size_t>(j - 1)] = &StoredTrinomialTerm(j, s);
 }
 
 // The sum of one function's terms at one instant, each added as term +
@@ -126,12 +121,11 @@ void AddRealPoleTerms(int s, Real t, TermSum& sum) {
 
 void AddTrinomialTerms(const FunctionTrinomials& made, Real t, TermSum& sum) {
   for (int j = 1; j <= made.Count; ++j) {
-    const auto index = static_cast<std::size_t>(j - 1);
-    const TrinomialTerm& term = *made.Terms[index];
+    const TrinomialTerm& term = *made.Terms[static_cast<std::size_t>(j - 1)];
     if (term.Form == TrinomialForm::SineForm) {
       sum.Add(SineFormTerm(j, made.Function, t), {Store().Alpha(j, made.Function), 0});
     } else {
-      sum.Add(EvaluateTrinomialTerm(term, t), made.Growths[index]);
+      sum.Add(EvaluateTrinomialTerm(term, t), term.Fastest);
     }
   }
 }

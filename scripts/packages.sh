@@ -18,9 +18,9 @@ ensure_packages() {
 }
 
 # What building the program needs.
-BUILD_PACKAGES="g++ make cmake zlib1g-dev"
+BUILD_PACKAGES="g++ make cmake zlib1g-dev libboost-dev"
 # What building the browser edition needs.
-WEB_PACKAGES="cmake make emscripten python3"
+WEB_PACKAGES="cmake make emscripten python3 libboost-dev"
 # What its tests need besides: a headless browser and the driver for it.
 WEB_TEST_PACKAGES="emscripten chromium chromium-driver python3-selenium"
 # What building the Debian package needs (dpkg-shlibdeps for its dependencies).

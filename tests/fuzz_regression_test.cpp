@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/driver_check.hpp"
+#include "fuzz/expansion_check.hpp"
 #include "fuzz/font_check.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/keys_check.hpp"
@@ -54,6 +55,8 @@ std::size_t RunInputs(const std::string& target, CheckFunction check) {
 TEST(FuzzRegressions, Parse) { EXPECT_GT(RunInputs("parse_fuzz", fuzz_checks::CheckParse), 0u); }
 
 TEST(FuzzRegressions, NumberTexts) { EXPECT_GT(RunInputs("number_texts_fuzz", fuzz_checks::CheckNumberTexts), 0u); }
+
+TEST(FuzzRegressions, Expansion) { EXPECT_GT(RunInputs("expansion_fuzz", fuzz_checks::CheckExpansion), 0u); }
 
 TEST(FuzzRegressions, Keys) { EXPECT_GT(RunInputs("keys_fuzz", fuzz_checks::CheckKeys), 0u); }
 

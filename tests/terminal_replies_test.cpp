@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/encode/display.hpp"
+#include "platform/encode/display_rules.hpp"
 #include "platform/terminal/keys.hpp"
 #include "platform/terminal/terminal_replies.hpp"
 
@@ -15,10 +16,11 @@ using platform::CellPixels;
 using platform::KeyDecoder;
 using platform::WindowGeometry;
 
-platform::TerminalReplies Replies(const std::string& bytes) {
+platform::TerminalReplies Replies(const std::string& bytes,
+                                  platform::Multiplexer multiplexer = platform::Multiplexer::None) {
   KeyDecoder decoder;
   decoder.Feed(bytes);
-  platform::TerminalReplies replies;
+  platform::TerminalReplies replies = platform::ExpectedReplies(multiplexer);
   while (auto reply = decoder.NextSequence()) platform::NoteReply(replies, *reply);
   return replies;
 }
@@ -63,13 +65,110 @@ TEST(TerminalReplies, PixelSizes) {
 
 TEST(TerminalReplies, TheQueriesEndWithDa1) {
   using platform::Multiplexer;
-  const std::string rest = "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[14t\x1b[16t\x1b[c";
-  EXPECT_EQ(platform::GraphicsQueries(Multiplexer::None), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" + rest);
-  // tmux: the kitty query in its passthrough, every ESC doubled; screen:
-  // no kitty query at all. No bare APC reaches either.
+  const std::string kitty = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+  const std::string sizes = "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[14t\x1b[16t";
+  const std::string colour = "\x1b]4;0;?\x1b\\\x1b]11;?\x1b\\";
+  EXPECT_EQ(platform::GraphicsQueries(Multiplexer::None), kitty + sizes + colour + "\x1b[c");
+  // tmux: the kitty query, the colour and a DA1 of their own in its
+  // passthrough, every ESC doubled (the terminal outside answers that DA1
+  // after the others; tmux answers the bare one itself); screen: no kitty
+  // query at all. No bare APC reaches either.
   EXPECT_EQ(platform::GraphicsQueries(Multiplexer::Tmux),
-            "\x1bPtmux;\x1b\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\x1b\\\x1b\\" + rest);
-  EXPECT_EQ(platform::GraphicsQueries(Multiplexer::Screen), rest);
+            "\x1bPtmux;\x1b\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\x1b\\\x1b\x1b]4;0;?\x1b\x1b\\\x1b\x1b]11;?\x1b\x1b\\"
+            "\x1b\x1b[c\x1b\\" +
+                sizes + "\x1b[c");
+  EXPECT_EQ(platform::GraphicsQueries(Multiplexer::Screen), sizes + colour + "\x1b[c");
+}
+
+TEST(TerminalReplies, InsideTmuxEveryReplyIsInWithTheOuterTerminalsDa1) {
+  using platform::GraphicsKind;
+  using platform::Multiplexer;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    GraphicsKind kind;
+    bool complete;
+  };
+  const Case cases[] = {
+      // tmux answers its DA1 at once; kitty outside answers later, through
+      // the passthrough, its OK before its DA1.
+      {"tmux's DA1 alone", "\x1b[?1;2c", GraphicsKind::Symbols, false},
+      {"kitty outside", "\x1b[?1;2c\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", GraphicsKind::Kitty, true},
+      {"no passthrough: tmux's DA1 only", "\x1b[?1;2c", GraphicsKind::Symbols, false},
+      // Sixel by tmux's own DA1: the terminal outside may show sixel, tmux
+      // does not pass it on.
+      {"sixel outside", "\x1b[?1;2c\x1b[?63;4c", GraphicsKind::Symbols, true},
+      {"tmux built with sixel", "\x1b[?62;4c\x1b[?62;22c", GraphicsKind::Sixel, true},
+  };
+  for (const Case& c : cases) {
+    const platform::TerminalReplies replies = Replies(c.bytes, Multiplexer::Tmux);
+    EXPECT_EQ(platform::ChooseGraphics(replies), c.kind) << c.name;
+    EXPECT_EQ(replies.complete, c.complete) << c.name;
+  }
+  EXPECT_EQ(platform::ExpectedReplies(Multiplexer::None).da1_expected, 1);
+  EXPECT_EQ(platform::ExpectedReplies(Multiplexer::Screen).da1_expected, 1);
+}
+
+TEST(TerminalReplies, AGraphWaitsLongOnlyForATerminalThatIsAnswering) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool long_wait;
+  };
+  const Case cases[] = {
+      {"nothing yet", "", false},
+      {"keys are no answer", "\x1b[A\x1bOP12", false},
+      {"the colour registers", "\x1b[?1;0;256S", true},
+      {"the kitty query refused", "\x1b_Gi=31;ENOENT:x\x1b\\", true},
+      {"the cell", "\x1b[6;13;6t", true},
+      {"the colour 0", "\x1b]4;0;rgb:0/0/0\x07", true},
+  };
+  for (const Case& c : cases) {
+    const int wait = platform::ReplyWaitMs(Replies(c.bytes));
+    if (c.long_wait) {
+      EXPECT_EQ(wait, 500) << c.name;
+    } else {
+      EXPECT_LT(wait, 100) << c.name;  // not felt
+    }
+  }
+}
+
+TEST(TerminalReplies, TheTerminalsBlackBecomesThePicturesBlack) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    platform::Rgb black;
+    bool default_background;  // the window round the picture cleared to it
+  };
+  const std::string konsole_background = "\x1b]11;rgb:2323/2626/2727\x1b\\";
+  const Case cases[] = {
+      // 16 bits a component: 0x2323 = 35 of 255.
+      {"colour 0, four digits", "\x1b]4;0;rgb:2323/2626/2727\x1b\\", {35, 38, 39}, false},
+      {"ended by BEL", "\x1b]4;0;rgb:0000/0000/0000\x07", {0, 0, 0}, false},
+      {"two digits", "\x1b]4;0;rgb:23/26/ff\x1b\\", {35, 38, 255}, false},
+      {"one digit: f is full", "\x1b]4;0;rgb:f/0/8\x1b\\", {255, 0, 136}, false},
+      // Konsole with its own scheme: colour 0 said to be pure black, drawn as
+      // its background.
+      {"Konsole", "\x1b]4;0;rgb:0000/0000/0000\x07" + konsole_background, {35, 38, 39}, true},
+      {"a dark background alone", konsole_background, {35, 38, 39}, true},
+      // xterm's white background is no black: colour 0 stands.
+      {"a light background", "\x1b]4;0;rgb:0000/0000/0000\x07\x1b]11;rgb:ffff/ffff/ffff\x1b\\", {0, 0, 0}, false},
+      {"another colour", "\x1b]4;1;rgb:2323/2626/2727\x1b\\", {0, 0, 0}, false},
+      {"not hex", "\x1b]4;0;rgb:23g3/2626/2727\x1b\\", {0, 0, 0}, false},
+      {"a component short", "\x1b]4;0;rgb:2323/2626\x1b\\", {0, 0, 0}, false},
+      {"no answer: pure black", "\x1b[?62c", {0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    const platform::TerminalReplies replies = Replies(c.bytes);
+    const platform::GraphBlack black = platform::TheTerminalsBlack(replies);
+    EXPECT_EQ(black.colour, c.black) << c.name;
+    EXPECT_EQ(black.default_background, c.default_background) << c.name;
+    const platform::Picture picture;
+    const platform::Picture shown = platform::InTheTerminalsBlack(picture, replies);
+    EXPECT_EQ(shown.palette[0], c.black) << c.name;             // black
+    EXPECT_EQ(shown.palette[1], picture.palette[1]) << c.name;  // blue stays
+    EXPECT_EQ(shown.palette[8], picture.palette[8]) << c.name;  // dark grey is no black
+  }
 }
 
 TEST(TerminalReplies, TheMultiplexerFromTheEnvironment) {
@@ -147,6 +246,43 @@ TEST(TerminalReplies, TheCellSettledOnce) {
     EXPECT_EQ(window.columns, c.columns) << c.name;
     EXPECT_EQ(window.rows, c.rows) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every window the kernel may describe, for cells of a few sizes: its text
+// area, a border of 0 or 2 pixels on each side, and 0 up to a cell less one
+// of spare pixels right and below. However the cell comes out, the sixel
+// picture never reaches the last row nor the right edge, and the kitty
+// image's block of cells stays above the last row.
+TEST(TerminalReplies, NoPictureReachesTheLastRowAtAnyWindowSize) {
+  const CellPixels cells[] = {{6, 13}, {7, 15}, {8, 16}, {9, 19}, {10, 20}, {12, 25}};
+  int windows = 0;
+  for (const CellPixels& cell : cells) {
+    for (int columns = 20; columns <= 320; columns += 23) {
+      for (int rows = 5; rows <= 90; rows += 7) {
+        for (const int border : {0, 2}) {
+          for (int spare = 0; spare < cell.height; spare += 3) {
+            const int x_pixels = columns * cell.width + 2 * border + spare % cell.width;
+            const int y_pixels = rows * cell.height + 2 * border + spare;
+            const WindowGeometry window = platform::WindowFor(columns, rows, {}, x_pixels, y_pixels);
+            ++windows;
+            const auto sixel = platform::display_rules::SixelBlock(window);
+            ASSERT_LE(sixel.pixels.height, (rows - 1) * cell.height)
+                << columns << "x" << rows << " " << x_pixels << "x" << y_pixels;
+            ASSERT_LE(sixel.pixels.width, columns * cell.width)
+                << columns << "x" << rows << " " << x_pixels << "x" << y_pixels;
+            const auto kitty = platform::display_rules::KittyBlock(window);
+            ASSERT_LE(kitty.cells.rows, rows - 1) << columns << "x" << rows;
+            ASSERT_LE(kitty.cells.columns, columns) << columns << "x" << rows;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(windows, 1000);
 }
 
 }  // namespace

@@ -177,6 +177,8 @@ void EndBrowser(const Screen& screen, const ProgramExit& end) {
   PageEnded(end.code, end.why.c_str());
 }
 
+void EndBrowserUnstarted(const ProgramExit& end) { PageEnded(end.code, end.why.c_str()); }
+
 }  // namespace platform
 
 // For the page: the character shown for a code page 437 byte, and the 16

@@ -18,5 +18,8 @@ Io& StartBrowser();
 // its exit code; `why`, when there is one, goes to the browser's console
 // (where the terminal program writes it to standard error).
 void EndBrowser(const Screen& screen, const ProgramExit& end);
+// Tells the page that the program has ended before it showed anything (its
+// command line was refused, or asked only for text): no screen is drawn.
+void EndBrowserUnstarted(const ProgramExit& end);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/terminal/signals.hpp"
@@ -38,17 +39,37 @@ KeyInput::Ready KeyInput::Poll(int timeout_ms) {
   return Ready::Input;
 }
 
-void KeyInput::Wait() {
+void KeyInput::Wait(std::chrono::steady_clock::time_point replies_until) {
   // A signal that came while the graphics detection drained the wake pipe
   // is still to be handled: do not block before the caller has seen it.
   if (SignalPending()) return;
-  switch (Poll(decoder_.EscapePending() ? EscapeWaitMs : -1)) {
+  int timeout_ms = -1;
+  const auto now = std::chrono::steady_clock::now();
+  const bool replies_expected = now < replies_until;
+  if (decoder_.EscapePending()) {
+    timeout_ms = EscapeWaitMs;
+    if (replies_expected) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(replies_until - now).count();
+      timeout_ms = static_cast<int>(std::max<long long>(left, EscapeWaitMs));
+    }
+  }
+  switch (Poll(timeout_ms)) {
     case Ready::Input: break;
     case Ready::Timeout:
       decoder_.ExpireEscape();
       TakeKeys(raw_);
       break;
     case Ready::Failed: eof_ = true; break;  // no way to wait for input: treat as its end
+  }
+}
+
+bool KeyInput::WantsInput() const { return raw_ && !eof_ && keys_.size() < MaxWaitingKeys; }
+
+void KeyInput::ReadDuringOutput() {
+  const std::size_t before = keys_.size();
+  ReadOnce();
+  for (std::size_t i = before; i < keys_.size(); ++i) {
+    if (keys_[i].kind == KeyKind::Break) NoteBreak();
   }
 }
 

@@ -10,6 +10,7 @@
 // A wait on input also wakes when a signal has come (signals.hpp).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -45,8 +46,19 @@ class KeyInput {
 
   // Blocks until there is input or a signal has come (returns at once if
   // one is pending), and reads what there is. A lone Esc becomes a key when
-  // nothing follows it for a moment.
-  void Wait();
+  // nothing follows it for a moment; until `replies_until`, while the
+  // terminal's replies may still come, an ESC waits for what follows it
+  // however long that takes, so that a reply coming slowly (one byte every
+  // 60 ms over a slow link) is still taken whole for a reply.
+  void Wait(std::chrono::steady_clock::time_point replies_until = {});
+
+  // While a write waits for the terminal: whether standard input is to be
+  // read (raw, not ended, room for more keys), and reading what there is
+  // once poll says so. A Ctrl-C among the keys read is a Ctrl-Break at once
+  // (signals.hpp), so that a terminal that stopped reading cannot keep the
+  // program from ending.
+  bool WantsInput() const;
+  void ReadDuringOutput();
 
   // For the graphics detection: forget the replies seen so far; read what
   // comes within `timeout_ms` (nothing while MaxWaitingKeys wait: replies

@@ -43,4 +43,9 @@ std::string WrapApcStrings(std::string_view bytes, Multiplexer multiplexer) {
   return out;
 }
 
+std::string ForOuterTerminal(std::string_view bytes, Multiplexer multiplexer) {
+  if (multiplexer != Multiplexer::Tmux) return std::string(bytes);
+  return TmuxPassthrough(bytes);
+}
+
 }  // namespace platform

@@ -26,4 +26,8 @@ Multiplexer MultiplexerFrom(const char* tmux, const char* term);
 // (unchanged outside tmux; the rest of the bytes as they are).
 std::string WrapApcStrings(std::string_view bytes, Multiplexer multiplexer);
 
+// The bytes for the terminal outside the multiplexer: inside tmux wrapped
+// whole in its passthrough, elsewhere as they are.
+std::string ForOuterTerminal(std::string_view bytes, Multiplexer multiplexer);
+
 }  // namespace platform

@@ -182,6 +182,7 @@ void InstallHandlers() {
 bool TakeBreak() { return Take(pending_break); }
 bool TakeResize() { return Take(pending_resize); }
 bool TakeContinue() { return Take(pending_continue); }
+void NoteBreak() { OnInterrupt(SIGINT); }
 bool BreakPending() { return pending_break != 0; }
 bool SignalPending() { return pending_break || pending_resize || pending_continue; }
 

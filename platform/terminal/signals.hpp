@@ -41,6 +41,8 @@ void InstallHandlers();
 bool TakeBreak();
 bool TakeResize();
 bool TakeContinue();
+// A Ctrl-C read as a key where it must act at once: as SIGINT does.
+void NoteBreak();
 // Whether a Ctrl-Break, or any of the three, is waiting to be taken.
 bool BreakPending();
 bool SignalPending();

@@ -48,17 +48,28 @@
 //                           where it is smaller than the window)
 //     CSI 14 t              the text area's size in pixels
 //     CSI 16 t              one cell's size in pixels
+//     OSC 4 ; 0 ; ? ST      the terminal's colour 0 (the picture's black)
+//     OSC 11 ; ? ST         its default background (the picture's black
+//                           when it is dark: the window round the picture
+//                           is then cleared to it)
 //     CSI c                 DA1, answered by every terminal: its reply
 //                           comes last (a parameter 4: sixel)
+//   After every resize, when the terminal told its largest sixel picture,
+//   CSI ? 2 ; 1 ; 0 S again (terminal_io.cpp).
 //
 //   Inside tmux (multiplexer.hpp), every APC string (the kitty query, the
 //   images, their deletion) goes in tmux's passthrough:
 //     ESC P tmux ; <the string, every ESC doubled> ST
+//   and so do the two colour queries, followed there by a DA1 of their own,
+//   which the terminal outside answers after them (tmux answers the bare
+//   DA1 itself, at once).
 //
 //   Showing the graph (terminal_io.cpp)
 //     CSI ? 25 l CSI 0 m    hide the cursor, normal colours
 //     CSI 0 ; 40 m CSI H CSI 2 J CSI 0 m
 //                           clear the window to black around the picture
+//                           (CSI 0 m CSI H CSI 2 J: to the terminal's own
+//                           background, when that is its black)
 //     ... the encoder's bytes ...
 //     on the way out from the graph: the leave bytes of its kind, then
 //     CSI 0 m CSI ? 25 h CSI r ; 1 H CR LF (r: the window's last row)

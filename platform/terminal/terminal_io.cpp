@@ -14,11 +14,20 @@ namespace platform {
 
 namespace {
 
-constexpr int DetectionWaitMs = 500;  // the most we wait for the replies
+// How long after the queries their replies may still come (over a slow
+// link, seconds late), and an ESC waits for the rest of one.
+constexpr int ReplyPatienceMs = 4000;
+
+bool ReadWhileWriting(void* io) { return static_cast<KeyInput*>(io)->WantsInput(); }
+void ReadInput(void* io) { static_cast<KeyInput*>(io)->ReadDuringOutput(); }
 
 }  // namespace
 
-TerminalIo::TerminalIo(bool raw, Multiplexer multiplexer) : input_(raw), multiplexer_(multiplexer) { QuerySize(); }
+TerminalIo::TerminalIo(bool raw, Multiplexer multiplexer)
+    : input_(raw), multiplexer_(multiplexer), replies_(ExpectedReplies(multiplexer)) {
+  QuerySize();
+  if (raw) ReadInputWhileWriting(ReadWhileWriting, ReadInput, &input_);
+}
 
 Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
   for (;;) {
@@ -33,6 +42,7 @@ Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
       // terminal's screen.
       QuerySize();
       ForgetWhatIsShown();
+      AskAgainAfterResize();
     }
     // Keys typed ahead are taken before anything is drawn: the screen is
     // drawn only when the program is about to wait, so that a paste costs
@@ -40,10 +50,14 @@ Key TerminalIo::WaitKey(const Screen& screen, const Picture* picture) {
     if (const auto key = input_.TakeKey()) return *key;
     Show(screen, picture);
     EndIfOutputFailed();
+    // A Ctrl-C, or replies, read while the screen was written (they may
+    // change what is to be shown): seen to before anything else.
+    if (BreakPending() || TakeReplies()) continue;
     // Typed while the terminal was asked what it can show.
     if (const auto key = input_.TakeKey()) return *key;
     if (input_.Ended()) return Key{KeyKind::EndOfInput, 0};
-    input_.Wait();
+    input_.Wait(RepliesExpected() ? asked_at_ + std::chrono::milliseconds(ReplyPatienceMs)
+                                  : std::chrono::steady_clock::time_point{});
     TakeReplies();
   }
 }
@@ -111,14 +125,24 @@ void TerminalIo::ShowGraph(const Picture& graph) {
     kind_ = ChooseGraphics(replies_);
   }
   const WindowGeometry window = Window();
-  if (graph_shown_ && window == graph_window_ && shown_generation_ == graph.generation) return;
+  if (graph_shown_ && window == graph_window_ && shown_generation_ == graph.generation && shown_kind_ == kind_) {
+    return;
+  }
   std::string out = "\x1b[?25l\x1b[0m";
-  // A graph shown before, at another size, goes first, image and all.
-  if (graph_shown_) out += LeaveBytes();
-  out += "\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";  // the graph screen is black around the image
-  out += WrapApcStrings(EncodeGraph(kind_, graph, window), multiplexer_);
-  // Stopped from now on, the program takes its image away with it.
+  // A graph shown before, at another size or of another kind, goes first,
+  // image and all.
+  const std::string old_image = graph_shown_ ? LeaveBytes() : std::string();
+  out += old_image;
+  shown_kind_ = kind_;
+  // The graph screen is black around the image: colour 0, or the
+  // terminal's own background when that is its black.
+  out += TheTerminalsBlack(replies_).default_background ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";
+  out += WrapApcStrings(EncodeGraph(kind_, InTheTerminalsBlack(graph, replies_), window), multiplexer_);
+  // Stopped from now on, even before the last byte is out, the program
+  // takes its image away with it.
   const std::string leave = LeaveBytes() + "\x1b[0m\x1b[?25h\x1b[" + std::to_string(window.rows) + ";1H\r\n";
+  const std::string either = old_image + leave;
+  Output({}, &either);
   Output(out, &leave);
   shown_generation_ = graph.generation;
   graph_window_ = window;
@@ -134,7 +158,9 @@ std::string TerminalIo::LeaveGraph() {
   return LeaveBytes();
 }
 
-std::string TerminalIo::LeaveBytes() const { return WrapApcStrings(LeaveGraphicsBytes(kind_), multiplexer_); }
+std::string TerminalIo::LeaveBytes() const {
+  return WrapApcStrings(LeaveGraphicsBytes(shown_kind_), multiplexer_);
+}
 
 // Ask the terminal what it can show, once. Keys typed meanwhile stay queued
 // for the line editor; the replies are taken in as they come.
@@ -147,17 +173,40 @@ void TerminalIo::Ask() {
   detection_ = Detection::Asking;
 }
 
-// The replies read with the keys. Once DA1 has come every reply is in: the
-// cell size and the largest image follow, for the window as it is now.
-void TerminalIo::TakeReplies() {
+// The replies read with the keys (whether there were any). Once every DA1 has come every reply is
+// in: the cell size and the largest image follow, and the kind of the graph
+// when one is shown (it is then shown again, if that changed). Later, only
+// the largest sixel picture, asked again after a resize, still counts.
+bool TerminalIo::TakeReplies() {
+  bool taken = false;
   while (auto reply = input_.TakeReply()) {
-    if (detection_ != Detection::Asking) continue;
-    NoteReply(replies_, *reply);
+    taken = true;
+    if (detection_ == Detection::Asking) {
+      NoteReply(replies_, *reply);
+      continue;
+    }
+    TerminalReplies later = replies_;
+    NoteReply(later, *reply);
+    replies_.sixel_width = later.sixel_width;
+    replies_.sixel_height = later.sixel_height;
+    image_limit_ = ImageLimitFromReplies(replies_);
   }
   if (detection_ == Detection::Asking && replies_.complete) {
     detection_ = Detection::Done;
     SettleSizes();
+    if (graph_shown_) kind_ = ChooseGraphics(replies_);
   }
+  return taken;
+}
+
+// Whether replies to the queries may still come; once the time for them is
+// over, the replies are taken as they are.
+bool TerminalIo::RepliesExpected() {
+  if (detection_ != Detection::Asking) return false;
+  if (std::chrono::steady_clock::now() < asked_at_ + std::chrono::milliseconds(ReplyPatienceMs)) return true;
+  detection_ = Detection::Done;
+  SettleSizes();
+  return false;
 }
 
 // The cell size and the largest image, from the replies taken so far, for
@@ -167,24 +216,35 @@ void TerminalIo::SettleSizes() {
   image_limit_ = ImageLimitFromReplies(replies_);
 }
 
+// A terminal that said how large a sixel picture it takes may have said
+// no more than its window's size: ask again for the window as it is now.
+// Until the answer comes, the picture keeps within the last one.
+void TerminalIo::AskAgainAfterResize() {
+  if (input_.Raw() && detection_ == Detection::Done && (replies_.sixel_width > 0 || replies_.sixel_height > 0)) {
+    Output(ImageLimitQuery());
+  }
+}
+
 WindowGeometry TerminalIo::Window() const {
   return WindowFor(columns_, rows_, cell_, x_pixels_, y_pixels_, image_limit_);
 }
 
 // Before the first graph: the replies that may still come, for what is left
-// of DetectionWaitMs since the queries went out. A terminal that never
-// answers costs that only when the graph comes that soon.
+// of ReplyWaitMs since the queries went out. A terminal that never answers
+// costs that short wait only when the graph comes that soon; one that
+// answers late has its replies taken when they come.
 void TerminalIo::AwaitReplies() {
   if (detection_ == Detection::NotAsked) Ask();
   while (detection_ == Detection::Asking && !input_.Ended() && !BreakPending()) {
+    const int wait = ReplyWaitMs(replies_);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        asked_at_ + std::chrono::milliseconds(DetectionWaitMs) - std::chrono::steady_clock::now());
+        asked_at_ + std::chrono::milliseconds(wait) - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     input_.ReadWithin(static_cast<int>(left.count()));
     TakeReplies();
   }
   if (detection_ == Detection::Asking) {
-    // No DA1 in time: go by what came, and keep listening for the rest.
+    // Not all in yet: go by what came, and keep listening for the rest.
     SettleSizes();
   }
 }

@@ -23,9 +23,12 @@ namespace platform {
 
 // What the terminal can show is asked once, right after the first screen
 // (the introduction) is drawn, and its replies are taken in while the
-// program waits for keys anyway; the first graph waits only for what is
-// left of the half second the replies may take (nothing, unless it comes
-// within half a second of the start).
+// program waits for keys anyway. A first graph that comes before they are
+// all in waits a little for them (ReplyWaitMs, terminal_replies.hpp): not
+// to be felt when the terminal has said nothing yet, up to half a second
+// when it is answering.
+// Replies that come later still count: the graph is then shown again the
+// way they tell. After a resize the largest sixel picture is asked again.
 class TerminalIo final : public Io {
  public:
   TerminalIo(bool raw, Multiplexer multiplexer);
@@ -45,9 +48,11 @@ class TerminalIo final : public Io {
   std::string LeaveGraph();
   std::string LeaveBytes() const;
   void Ask();
-  void TakeReplies();
+  bool TakeReplies();
   void AwaitReplies();
   void SettleSizes();
+  void AskAgainAfterResize();
+  bool RepliesExpected();
   WindowGeometry Window() const;
 
   KeyInput input_;
@@ -63,8 +68,9 @@ class TerminalIo final : public Io {
   Detection detection_ = Detection::NotAsked;
   std::chrono::steady_clock::time_point asked_at_;
   TerminalReplies replies_;
-  GraphicsKind kind_ = GraphicsKind::Symbols;
-  CellPixels cell_;
+  GraphicsKind kind_ = GraphicsKind::Symbols;  // for the next graph drawn
+  GraphicsKind shown_kind_ = GraphicsKind::Symbols;  // of the graph shown
+  CellPixels cell_;  // from the replies
   ImageLimit image_limit_;
   bool graph_shown_ = false;
   std::uint64_t shown_generation_ = 0;  // of the picture shown

@@ -26,6 +26,11 @@ volatile sig_atomic_t output_busy = 0;  // an Output is under way: it may stop m
 int output_error = 0;          // errno of the failed write
 bool output_given_up = false;  // Ctrl-Break while the terminal took nothing
 
+// Standard input read while a write waits (ReadInputWhileWriting).
+bool (*input_wanted)(void*) = nullptr;
+void (*input_read)(void*) = nullptr;
+void* input_context = nullptr;
+
 // The most a restore, or a write after a Ctrl-Break, waits for a terminal
 // that takes nothing: this many waits of this long.
 constexpr int RestoreWaits = 10;
@@ -75,10 +80,13 @@ void WriteAll(std::string_view bytes) {
       if (done < bytes.size()) output_given_up = true;
       break;
     }
-    pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {WakeFd(), POLLIN, 0}};
-    const int ready = poll(fds, 2, -1);
+    // A negative descriptor is left out of the poll.
+    const bool read_input = input_read != nullptr && input_wanted(input_context);
+    pollfd fds[3] = {{STDOUT_FILENO, POLLOUT, 0}, {WakeFd(), POLLIN, 0}, {read_input ? STDIN_FILENO : -1, POLLIN, 0}};
+    const int ready = poll(fds, 3, -1);
     if (ready < 0 && errno == EINTR) continue;
     if (ready > 0 && fds[1].revents != 0) DrainWakePipe();  // the flags stay for the Io
+    if (ready > 0 && fds[2].revents != 0) input_read(input_context);
     if (ready > 0 && fds[0].revents == 0) continue;
     // Ready (or poll cannot tell): the write says what is wrong, if anything.
     const ssize_t n = write(STDOUT_FILENO, bytes.data(), std::min(bytes.size(), WriteChunk));
@@ -113,6 +121,12 @@ void Output(std::string_view bytes, const std::string* leave) {
     const SignalsHeld held;
     SetLeaveBytes(*leave);
   }
+}
+
+void ReadInputWhileWriting(bool (*wanted)(void*), void (*read)(void*), void* context) {
+  input_wanted = wanted;
+  input_read = read;
+  input_context = context;
 }
 
 std::optional<ProgramExit> OutputFailure() {

@@ -26,6 +26,12 @@ void StartDrawing(std::string_view leave);
 // on only what it takes at once is written.
 void Output(std::string_view bytes, const std::string* leave = nullptr);
 
+// While a write waits for the terminal, standard input is read too, so
+// that a Ctrl-C typed into a terminal that reads slowly or not at all gets
+// through: `wanted` says whether to read it now, `read` reads what poll
+// said is there (both called with `context`).
+void ReadInputWhileWriting(bool (*wanted)(void*), void (*read)(void*), void* context);
+
 // How the run ends once a write to standard output has failed: exit code
 // 1, saying on standard error "cannot write to standard output: ..." with
 // the reason, or nothing for a closed pipe (the reader has gone); nothing

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_replies.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,40 +28,137 @@ std::vector<int> Parameters(std::string_view body) {
   return values;
 }
 
+// A colour component of an X colour specification, 1 to 4 hex digits
+// (rgb:RRRR/GGGG/BBBB), scaled to 0 ... 255; -1 when it is none.
+int ColourComponent(std::string_view digits) {
+  if (digits.empty() || digits.size() > 4) return -1;
+  unsigned value = 0;
+  for (const char c : digits) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) return -1;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  const unsigned most = (1u << (4 * digits.size())) - 1;
+  return static_cast<int>((value * 255 + most / 2) / most);
+}
+
+// An X colour specification, rgb:RRRR/GGGG/BBBB, after `prefix` in the
+// body of an OSC reply.
+std::optional<Rgb> ColourReply(std::string_view body, std::string_view prefix) {
+  if (!body.starts_with(prefix)) return std::nullopt;
+  body.remove_prefix(prefix.size());
+  int components[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t slash = i < 2 ? body.find('/') : body.size();
+    if (slash == std::string_view::npos) return std::nullopt;
+    components[i] = ColourComponent(body.substr(0, slash));
+    if (components[i] < 0) return std::nullopt;
+    body.remove_prefix(std::min(slash + 1, body.size()));
+  }
+  return Rgb{static_cast<std::uint8_t>(components[0]), static_cast<std::uint8_t>(components[1]),
+             static_cast<std::uint8_t>(components[2])};
+}
+
+// OSC 4 ; 0 ; colour (the terminal's colour 0) and OSC 11 ; colour (its
+// default background).
+void NoteColour(TerminalReplies& replies, std::string_view body) {
+  if (const auto colour = ColourReply(body, "4;0;rgb:")) {
+    replies.black = *colour;
+    replies.black_known = true;
+    replies.heard = true;
+  } else if (const auto background = ColourReply(body, "11;rgb:")) {
+    replies.background = *background;
+    replies.background_known = true;
+    replies.heard = true;
+  }
+}
+
+// A background dark enough to be the terminal's black: no component above
+// a quarter.
+bool Dark(const Rgb& colour) { return colour.r <= 64 && colour.g <= 64 && colour.b <= 64; }
+
 }  // namespace
 
 std::string GraphicsQueries(Multiplexer multiplexer) {
   constexpr std::string_view kitty = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-  std::string queries;
-  if (multiplexer != Multiplexer::Screen) queries = WrapApcStrings(kitty, multiplexer);
-  return queries + "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[14t\x1b[16t\x1b[c";
+  constexpr std::string_view colour = "\x1b]4;0;?\x1b\\\x1b]11;?\x1b\\";
+  constexpr std::string_view da1 = "\x1b[c";
+  const std::string rest = "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[14t\x1b[16t";
+  switch (multiplexer) {
+    case Multiplexer::Tmux:
+      return ForOuterTerminal(std::string(kitty) + std::string(colour) + std::string(da1), multiplexer) + rest +
+             std::string(da1);
+    case Multiplexer::Screen: return rest + std::string(colour) + std::string(da1);
+    case Multiplexer::None: break;
+  }
+  return std::string(kitty) + rest + std::string(colour) + std::string(da1);
+}
+
+TerminalReplies ExpectedReplies(Multiplexer multiplexer) {
+  TerminalReplies replies;
+  replies.da1_expected = multiplexer == Multiplexer::Tmux ? 2 : 1;
+  return replies;
 }
 
 void NoteReply(TerminalReplies& replies, const Sequence& reply) {
   const std::string& body = reply.body;
   if (reply.kind == SequenceKind::Apc) {
     // ESC _ G i=31 ; OK ESC \  (an error would read i=31;ENOENT:...)
+    if (body.starts_with("Gi=31")) replies.heard = true;
     if (body.starts_with("Gi=31") && body.find(";OK") != std::string::npos) replies.kitty = true;
+    return;
+  }
+  if (reply.kind == SequenceKind::Osc) {
+    NoteColour(replies, body);
     return;
   }
   if (reply.kind != SequenceKind::Csi || body.empty()) return;
   const std::vector<int> values = Parameters(body);
-  if (body.front() == '?' && body.back() == 'S' && values.size() >= 4 && values[0] == 2 && values[1] == 0) {
+  if (body.front() == '?' && body.back() == 'S' && values.size() >= 2) {
+    replies.heard = true;
     // XTSMGRAPHICS ? 2 ; 0 (success) ; width ; height S
-    replies.sixel_width = values[2];
-    replies.sixel_height = values[3];
+    if (values.size() >= 4 && values[0] == 2 && values[1] == 0) {
+      replies.sixel_width = values[2];
+      replies.sixel_height = values[3];
+    }
   } else if (body.front() == '?' && body.back() == 'c') {  // DA1 ? class ; features c: the last reply
-    for (std::size_t i = 1; i < values.size(); ++i) replies.sixel = replies.sixel || values[i] == 4;
-    replies.complete = true;
+    if (replies.da1_seen == 0) {
+      for (std::size_t i = 1; i < values.size(); ++i) replies.sixel = replies.sixel || values[i] == 4;
+    }
+    replies.heard = true;
+    ++replies.da1_seen;
+    replies.complete = replies.da1_seen >= replies.da1_expected;
   } else if (body.front() != '?' && body.back() == 't' && values.size() >= 3) {
     if (values[0] == 6) {  // 6 ; cell height ; cell width t
       replies.cell_height = values[1];
       replies.cell_width = values[2];
+      replies.heard = true;
     } else if (values[0] == 4) {  // 4 ; text area height ; width t
       replies.text_height = values[1];
       replies.text_width = values[2];
+      replies.heard = true;
     }
   }
+}
+
+int ReplyWaitMs(const TerminalReplies& replies) { return replies.heard ? 500 : 80; }
+
+GraphBlack TheTerminalsBlack(const TerminalReplies& replies) {
+  if (replies.background_known && Dark(replies.background)) return {replies.background, true};
+  if (replies.black_known) return {replies.black, false};
+  return {};
+}
+
+Picture InTheTerminalsBlack(const Picture& picture, const TerminalReplies& replies) {
+  Picture shown = picture;
+  const Rgb black = TheTerminalsBlack(replies).colour;
+  for (Rgb& colour : shown.palette) {
+    if (colour == Rgb{0, 0, 0}) colour = black;
+  }
+  return shown;
 }
 
 GraphicsKind ChooseGraphics(const TerminalReplies& replies) {

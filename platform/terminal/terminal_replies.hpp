@@ -10,31 +10,68 @@
 #include "platform/encode/display.hpp"
 #include "platform/terminal/keys.hpp"
 #include "platform/terminal/multiplexer.hpp"
+#include "platform/raster/picture.hpp"
 
 namespace platform {
 
 // The queries, in the order sent: the kitty graphics query, XTSMGRAPHICS
 // for the sixel colour registers and size, the window and cell sizes in
-// pixels (CSI 14 t, CSI 16 t), and DA1 last, whose reply means all replies
-// are in. Inside tmux the kitty query goes in its passthrough; inside screen
-// it is left out (multiplexer.hpp).
+// pixels (CSI 14 t, CSI 16 t), the terminal's colour 0 and its default
+// background (OSC 4 ; 0 ; ?, OSC 11 ; ?), and DA1 last, whose reply means all replies are in. Inside tmux the kitty
+// query and the colours go in its passthrough, followed there by a DA1 of
+// their own: tmux answers the bare DA1 itself at once, the terminal outside
+// answers the one in the passthrough after its other replies. Inside screen
+// the kitty query is left out (multiplexer.hpp).
 std::string GraphicsQueries(Multiplexer multiplexer = Multiplexer::None);
 
 struct TerminalReplies {
   bool kitty = false;     // the kitty graphics query was answered OK
-  bool sixel = false;     // DA1 lists 4
-  bool complete = false;  // DA1 has come: every reply is in
+  bool sixel = false;     // the first DA1 lists 4 (inside tmux: tmux's own)
+  bool complete = false;  // every DA1 asked has come: every reply is in
+  bool heard = false;     // some reply to the queries has come
+  int da1_expected = 1;   // 2 inside tmux (GraphicsQueries)
+  int da1_seen = 0;
   int cell_width = 0;     // CSI 16 t, in pixels; 0 when not said
   int cell_height = 0;
   int text_width = 0;  // CSI 14 t, the text area in pixels
   int text_height = 0;
   int sixel_width = 0;  // XTSMGRAPHICS: the largest sixel picture
   int sixel_height = 0;
+  bool black_known = false;  // OSC 4: the terminal's colour 0
+  Rgb black;
+  bool background_known = false;  // OSC 11: its default background
+  Rgb background;
 };
+
+// The replies expected for the queries GraphicsQueries sends.
+TerminalReplies ExpectedReplies(Multiplexer multiplexer);
 
 void NoteReply(TerminalReplies& replies, const Sequence& reply);
 // Kitty if its query got an OK, else sixel if DA1 has 4, else symbols.
 GraphicsKind ChooseGraphics(const TerminalReplies& replies);
+
+// How long after the queries a graph waits for the replies not yet in:
+// not long enough to be felt while the terminal has said nothing (it may
+// answer nothing at all), half a second once it is answering. Replies that
+// come later still count (terminal_io.hpp).
+int ReplyWaitMs(const TerminalReplies& replies);
+
+// The black the graph is shown in. A terminal whose default background is
+// dark takes that for its black: the window round the picture is then
+// cleared to it (`default_background`), and the picture's black drawn in it
+// (Konsole's colour 0 is its background, (35, 38, 39) with its own scheme,
+// while it answers OSC 4 with pure black). Otherwise the window is cleared
+// to colour 0 and the picture's black drawn in the terminal's colour 0;
+// pure black when the terminal tells neither.
+struct GraphBlack {
+  Rgb colour;
+  bool default_background = false;
+};
+GraphBlack TheTerminalsBlack(const TerminalReplies& replies);
+
+// The picture with every palette entry of pure black in the graph's black,
+// so that its background matches the window round it.
+Picture InTheTerminalsBlack(const Picture& picture, const TerminalReplies& replies);
 
 // Largest cell we believe in: a cell larger than this, or smaller than one
 // pixel, is no terminal we know, and is not believed.

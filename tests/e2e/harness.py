@@ -41,6 +41,7 @@ import shlex
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 
 BINARY = os.path.abspath(os.environ["ANTI_BINARY"]) if os.environ.get("ANTI_BINARY") else ""
@@ -380,11 +381,18 @@ class Pyte:
       kitty    True: answer the kitty graphics query with OK
       pixels   (width, height) of the window in pixels for CSI 14 t
       extra    bytes sent right after the DA1 reply (type-ahead)
+      colour0  the answer to OSC 4 ; 0 ; ? (e.g. "rgb:2323/2626/2727"); None:
+               no answer
+      reply_delay, reply_pace
+               a slow link: the replies sent `reply_delay` seconds late, one
+               byte every `reply_pace` seconds; `replies_sent` is set once
+               they all are
     env: variables set for the program besides ENV's
+    args: the program's command-line arguments
     """
 
     def __init__(self, columns=80, rows=25, da1="62;22", kitty=False, pixels=None, extra=b"",
-                 binary=None, cwd=None, env=None):
+                 binary=None, cwd=None, env=None, colour0=None, reply_delay=0.0, reply_pace=0.0):
         import pexpect
         import pyte
         self.columns, self.rows_count = columns, rows
@@ -393,7 +401,10 @@ class Pyte:
         self.raw = bytearray()  # everything the program wrote
         self._pending = b""
         self.da1, self.kitty, self.pixels, self.extra = da1, kitty, pixels, extra
-        self.child = pexpect.spawn(binary or BINARY, cwd=cwd or RESOURCES or None, env=dict(ENV, **(env or {})),
+        self.colour0, self.reply_delay, self.reply_pace = colour0, reply_delay, reply_pace
+        self.replies_sent = threading.Event()
+        self._replies = bytearray()
+        self.child = pexpect.spawn(binary or BINARY, list(args), cwd=cwd or RESOURCES or None, env=dict(ENV, **(env or {})),
                                    dimensions=(rows, columns))
         self.screen.write_process_input = lambda data: None  # we answer ourselves
 
@@ -429,7 +440,7 @@ class Pyte:
             out += data[pos:m.start()]
             pos = m.end()
             if m.group(1).startswith(b"G") and b"a=q" in m.group(1) and self.kitty:
-                self.child.send(b"\x1b_Gi=31;OK\x1b\\")
+                self._reply(b"\x1b_Gi=31;OK\x1b\\")
         rest = data[pos:]
         start = max(rest.rfind(s) for s in (b"\x1b_", b"\x1bP", b"\x1b^", b"\x1bX"))
         if start >= 0:
@@ -443,12 +454,38 @@ class Pyte:
         out += rest
         text = bytes(out)
         if b"\x1b[14t" in text and self.pixels and self.da1 is not None:
-            self.child.send(b"\x1b[4;%d;%dt" % (self.pixels[1], self.pixels[0]))
+            self._reply(b"\x1b[4;%d;%dt" % (self.pixels[1], self.pixels[0]))
+        if b"\x1b]4;0;?" in text and self.colour0 and self.da1 is not None:
+            self._reply(b"\x1b]4;0;" + self.colour0.encode() + b"\x1b\\")
         if b"\x1b[c" in text and self.da1 is not None:
-            self.child.send(b"\x1b[?" + self.da1.encode() + b"c" + self.extra)
+            self._reply(b"\x1b[?" + self.da1.encode() + b"c")
+            self._send_replies()
+            if self.extra:
+                self.child.send(self.extra)
         for q in (b"\x1b[c", b"\x1b[14t", b"\x1b[16t", b"\x1b[?1;1;0S", b"\x1b[?2;1;0S"):
             text = text.replace(q, b"")
         self.stream.feed(text)
+
+    def _reply(self, data):
+        self._replies += data
+
+    def _send_replies(self):
+        """The replies gathered up to DA1's, at once or over a slow link."""
+        data, self._replies = bytes(self._replies), bytearray()
+        if not self.reply_delay and not self.reply_pace:
+            self.child.send(data)
+            self.replies_sent.set()
+            return
+
+        def trickle():
+            time.sleep(self.reply_delay)
+            for byte in data:
+                if not self.child.isalive():
+                    break
+                self.child.send(bytes([byte]))
+                time.sleep(self.reply_pace)
+            self.replies_sent.set()
+        threading.Thread(target=trickle, daemon=True).start()
 
     def send(self, data):
         self.child.send(data)

@@ -8,8 +8,8 @@ and standard output that fails.
     the screens and drops them.
   - A terminal that stops reading (its output suspended, as a hung emulator
     or a stopped serial line would) while the program writes a screen:
-    SIGTERM, SIGHUP, SIGQUIT and SIGINT still end the program within a few
-    seconds, with the terminal's modes put back.
+    SIGTERM, SIGHUP, SIGQUIT and SIGINT, and a Ctrl-C typed, still end the
+    program within a few seconds, with the terminal's modes put back.
   - Standard output that fails (a full device) ends the run with exit code 1
     and a line on standard error; a reader that has gone ends it without a
     word (by SIGPIPE, or with code 1 when SIGPIPE was ignored from the
@@ -160,9 +160,12 @@ class StuckTerminalTest(unittest.TestCase):
                 seen, since = len(self.output), time.monotonic()
 
     def test_deadly_signals_end_a_program_stuck_in_a_write(self):
+        # None: a Ctrl-C typed (in raw mode a byte, not a signal), read while
+        # the write waits.
         for sig, code in ((signal.SIGTERM, -signal.SIGTERM), (signal.SIGHUP, -signal.SIGHUP),
-                          (signal.SIGQUIT, -signal.SIGQUIT), (signal.SIGINT, 255)):
-            with self.subTest(signal=sig.name):
+                          (signal.SIGQUIT, -signal.SIGQUIT), (signal.SIGINT, 255), (None, 255)):
+            name = sig.name if sig is not None else "a typed Ctrl-C"
+            with self.subTest(signal=name):
                 if sig != signal.SIGTERM:
                     self.tearDown()
                     self.setUp()
@@ -173,13 +176,19 @@ class StuckTerminalTest(unittest.TestCase):
                 self.proc.send_signal(signal.SIGWINCH)      # a full redraw: its write waits
                 time.sleep(0.5)
                 self.assertEqual(len(self.output), shown)
-                self.proc.send_signal(sig)
+                start = time.monotonic()
+                if sig is None:
+                    os.write(self.master, b"\x03")
+                else:
+                    self.proc.send_signal(sig)
                 try:
                     got = self.proc.wait(timeout=DEFAULT_TIMEOUT)
                 except subprocess.TimeoutExpired:
-                    self.fail("%s did not end a program stuck in a write" % sig.name)
+                    self.fail("%s did not end a program stuck in a write" % name)
+                took = time.monotonic() - start
                 self.assertEqual(got, code)
                 self.assertEqual(termios.tcgetattr(self.slave), self.modes, "terminal modes not put back")
+                print("%s ended the stuck program in %.2f s" % (name, took), file=sys.stderr)
 
 
 if __name__ == "__main__":

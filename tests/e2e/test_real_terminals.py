@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The graph in real terminal emulators, looked at in screenshots: xterm as
-a VT340 (sixel) with its default font at 80 x 24 and 80 x 25 and in a large
-window, and kitty (its graphics protocol) if it starts with software
-OpenGL. In each the title's row is on the screen, every grid line of the
+a VT340 (sixel) with its default font at 80 x 24 and 80 x 25, in a large
+window, enlarged to full HD during and before the graph and at 53 x 15 in
+a window with spare pixels; kitty (its graphics protocol) if it starts with
+software OpenGL, alone and with tmux inside; Konsole in a large window,
+whose black is its own. In each the title's row is on the screen, every grid line of the
 graph is there, the picture lies inside the window above its last text row,
 and it grows with the window; a resize during the graph leaves nothing of
 the old picture. A terminal that cannot start here is skipped with the
@@ -134,19 +136,21 @@ class RealTerminalTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.x.close()
 
-    def show_graph(self, kind, columns, rows, name, then=None):
+    def show_graph(self, kind, columns, rows, name, then=None, before=None, seen=has_graph):
         """Runs one cycle up to the graph in the terminal; returns the
-        Graph seen (after `then(term)`, when given, has run) and the
-        terminal's border, and checks the program ends with 0 once the graph
-        is closed."""
+        Graph seen (after `then(term)`, when given, has run; `before(term)`
+        runs at the introduction) and the terminal's border, and checks the
+        program ends with 0 once the graph is closed."""
         try:
             term = RealTerminal(self.x, kind, columns, rows)
         except Unavailable as why:
             self.skipTest(str(why))
         with term:
             term.wait_started()
+            if before is not None:
+                before(term)
             term.type_lines(MINIMAL_CYCLE_LINES[:9])
-            shot = term.wait_for(has_graph, "the graph")
+            shot = term.wait_for(seen, "the graph")
             time.sleep(0.3)  # the whole picture
             shot = term.screenshot()
             if then is not None:
@@ -169,7 +173,10 @@ class RealTerminalTest(unittest.TestCase):
         cell = (shot.height - 2 * border) // rows
         self.assertLess(graph.right + graph.frame, shot.width - border)
         last_row = range(border + (rows - 1) * cell, border + rows * cell)
-        self.assertEqual(graph.coloured(range(border, shot.width - border, 2), last_row), 0, "the last row is free")
+        # Short of the right edge: the window may have spare pixels there
+        # that make no whole cell, in the terminal's own background.
+        self.assertEqual(graph.coloured(range(border, shot.width - border - 8, 2), last_row), 0,
+                         "the last row is free")
 
     def test_xterm(self):
         sizes = {}
@@ -198,6 +205,67 @@ class RealTerminalTest(unittest.TestCase):
         old_right = min(before[0].right + before[0].frame, graph.shot.width - border)
         self.assertEqual(graph.coloured(range(graph.right + graph.frame + 30, old_right),
                                         range(border, border + rows * 13)), 0)
+
+    def test_xterm_maximised(self):
+        # xterm says how large a sixel picture it takes as the smaller of its
+        # window and 1000 x 1000: enlarged to full HD during the graph, or
+        # before it, the graph still shows, within 1000 pixels.
+        full_hd = (1920, 1080)
+        before = []
+
+        def maximise_during(term, shot):
+            before.append(Graph(shot))
+            term.resize(*full_hd)
+            width = before[0].right - before[0].left
+            return term.wait_for(lambda s: s.width > 1800 and has_graph(s) and Graph(s).right - Graph(s).left > 1.3 * width,
+                                 "the graph in full HD")
+
+        def maximise_before(term):
+            term.resize(*full_hd)
+            term.wait_for(lambda s: s.width > 1800, "the window in full HD")
+
+        for when, then, first in (("during", maximise_during, None), ("before", None, maximise_before)):
+            with self.subTest(when=when):
+                graph, border = self.show_graph("xterm", 80, 25, "xterm_maximised_%s" % when, then, first)
+                rows = (graph.shot.height - 2 * border) // 13  # xterm's default font: 13 pixels a row
+                self.check_graph(graph, border, rows)
+                self.assertLessEqual(graph.right - graph.left, 1000, "within xterm's largest picture")
+                if before:
+                    self.assertGreater(graph.right - graph.left, 1.3 * (before[0].right - before[0].left))
+
+    def test_xterm_with_spare_pixels(self):
+        # 53 x 15 cells of 6 x 13 in a window of 322 x 210 pixels: 11 spare
+        # pixels below the last row besides the border. The picture stays
+        # above the last row, the title on the screen.
+        def spare(term):
+            term.resize(322, 210)
+            term.wait_for(lambda s: (s.width, s.height) == (322, 210), "the window at 322 x 210")
+
+        def small_graph(shot):
+            return sum(1 for y in range(0, shot.height, 2) for x in range(0, shot.width, 2)
+                       if near(shot.at(x, y), CYAN)) > 2000
+
+        graph, border = self.show_graph("xterm", 53, 15, "xterm_53x15", before=spare, seen=small_graph)
+        shot = graph.shot
+        last_row = range(border + 14 * 13, border + 15 * 13)
+        self.assertEqual(graph.coloured(range(border, shot.width - border, 2), last_row), 0, "the last row is free")
+        self.assertGreater(graph.title_pixels(), 20, "the title's row is on the screen")
+
+    def test_tmux_in_kitty(self):
+        # tmux with its passthrough on, in kitty: the kitty image, inside
+        # the pane (the whole window, with no status line), above its last row.
+        graph, border = self.show_graph("tmux-kitty", 80, 25, "tmux_in_kitty")
+        self.check_graph(graph, border, 25)
+
+    def test_konsole_large(self):
+        # Konsole's black is not pure black: the picture's black is the
+        # window's, so no box shows round the picture.
+        graph, border = self.show_graph("konsole", 160, 50, "konsole_large")
+        shot = graph.shot
+        inside = shot.at(graph.right - 5, graph.top - graph.frame - 4)  # above the frame's right end: the picture's
+        outside = shot.at(shot.width // 2, shot.height - 8)  # the window's last row: its own
+        self.assertEqual(inside, outside)
+        self.assertEqual(inside, (35, 38, 39), "Konsole's black")
 
     def test_kitty(self):
         graph, border = self.show_graph("kitty", 80, 25, "kitty_80x25")

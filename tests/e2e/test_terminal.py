@@ -502,7 +502,7 @@ class PyteTest(unittest.TestCase):
         # Inside tmux the kitty query goes in its passthrough; inside screen
         # there is none.
         for env, expected in (({"TMUX": "/tmp/tmux-0/default,1,0", "TERM": "screen"},
-                               b"\x1bPtmux;\x1b\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\x1b\\\x1b\\"),
+                               b"\x1bPtmux;\x1b\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\x1b\\"),
                               ({"TERM": "screen-256color"}, b"")):
             with self.subTest(env=env), Pyte(80, 25, env=env) as term:
                 term.wait_for(lambda t: b"\x1b[c" in t.raw, label="the queries")

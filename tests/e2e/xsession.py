@@ -149,6 +149,7 @@ class RealTerminal(_Closing):
 
     def __init__(self, x, kind, columns=80, rows=25, font=None):
         self.x, self.kind = x, kind
+        self.tmux_socket = None
         self.dir = tempfile.mkdtemp(prefix="anti-x-")
         script = os.path.join(self.dir, "run.sh")
         with open(script, "w") as f:
@@ -168,12 +169,38 @@ class RealTerminal(_Closing):
             _need("mlterm")
             command = ["mlterm", "--geometry", "%dx%d+0+0" % (columns, rows), "-e", "sh", script]
             env = x.env()
-        elif kind == "kitty":
+        elif kind in ("kitty", "tmux-kitty", "tmux-kitty-closed"):
+            # tmux-kitty: the program in tmux (no status line) in kitty, with
+            # tmux's passthrough on; tmux-kitty-closed: the same with it off.
             _need("kitty")
+            inner = ["sh", script]
+            if kind != "kitty":
+                _need("tmux")
+                conf = os.path.join(self.dir, "tmux.conf")
+                with open(conf, "w") as f:
+                    f.write("set -g status off\nset -g allow-passthrough %s\n"
+                            % ("on" if kind == "tmux-kitty" else "off"))
+                self.tmux_socket = "anti-x-%d-%s" % (os.getpid(), os.path.basename(self.dir))
+                inner = ["tmux", "-L", self.tmux_socket, "-f", conf, "new-session",
+                         "sh " + shlex.quote(script)]
             command = ["kitty", "--config", "NONE", "-o", "remember_window_size=no",
                        "-o", "initial_window_width=%dc" % columns, "-o", "initial_window_height=%dc" % rows,
-                       "-o", "linux_display_server=x11", "-o", "enable_audio_bell=no", "sh", script]
+                       "-o", "linux_display_server=x11", "-o", "enable_audio_bell=no"] + inner
             env = x.env(LIBGL_ALWAYS_SOFTWARE="1")
+        elif kind == "konsole":
+            # Konsole with its own colour scheme (Breeze: colour 0 and the
+            # background (35, 38, 39)), from a profile of our own.
+            _need("konsole")
+            profiles = os.path.join(self.dir, "data", "konsole")
+            os.makedirs(profiles)
+            with open(os.path.join(profiles, "Anti.profile"), "w") as f:
+                f.write("[Appearance]\nColorScheme=Breeze\n\n[General]\nName=Anti\nParent=FALLBACK/\n")
+            command = ["konsole", "--nofork", "--hide-menubar", "--hide-tabbar", "--separate", "--profile", "Anti",
+                       "-p", "TerminalColumns=%d" % columns, "-p", "TerminalRows=%d" % rows,
+                       "-e", "sh", script]
+            env = x.env(LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb",
+                        XDG_DATA_HOME=os.path.join(self.dir, "data"), XDG_CONFIG_HOME=os.path.join(self.dir, "config"),
+                        XDG_RUNTIME_DIR=self.dir)
         else:
             raise ValueError(kind)
         self.log = open(os.path.join(self.dir, "terminal.log"), "wb")
@@ -239,10 +266,13 @@ class RealTerminal(_Closing):
     def wait_started(self):
         """Until the program's panel, black but for its texts, covers the
         window's top left corner."""
+        # Konsole: below its tool bar, in its own black.
+        top, black = (60, 45) if self.kind == "konsole" else (self.border, 0)
+
         def started(shot):
-            points = [(x, y) for y in range(self.border, min(shot.height, 200), 7)
+            points = [(x, y) for y in range(top, min(shot.height, top + 200), 7)
                       for x in range(self.border, min(shot.width, 300), 7)]
-            return sum(1 for p in points if shot.at(*p) == (0, 0, 0)) > 0.8 * len(points)
+            return sum(1 for p in points if max(shot.at(*p)) <= black) > 0.8 * len(points)
         return self.wait_for(started, "the introduction")
 
     def exit_code(self, timeout=None):
@@ -258,5 +288,7 @@ class RealTerminal(_Closing):
 
     def close(self):
         _stop(self.proc)
+        if self.tmux_socket:
+            subprocess.run(["tmux", "-L", self.tmux_socket, "kill-server"], capture_output=True, timeout=TIMEOUT)
         self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)

@@ -1,0 +1,31 @@
+// The partial fractions of a typed F(S), from the text to the entry's
+// terms: a textbook exercise; the largest F the entry takes, of degree 15
+// with repeated complex pairs (factored, and the same multiplied out);
+// and degree 15 with fifteen distinct roots, all split at their roots in
+// 100 digits.
+#include <benchmark/benchmark.h>
+
+#include "expansion/partial_fractions.hpp"
+
+namespace {
+
+const char* const Cases[] = {
+    "(S + 3)/((S + 1)(S^2 + 2S + 5))",
+    "(S^4 + 3S + 1)/((S^2 + 2S + 5)^2 (S^2 + 4S + 13)^3 (S + 1)^2 (S + 3)^3)",
+    "(S + 3)/((S^2 + 2S + 5)^5 (S + 1)^5)",
+    "(S + 3)/(S^15 + 15S^14 + 125S^13 + 715S^12 + 3085S^11 + 10483S^10 + 28745S^9 + 64335S^8 + 117875S^7 + "
+    "175965S^6 + 211207S^5 + 199025S^4 + 141375S^3 + 70625S^2 + 21875S + 3125)",
+    "1/((S^2 + 1)(S^2 + 2)(S^2 + 3)(S^2 + 4)(S^2 + 5)(S + 1)(S + 2)(S + 3)(S + 4)(S + 5))",
+};
+
+void BM_Expand(benchmark::State& state) {
+  const char* text = Cases[state.range(0)];
+  for (auto _ : state) {
+    const expansion::ExpansionResult result = expansion::ExpandExpression(text);
+    if (result.error) state.SkipWithError(result.error->message.c_str());
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_Expand)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The command line, the same in the terminal and in the browser:
+//
+//   antitrasformate                     the program as always
+//   antitrasformate F1 [F2]             the same, with the entry answered
+//                                       from the partial fractions of F1(S)
+//                                       (and F2(S)) once the introduction
+//                                       is closed
+//   antitrasformate --expand F1 [F2]    the partial fractions, printed
+//   antitrasformate --help | --version
+//
+// and, before the functions, --png FILE and --csv FILE (or --png=FILE,
+// --csv=FILE), each at most once: every graph shown is also written as a
+// picture and as its samples (dialogue/kept_graphs.hpp).
+//
+// Whatever cannot be drawn (a syntax error, an improper fraction, too many
+// terms, a value beyond the range of Real, ...) is refused before anything
+// starts, with an Italian message and exit code 2.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "expansion/partial_fractions.hpp"
+
+inline constexpr int ArgumentErrorExit = 2;
+
+struct CommandLine {
+  // Start the program (with entry_answers, when there are any); otherwise
+  // end at once with exit_code after writing `out` to standard output and
+  // `error` to standard error.
+  bool run = true;
+  int exit_code = 0;
+  std::string out;
+  // Without the program's name; lines separated by '\n', no final one. Its
+  // first line begins with "F1(S): " or "F2(S): " when it is about one of
+  // the functions.
+  std::string error;
+  std::vector<std::string> entry_answers;
+  // Where the graphs shown are kept ("": not kept).
+  std::string png;
+  std::string csv;
+};
+
+CommandLine ReadCommandLine(int argc, const char* const* argv);
+
+// The lines the entry dialogue is to be typed, for these functions (one or
+// two): the number of functions, then for each the count of real-pole
+// terms and pole, multiplicity, residue of each, the count of trinomials and
+// M, N, multiplicity, B, C of each. Every number in the shortest text that
+// the entry reads back to the same Real.
+std::vector<std::string> EntryAnswers(const std::vector<expansion::Expansion>& functions);
+
+// The terms as --expand prints them, one a line: "R/(S - p)^k" and
+// "(B*S + C)/(S^2 + M*S + N)^k", signs folded into the operators.
+std::vector<std::string> TermLines(const expansion::Expansion& terms);

@@ -1,0 +1,567 @@
+#include "expansion/partial_fractions.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "expansion/roots.hpp"
+
+namespace expansion {
+
+namespace {
+
+// A value on its way to a Real: the exact rational when there is one, else
+// its 100-digit approximation; rounded to Real once, at the end.
+struct Value {
+  Float approx;
+  std::optional<Rational> exact;
+};
+
+Value Exact(const Rational& r) { return {ToFloat(r), r}; }
+Value Approx(const Float& f) { return {f, std::nullopt}; }
+
+// A real root and the coefficients of 1/(S-root)^k, k = 1 … m.
+struct RealGroup {
+  Value root;
+  int multiplicity = 1;
+  std::vector<Value> residues;
+};
+
+// A quadratic S^2 + M S + N and B_k, C_k of (B_k S + C_k)/(...)^k.
+struct PairGroup {
+  Value m;
+  Value n;
+  int multiplicity = 1;
+  std::vector<Value> b;
+  std::vector<Value> c;
+  // The real part of its roots, then N, as Reals: the order of the terms
+  // (rounded, so that two pairs of the same real part keep the order of N
+  // whatever the last digits of their computed roots).
+  double order = 0;
+};
+
+struct Failure {
+  std::string message;
+};
+
+[[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
+
+using ComplexPoly = std::vector<Complex>;
+using FloatPoly = std::vector<Float>;
+
+Complex OnAxis(const Float& x) { return {x, Float(0)}; }
+
+ComplexPoly ToComplex(const Polynomial& p) {
+  ComplexPoly c;
+  for (const Rational& r : p.coefficients) c.push_back(OnAxis(ToFloat(r)));
+  return c;
+}
+
+ComplexPoly Multiply(const ComplexPoly& a, const ComplexPoly& b) {
+  if (a.empty() || b.empty()) return {};
+  ComplexPoly c(a.size() + b.size() - 1, OnAxis(Float(0)));
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t j = 0; j < b.size(); ++j) c[i + j] = c[i + j] + a[i] * b[j];
+  }
+  return c;
+}
+
+ComplexPoly Add(ComplexPoly a, const ComplexPoly& b) {
+  if (a.size() < b.size()) a.resize(b.size(), OnAxis(Float(0)));
+  for (std::size_t i = 0; i < b.size(); ++i) a[i] = a[i] + b[i];
+  return a;
+}
+
+// (S - r)^k
+ComplexPoly LinearPower(const Complex& r, int k) {
+  ComplexPoly p{OnAxis(Float(1))};
+  for (int i = 0; i < k; ++i) p = Multiply(p, ComplexPoly{OnAxis(Float(0)) - r, OnAxis(Float(1))});
+  return p;
+}
+
+// p = quotient * (S - r) + remainder.
+std::pair<ComplexPoly, Complex> DivideLinear(const ComplexPoly& p, const Complex& r) {
+  if (p.empty()) return {{}, OnAxis(Float(0))};
+  ComplexPoly q(p.size() - 1, OnAxis(Float(0)));
+  Complex carry = p.back();
+  for (std::size_t i = p.size() - 1; i-- > 0;) {
+    q[i] = carry;
+    carry = p[i] + carry * r;
+  }
+  return {q, carry};
+}
+
+// The first count Taylor coefficients of p at r: p(r + t) = sum c_j t^j.
+ComplexPoly TaylorAt(ComplexPoly p, const Complex& r, int count) {
+  ComplexPoly c;
+  for (int j = 0; j < count; ++j) {
+    auto [q, value] = DivideLinear(p, r);
+    c.push_back(value);
+    p = std::move(q);
+  }
+  return c;
+}
+
+// Truncated power series: a * b and a / b to count terms (b[0] != 0).
+ComplexPoly SeriesMultiply(const ComplexPoly& a, const ComplexPoly& b, int count) {
+  ComplexPoly c(static_cast<std::size_t>(count), OnAxis(Float(0)));
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    for (std::size_t j = 0; j <= i; ++j) {
+      if (j < a.size() && i - j < b.size()) c[i] = c[i] + a[j] * b[i - j];
+    }
+  }
+  return c;
+}
+
+ComplexPoly SeriesDivide(const ComplexPoly& a, const ComplexPoly& b, int count) {
+  ComplexPoly q(static_cast<std::size_t>(count), OnAxis(Float(0)));
+  for (std::size_t i = 0; i < q.size(); ++i) {
+    Complex v = i < a.size() ? a[i] : OnAxis(Float(0));
+    for (std::size_t j = 1; j <= i && j < b.size(); ++j) v = v - b[j] * q[i - j];
+    q[i] = v / b[0];
+  }
+  return q;
+}
+
+// The coefficients of 1/(S-r)^k, k = 1 … m, of numerator / (f^m) where r
+// is a simple root of f.
+ComplexPoly LaurentCoefficients(const ComplexPoly& numerator, const ComplexPoly& f, const Complex& r, int m) {
+  const ComplexPoly h = DivideLinear(f, r).first;  // f / (S - r)
+  const ComplexPoly u = TaylorAt(h, r, m);
+  ComplexPoly v{OnAxis(Float(1))};
+  for (int i = 0; i < m; ++i) v = SeriesMultiply(v, u, m);
+  const ComplexPoly q = SeriesDivide(TaylorAt(numerator, r, m), v, m);
+  ComplexPoly a(static_cast<std::size_t>(m));
+  for (int k = 1; k <= m; ++k) a[static_cast<std::size_t>(k - 1)] = q[static_cast<std::size_t>(m - k)];
+  return a;
+}
+
+// sum_k a_k / (S - r)^k over a common (S - r)^m: the numerator polynomial.
+ComplexPoly GroupNumerator(const std::vector<Complex>& a, const Complex& r, int m) {
+  ComplexPoly p;
+  for (int k = 1; k <= m; ++k) p = Add(p, Multiply(ComplexPoly{a[static_cast<std::size_t>(k - 1)]}, LinearPower(r, m - k)));
+  return p;
+}
+
+// P / q^m with q = S^2 + M S + N and deg P < 2m, written as
+// sum_k (B_k S + C_k) / q^k: P divided by q again and again.
+void QuadraticExpansion(FloatPoly p, const Float& m_coefficient, const Float& n_coefficient, int m,
+                        std::vector<Value>& b, std::vector<Value>& c) {
+  b.assign(static_cast<std::size_t>(m), Approx(Float(0)));
+  c.assign(static_cast<std::size_t>(m), Approx(Float(0)));
+  for (int j = 0; j < m; ++j) {
+    // p = quotient * q + (B S + C): the term of 1/q^(m-j).
+    p.resize(std::max<std::size_t>(p.size(), 2), Float(0));
+    FloatPoly quotient(p.size() > 2 ? p.size() - 2 : 0, Float(0));
+    for (std::size_t i = p.size(); i-- > 2;) {
+      const Float lead = p[i];
+      quotient[i - 2] = lead;
+      p[i] = 0;
+      p[i - 1] -= lead * m_coefficient;
+      p[i - 2] -= lead * n_coefficient;
+    }
+    const auto k = static_cast<std::size_t>(m - j - 1);
+    b[k] = Approx(p[1]);
+    c[k] = Approx(p[0]);
+    p = std::move(quotient);
+  }
+}
+
+FloatPoly RealParts(const ComplexPoly& p, int factor) {
+  FloatPoly r;
+  for (const Complex& z : p) r.push_back(z.re * factor);
+  return r;
+}
+
+// Values that are zero but for the last digits of the computation (a true
+// zero computed in 100 digits) become exact zeros: below 1e-60 of the
+// largest value of their group.
+void SnapZeros(std::vector<Value*> values) {
+  Float scale = 0;
+  for (const Value* v : values) scale = std::max(scale, Float(abs(v->approx)));
+  const Float floor = scale * Float("1e-60");
+  for (Value* v : values) {
+    if (!v->exact && abs(v->approx) < floor) *v = Exact(Rational(0));
+  }
+}
+
+// The exact partial fraction numerator of one square-free factor: P/f^m.
+// f of degree 1, or of degree 2 without real roots, gives exact terms.
+void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<RealGroup>& reals,
+                 std::vector<PairGroup>& pairs) {
+  if (m > MaxMultiplicity) {
+    Fail("troppi termini: un polo ha molteplicit\u00e0 " + std::to_string(m) + ", e il programma accetta al pi\u00f9 " +
+         std::to_string(MaxMultiplicity));
+  }
+  const int real_count = f.Degree() <= 2 ? CountRealRoots(f) : -1;
+  if (f.Degree() == 1 || (f.Degree() == 2 && real_count == 0)) {
+    // P in powers of f: P = sum_j c_j f^j, the term of 1/f^(m-j) is c_j.
+    std::vector<Polynomial> c;
+    Polynomial rest = p;
+    for (int j = 0; j < m; ++j) {
+      Division d = Divide(rest, f);
+      c.push_back(std::move(d.remainder));
+      rest = std::move(d.quotient);
+    }
+    if (f.Degree() == 1) {
+      RealGroup g;
+      g.root = Exact(-f.At(0));
+      g.multiplicity = m;
+      for (int k = 1; k <= m; ++k) g.residues.push_back(Exact(c[static_cast<std::size_t>(m - k)].At(0)));
+      reals.push_back(std::move(g));
+    } else {
+      PairGroup g;
+      g.m = Exact(f.At(1));
+      g.n = Exact(f.At(0));
+      g.multiplicity = m;
+      g.order = Float(-ToFloat(f.At(1)) / 2).convert_to<double>();
+      for (int k = 1; k <= m; ++k) {
+        g.b.push_back(Exact(c[static_cast<std::size_t>(m - k)].At(1)));
+        g.c.push_back(Exact(c[static_cast<std::size_t>(m - k)].At(0)));
+      }
+      pairs.push_back(std::move(g));
+    }
+    return;
+  }
+  const std::vector<Complex> roots = Roots(f);
+  const int real_roots = CountRealRoots(f);
+  const bool finite = std::all_of(roots.begin(), roots.end(), [](const Complex& r) {
+    return boost::multiprecision::isfinite(r.re) && boost::multiprecision::isfinite(r.im);
+  });
+  if (!finite || static_cast<int>(roots.size()) != real_roots + (f.Degree() - real_roots) / 2) {
+    Fail("le radici del denominatore non si lasciano separare con la precisione di calcolo");
+  }
+  const ComplexPoly fc = ToComplex(f);
+  const ComplexPoly pc = ToComplex(p);
+  for (const Complex& r : roots) {
+    const ComplexPoly a = LaurentCoefficients(pc, fc, r, m);
+    if (r.im == 0) {
+      RealGroup g;
+      g.root = Approx(r.re);
+      g.multiplicity = m;
+      for (const Complex& x : a) g.residues.push_back(Approx(x.re));
+      std::vector<Value*> snap;
+      for (Value& v : g.residues) snap.push_back(&v);
+      SnapZeros(snap);
+      reals.push_back(std::move(g));
+    } else {
+      // The pair's part: 2 Re[A(S) (S - conj r)^m] / q^m.
+      const ComplexPoly numerator =
+          Multiply(GroupNumerator(std::vector<Complex>(a.begin(), a.end()), r, m), LinearPower(Conjugate(r), m));
+      PairGroup g;
+      const Float mq = -2 * r.re;
+      const Float nq = r.re * r.re + r.im * r.im;
+      g.m = Approx(mq);
+      g.n = Approx(nq);
+      g.multiplicity = m;
+      g.order = r.re.convert_to<double>();
+      QuadraticExpansion(RealParts(numerator, 2), mq, nq, m, g.b, g.c);
+      std::vector<Value*> snap;
+      for (Value& v : g.b) snap.push_back(&v);
+      for (Value& v : g.c) snap.push_back(&v);
+      SnapZeros(snap);
+      pairs.push_back(std::move(g));
+    }
+  }
+}
+
+// Two real roots a, b as the terms of (S - a)(S - b).
+PairGroup SharedTrinomial(const RealGroup& a, const RealGroup& b) {
+  const int m = std::max(a.multiplicity, b.multiplicity);
+  const Complex ra = OnAxis(a.root.approx);
+  const Complex rb = OnAxis(b.root.approx);
+  const auto part = [&](const RealGroup& g, const Complex& own, const Complex& other) {
+    std::vector<Complex> r;
+    for (const Value& v : g.residues) r.push_back(OnAxis(v.approx));
+    return Multiply(Multiply(GroupNumerator(r, own, g.multiplicity), LinearPower(own, m - g.multiplicity)),
+                    LinearPower(other, m));
+  };
+  const ComplexPoly numerator = Add(part(a, ra, rb), part(b, rb, ra));
+  PairGroup g;
+  if (a.root.exact && b.root.exact) {
+    g.m = Exact(-(*a.root.exact + *b.root.exact));
+    g.n = Exact(*a.root.exact * *b.root.exact);
+  } else {
+    g.m = Approx(-(a.root.approx + b.root.approx));
+    g.n = Approx(a.root.approx * b.root.approx);
+  }
+  g.multiplicity = m;
+  g.order = Float((a.root.approx + b.root.approx) / 2).convert_to<double>();
+  QuadraticExpansion(RealParts(numerator, 1), g.m.approx, g.n.approx, m, g.b, g.c);
+  std::vector<Value*> snap;
+  for (Value& v : g.b) snap.push_back(&v);
+  for (Value& v : g.c) snap.push_back(&v);
+  SnapZeros(snap);
+  return g;
+}
+
+// Roots that may share a trinomial: apart enough that its two real roots
+// survive the rounding of M and N to Real.
+bool MayShare(const RealGroup& a, const RealGroup& b) {
+  const Float gap = abs(a.root.approx - b.root.approx);
+  const Float size = std::max(Float(abs(a.root.approx)), Float(abs(b.root.approx)));
+  return gap > size * Float("1e-4");
+}
+
+struct Search {
+  const std::vector<RealGroup>& reals;
+  int real_terms;
+  int trinomial_terms;
+  std::vector<std::pair<std::size_t, std::size_t>> chosen;
+  std::vector<bool> used;
+
+  // Chooses `left` more pairs, each after the last chosen one's first root.
+  bool Find(std::size_t from, int left) {
+    if (left == 0) return real_terms <= MaxRealPoleTerms && trinomial_terms <= MaxTrinomialTerms;
+    // Hopeless when even the largest multiplicities left could not bring
+    // the real-pole terms down, or each pair's trinomial would not fit.
+    if (trinomial_terms + left > MaxTrinomialTerms) return false;
+    std::vector<int> free;
+    for (std::size_t i = 0; i < reals.size(); ++i) {
+      if (!used[i]) free.push_back(reals[i].multiplicity);
+    }
+    std::sort(free.rbegin(), free.rend());
+    int best = 0;
+    for (std::size_t i = 0; i < free.size() && i < static_cast<std::size_t>(2 * left); ++i) best += free[i];
+    if (real_terms - best > MaxRealPoleTerms) return false;
+    for (std::size_t i = from; i < reals.size(); ++i) {
+      if (used[i]) continue;
+      for (std::size_t j = i + 1; j < reals.size(); ++j) {
+        if (used[j] || !MayShare(reals[i], reals[j])) continue;
+        const int saved = reals[i].multiplicity + reals[j].multiplicity;
+        const int cost = std::max(reals[i].multiplicity, reals[j].multiplicity);
+        if (trinomial_terms + cost > MaxTrinomialTerms) continue;
+        used[i] = used[j] = true;
+        real_terms -= saved;
+        trinomial_terms += cost;
+        chosen.emplace_back(i, j);
+        if (Find(i + 1, left - 1)) return true;
+        chosen.pop_back();
+        real_terms += saved;
+        trinomial_terms -= cost;
+        used[i] = used[j] = false;
+      }
+    }
+    return false;
+  }
+};
+
+int TermCount(const std::vector<RealGroup>& reals) {
+  int n = 0;
+  for (const RealGroup& g : reals) n += g.multiplicity;
+  return n;
+}
+
+int TermCount(const std::vector<PairGroup>& pairs) {
+  int n = 0;
+  for (const PairGroup& g : pairs) n += g.multiplicity;
+  return n;
+}
+
+// Makes the terms fit the entry, sharing trinomials between real roots when
+// it must.
+void Fit(std::vector<RealGroup>& reals, std::vector<PairGroup>& pairs) {
+  const int real_terms = TermCount(reals);
+  const int trinomial_terms = TermCount(pairs);
+  if (real_terms <= MaxRealPoleTerms && trinomial_terms <= MaxTrinomialTerms) return;
+  const std::string needed = "troppi termini: servono " + std::to_string(real_terms) + " termini di poli reali e " +
+                             std::to_string(trinomial_terms) +
+                             " trinomi, e ogni funzione ne accetta al pi\u00f9 5 di ciascun tipo";
+  if (trinomial_terms <= MaxTrinomialTerms) {
+    for (int count = 1; count <= MaxTrinomialTerms - trinomial_terms; ++count) {
+      Search search{reals, real_terms, trinomial_terms, {}, std::vector<bool>(reals.size(), false)};
+      if (!search.Find(0, count)) continue;
+      std::vector<RealGroup> kept;
+      for (const auto& [i, j] : search.chosen) pairs.push_back(SharedTrinomial(reals[i], reals[j]));
+      for (std::size_t i = 0; i < reals.size(); ++i) {
+        if (!search.used[i]) kept.push_back(std::move(reals[i]));
+      }
+      reals = std::move(kept);
+      return;
+    }
+    Fail(needed + " (nemmeno riunendo due poli reali in un trinomio)");
+  }
+  Fail(needed);
+}
+
+// The exact value of a Float.
+Rational Exactly(const Float& x) {
+  if (x == 0) return 0;
+  int exponent = 0;
+  const Float mantissa = frexp(x, &exponent);
+  constexpr int bits = std::numeric_limits<Float>::digits;
+  Integer whole = ldexp(mantissa, bits).convert_to<Integer>();
+  exponent -= bits;
+  Rational r(whole);
+  if (exponent >= 0) {
+    r *= Rational(Integer(1) << exponent);
+  } else {
+    r /= Rational(Integer(1) << -exponent);
+  }
+  return r;
+}
+
+// Four digits of x, in the form of the listing ("-1.235E+45"), also beyond
+// the range of double. (Without the library's own text conversion, which
+// would bring the streams into the browser build.)
+std::string Approximate(const Float& x) {
+  if (x == 0) return "0.000E+00";
+  if (!boost::multiprecision::isfinite(x)) return "indefinito";
+  const Float magnitude = abs(x);
+  long exponent = boost::multiprecision::floor(boost::multiprecision::log10(magnitude)).convert_to<long>();
+  double mantissa = (magnitude / boost::multiprecision::pow(Float(10), exponent)).convert_to<double>();
+  if (mantissa >= 9.9995) {
+    mantissa /= 10;
+    ++exponent;
+  }
+  std::array<char, 48> text{};
+  std::snprintf(text.data(), text.size(), "%s%.3fE%+03ld", x < 0 ? "-" : "", mantissa, exponent);
+  return text.data();
+}
+
+// The value rounded once to Real; beyond the range of Real a failure, below
+// it 0 (as the entry takes a typed value).
+Real Rounded(const Value& v, const std::string& what) {
+  // Far outside, judged before any conversion.
+  const Float magnitude = abs(v.approx);
+  const bool beyond = magnitude > Float(RealMax) * 2;
+  if (!beyond && magnitude < Float(RealMin) / 2) return 0;
+  const Real r = beyond ? 0 : NearestReal(v.exact ? *v.exact : Exactly(v.approx));
+  if (beyond || std::fabs(r) > RealMax) {
+    Fail(what + " vale circa " + Approximate(v.approx) +
+         ", oltre il campo dei numeri del programma (in modulo al pi\u00f9 1.7E+38)");
+  }
+  return std::fabs(r) < RealMin ? 0 : r;
+}
+
+std::string PoleName(const Float& p) { return "del polo " + Approximate(p); }
+
+Expansion Rounded(const std::vector<RealGroup>& reals, const std::vector<PairGroup>& pairs) {
+  Expansion e;
+  for (const RealGroup& g : reals) {
+    const Real pole = Rounded(g.root, "il polo");
+    for (int k = 1; k <= g.multiplicity; ++k) {
+      const std::string which = "il residuo di grado " + std::to_string(k) + " " + PoleName(g.root.approx);
+      e.real_poles.push_back({pole, k, Rounded(g.residues[static_cast<std::size_t>(k - 1)], which)});
+    }
+  }
+  for (const PairGroup& g : pairs) {
+    const Real m = Rounded(g.m, "il coefficiente M di un trinomio");
+    const Real n = Rounded(g.n, "il coefficiente N di un trinomio");
+    for (int k = 1; k <= g.multiplicity; ++k) {
+      const auto i = static_cast<std::size_t>(k - 1);
+      const std::string grade = " del trinomio di grado " + std::to_string(k);
+      e.trinomials.push_back({m, n, k, Rounded(g.b[i], "il coefficiente B" + grade),
+                              Rounded(g.c[i], "il coefficiente C" + grade)});
+    }
+  }
+  return e;
+}
+
+// D = product of f_i^i, each f_i square-free and coprime to the others
+// (Yun's algorithm). D is monic of degree >= 1.
+std::vector<std::pair<Polynomial, int>> SquareFree(const Polynomial& d) {
+  std::vector<std::pair<Polynomial, int>> factors;
+  const Polynomial derivative = Derivative(d);
+  const Polynomial c = Gcd(d, derivative);
+  Polynomial w = Divide(d, c).quotient;
+  Polynomial y = Divide(derivative, c).quotient;
+  Polynomial z = y - Derivative(w);
+  for (int i = 1; w.Degree() > 0; ++i) {
+    const Polynomial g = Gcd(w, z);
+    if (g.Degree() > 0) factors.emplace_back(g, i);
+    w = Divide(w, g).quotient;
+    y = Divide(z, g).quotient;
+    z = y - Derivative(w);
+  }
+  return factors;
+}
+
+}  // namespace
+
+Real NearestReal(const Rational& r) {
+  if (r == 0) return 0;
+  const bool negative = r < 0;
+  const Integer n = abs(boost::multiprecision::numerator(r));
+  const Integer d = boost::multiprecision::denominator(r);
+  const long e = static_cast<long>(boost::multiprecision::msb(n)) - static_cast<long>(boost::multiprecision::msb(d));
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  if (e > 1100) return negative ? -infinity : infinity;
+  if (e < -1200) return 0;
+  // 55 or 56 bits of the quotient, the rest known only as nonzero or zero.
+  const long shift = 55 - e;
+  Integer q;
+  Integer rest;
+  if (shift >= 0) {
+    boost::multiprecision::divide_qr(Integer(n << static_cast<unsigned>(shift)), d, q, rest);
+  } else {
+    boost::multiprecision::divide_qr(n, Integer(d << static_cast<unsigned>(-shift)), q, rest);
+  }
+  const unsigned extra = static_cast<unsigned>(boost::multiprecision::msb(q)) + 1 - 53;
+  const Integer low = q & ((Integer(1) << extra) - 1);
+  q >>= extra;
+  const Integer half = Integer(1) << (extra - 1);
+  if (low > half || (low == half && (rest != 0 || (q & 1) != 0))) q += 1;
+  const double v = std::ldexp(q.convert_to<double>(), static_cast<int>(extra) - static_cast<int>(shift));
+  return negative ? -v : v;
+}
+
+ExpansionResult ExpandFunction(const RationalFunction& f) {
+  ExpansionResult result;
+  if (f.numerator.IsZero()) return result;
+  if (f.numerator.Degree() >= f.denominator.Degree()) {
+    result.error = ExpressionError{
+        "il grado del numeratore (" + std::to_string(f.numerator.Degree()) +
+            ") non \u00e8 minore di quello del denominatore (" + std::to_string(f.denominator.Degree()) +
+            "): F(S) avrebbe una parte polinomiale, cio\u00e8 impulsi in t = 0, che il grafico non pu\u00f2 mostrare",
+        0, false};
+    return result;
+  }
+  try {
+    // Each real root takes a real-pole term for each unit of its
+    // multiplicity, and a trinomial term at most two of them; so the entry
+    // takes at most 5 + 2 * 5 of them: a denominator of degree 15.
+    constexpr int most = MaxRealPoleTerms + 2 * MaxTrinomialTerms;
+    if (f.denominator.Degree() > most) {
+      Fail("troppi termini: il denominatore ha grado " + std::to_string(f.denominator.Degree()) +
+           ", e una funzione pu\u00f2 avere al pi\u00f9 5 termini di poli reali e 5 trinomi (grado " +
+           std::to_string(most) + ")");
+    }
+    std::vector<RealGroup> reals;
+    std::vector<PairGroup> pairs;
+    for (const auto& [factor, m] : SquareFree(f.denominator)) {
+      const Polynomial power = Power(factor, m);
+      const Polynomial others = Divide(f.denominator, power).quotient;
+      const Polynomial p = Divide(f.numerator * InverseModulo(others, power), power).remainder;
+      SplitFactor(factor, m, p, reals, pairs);
+    }
+    Fit(reals, pairs);
+    std::sort(reals.begin(), reals.end(),
+              [](const RealGroup& a, const RealGroup& b) { return a.root.approx < b.root.approx; });
+    std::stable_sort(pairs.begin(), pairs.end(), [](const PairGroup& a, const PairGroup& b) {
+      return a.order < b.order ||
+             (a.order == b.order && a.n.approx.convert_to<double>() < b.n.approx.convert_to<double>());
+    });
+    result.terms = Rounded(reals, pairs);
+  } catch (const Failure& failure) {
+    result.error = ExpressionError{failure.message, 0, false};
+  }
+  return result;
+}
+
+ExpansionResult ExpandExpression(std::string_view text) {
+  ParsedExpression parsed = ParseExpression(text);
+  if (parsed.error) {
+    ExpansionResult result;
+    result.error = parsed.error;
+    return result;
+  }
+  return ExpandFunction(parsed.value);
+}
+
+}  // namespace expansion

@@ -1,0 +1,65 @@
+// F(S) as the entry's terms: the partial fractions of a ratio of
+// polynomials, worked out exactly up to the roots and rounded once to Real.
+//
+// Lowest terms and the multiplicities are exact (a square-free
+// decomposition); so is the part of N/D that belongs to each square-free
+// factor f^m of D (N times the inverse of D/f^m modulo f^m). A factor of
+// degree 1, or of degree 2 without real roots, gives its terms exactly; any
+// other is split at its roots, found in 100 digits, with the Taylor
+// coefficients at each root. A real root p of multiplicity m gives the
+// terms R_k/(S-p)^k, a pair of complex roots the terms
+// (B_k S + C_k)/(S^2 + M S + N)^k, k = 1 … m, every k kept (zero
+// coefficients included) so that the entry takes them. When the real-pole
+// terms are more than the entry takes, two real roots share a trinomial
+// (S-a)(S-b), as few as make it fit.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/real.hpp"
+#include "expansion/expression.hpp"
+
+namespace expansion {
+
+// What the entry takes for one function.
+inline constexpr int MaxRealPoleTerms = 5;
+inline constexpr int MaxTrinomialTerms = 5;
+inline constexpr int MaxMultiplicity = 5;
+
+struct RealPoleTerm {
+  Real pole = 0;
+  int multiplicity = 1;
+  Real residue = 0;
+};
+
+struct TrinomialTerm {
+  Real m = 0;
+  Real n = 0;
+  int multiplicity = 1;
+  Real b = 0;
+  Real c = 0;
+};
+
+// In the order the entry is to be given them.
+struct Expansion {
+  std::vector<RealPoleTerm> real_poles;
+  std::vector<TrinomialTerm> trinomials;
+};
+
+struct ExpansionResult {
+  Expansion terms;
+  std::optional<ExpressionError> error;
+};
+
+ExpansionResult ExpandFunction(const RationalFunction& f);
+// Parsed and expanded.
+ExpansionResult ExpandExpression(std::string_view text);
+
+// The Real nearest to r (halves to even), exactly as a correctly rounded
+// conversion of its decimal text would give it; beyond the double range,
+// an infinity.
+Real NearestReal(const Rational& r);
+
+}  // namespace expansion

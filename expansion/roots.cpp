@@ -1,0 +1,194 @@
+#include "expansion/roots.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <utility>
+
+namespace expansion {
+
+Complex operator+(const Complex& a, const Complex& b) { return {a.re + b.re, a.im + b.im}; }
+Complex operator-(const Complex& a, const Complex& b) { return {a.re - b.re, a.im - b.im}; }
+Complex operator*(const Complex& a, const Complex& b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+Complex operator/(const Complex& a, const Complex& b) {
+  const Float d = b.re * b.re + b.im * b.im;
+  return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
+}
+Complex Conjugate(const Complex& a) { return {a.re, -a.im}; }
+Float Magnitude(const Complex& a) { return boost::multiprecision::sqrt(a.re * a.re + a.im * a.im); }
+
+Float ToFloat(const Rational& r) {
+  return Float(boost::multiprecision::numerator(r)) / Float(boost::multiprecision::denominator(r));
+}
+
+namespace {
+
+int Sign(const Rational& r) { return r > 0 ? 1 : (r < 0 ? -1 : 0); }
+
+int SignChanges(const std::vector<int>& signs) {
+  int changes = 0;
+  int last = 0;
+  for (int s : signs) {
+    if (s == 0) continue;
+    if (last != 0 && s != last) ++changes;
+    last = s;
+  }
+  return changes;
+}
+
+// f (monic) as Floats; as doubles for the first rough roots.
+std::vector<Float> FloatCoefficients(const Polynomial& f) {
+  std::vector<Float> c;
+  c.reserve(f.coefficients.size());
+  for (const Rational& r : f.coefficients) c.push_back(ToFloat(r));
+  return c;
+}
+
+Complex Evaluate(const std::vector<Float>& c, const Complex& z) {
+  Complex v{Float(0), Float(0)};
+  for (std::size_t i = c.size(); i-- > 0;) v = v * z + Complex{c[i], Float(0)};
+  return v;
+}
+
+// Rough roots by the Weierstrass (Durand-Kerner) iteration in double;
+// empty when the coefficients leave the double range or it does not settle.
+std::vector<std::complex<double>> RoughRoots(const std::vector<Float>& c) {
+  const std::size_t n = c.size() - 1;
+  std::vector<double> d;
+  double bound = 0;
+  for (const Float& x : c) {
+    d.push_back(x.convert_to<double>());
+    if (!std::isfinite(d.back())) return {};
+  }
+  for (std::size_t i = 0; i < n; ++i) bound = std::max(bound, std::abs(d[i]));
+  const double radius = 1 + bound;  // every root lies within (monic f)
+  std::vector<std::complex<double>> z(n);
+  const std::complex<double> seed(0.4, 0.9);
+  std::complex<double> w = 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    w *= seed;
+    z[i] = w * (radius / std::abs(w)) * (0.5 + 0.5 * static_cast<double>(i + 1) / static_cast<double>(n));
+  }
+  for (int iteration = 0; iteration < 2000; ++iteration) {
+    double change = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::complex<double> value = 0;
+      for (std::size_t k = n + 1; k-- > 0;) value = value * z[i] + d[k];
+      std::complex<double> denominator = 1;
+      for (std::size_t j = 0; j < n; ++j) {
+        if (j != i) denominator *= z[i] - z[j];
+      }
+      if (denominator == 0.0) denominator = 1e-300;
+      const std::complex<double> step = value / denominator;
+      z[i] -= step;
+      change = std::max(change, std::abs(step) / std::max(std::abs(z[i]), 1e-300));
+    }
+    if (!std::isfinite(change)) return {};
+    if (change < 1e-13) break;
+  }
+  // The fine iteration goes on from here, unless a root went astray.
+  for (const std::complex<double>& root : z) {
+    if (!std::isfinite(root.real()) || !std::isfinite(root.imag())) return {};
+  }
+  return z;
+}
+
+}  // namespace
+
+int CountRealRoots(const Polynomial& f) {
+  // Each member scaled by a positive number, which changes no sign.
+  std::vector<Polynomial> chain{Primitive(f), Primitive(Derivative(f))};
+  while (chain.back().Degree() > 0) {
+    Polynomial r = Primitive(-Divide(chain[chain.size() - 2], chain.back()).remainder);
+    if (r.IsZero()) break;
+    chain.push_back(std::move(r));
+  }
+  std::vector<int> at_minus;
+  std::vector<int> at_plus;
+  for (const Polynomial& p : chain) {
+    const int lead = Sign(p.Leading());
+    at_plus.push_back(lead);
+    at_minus.push_back(p.Degree() % 2 == 0 ? lead : -lead);
+  }
+  return SignChanges(at_minus) - SignChanges(at_plus);
+}
+
+std::vector<Complex> Roots(const Polynomial& monic_or_not) {
+  const Polynomial f = Monic(monic_or_not);
+  const std::vector<Float> c = FloatCoefficients(f);
+  const std::size_t n = c.size() - 1;
+  std::vector<Complex> z(n);
+  if (n == 1) {
+    z[0] = {-c[0], Float(0)};
+    return z;
+  }
+  const std::vector<std::complex<double>> rough = RoughRoots(c);
+  const Float radius = [&] {
+    Float bound = 0;
+    for (std::size_t i = 0; i < n; ++i) bound = std::max(bound, Float(abs(c[i])));
+    return 1 + bound;
+  }();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!rough.empty()) {
+      z[i] = {Float(rough[i].real()), Float(rough[i].imag())};
+    } else {
+      const double angle = 0.4 + 6.283185307179586 * static_cast<double>(i) / static_cast<double>(n);
+      z[i] = {radius * Float(std::cos(angle)), radius * Float(std::sin(angle))};
+    }
+  }
+  // The same iteration in 100 digits: from rough roots it converges in a
+  // few steps (quadratically, the roots being simple), until the steps are
+  // down to the last digits, or stop shrinking there.
+  const Float settled("1e-90");
+  const Float stalled("1e-60");
+  Float last_change = -1;
+  for (int iteration = 0; iteration < (rough.empty() ? 5000 : 200); ++iteration) {
+    Float change = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      Complex denominator{Float(1), Float(0)};
+      for (std::size_t j = 0; j < n; ++j) {
+        if (j != i) denominator = denominator * (z[i] - z[j]);
+      }
+      if (denominator.re == 0 && denominator.im == 0) denominator.re = settled;
+      const Complex step = Evaluate(c, z[i]) / denominator;
+      z[i] = z[i] - step;
+      const Float size = Magnitude(z[i]);
+      const Float relative = size > 0 ? Float(Magnitude(step) / size) : Magnitude(step);
+      if (!(relative <= change)) change = relative;  // a NaN too
+    }
+    if (boost::multiprecision::isnan(change)) break;
+    if (change <= settled || (change < stalled && last_change >= 0 && change >= last_change)) break;
+    last_change = change;
+  }
+  // Which are real is counted exactly; they are the ones nearest the real
+  // axis (relative to their size), and the others come in conjugate pairs.
+  const auto closeness = [](const Complex& w) {
+    const Float size = Magnitude(w);
+    return size > 0 ? Float(abs(w.im) / size) : Float(0);
+  };
+  std::sort(z.begin(), z.end(), [&](const Complex& a, const Complex& b) { return closeness(a) < closeness(b); });
+  const auto real_count = static_cast<std::size_t>(CountRealRoots(f));
+  std::vector<Complex> real(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(real_count));
+  std::vector<Complex> upper;
+  for (std::size_t i = real_count; i < n; ++i) {
+    if (z[i].im > 0) upper.push_back(z[i]);
+  }
+  // Each real root polished by Newton's method on the real line.
+  const std::vector<Float> derivative = FloatCoefficients(Derivative(f));
+  for (Complex& r : real) {
+    r.im = 0;
+    for (int step = 0; step < 3; ++step) {
+      const Float slope = Evaluate(derivative, r).re;
+      if (slope == 0) break;
+      r.re -= Evaluate(c, r).re / slope;
+    }
+  }
+  std::sort(real.begin(), real.end(), [](const Complex& a, const Complex& b) { return a.re < b.re; });
+  std::sort(upper.begin(), upper.end(),
+            [](const Complex& a, const Complex& b) { return a.re < b.re || (a.re == b.re && a.im < b.im); });
+  real.insert(real.end(), upper.begin(), upper.end());
+  return real;
+}
+
+}  // namespace expansion

@@ -1,0 +1,269 @@
+// The command line: what it prints, what it refuses and how, and the
+// functions it hands the entry dialogue as typed lines: the same screen and
+// the same store as when a student types them, the first cycle only.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dialogue/arguments.hpp"
+#include "dialogue/console.hpp"
+#include "dialogue/main_loop.hpp"
+#include "dialogue/number_texts.hpp"
+#include "functions/entry.hpp"
+#include "functions/function_store.hpp"
+#include "platform/io.hpp"
+#include "platform/run_state.hpp"
+#include "tests/support/resource_folder.hpp"
+#include "tests/support/scripted_io.hpp"
+
+namespace {
+
+CommandLine Read(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"antitrasformate"};
+  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  return ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, WithoutArgumentsTheProgramRunsAsAlways) {
+  const CommandLine line = Read({});
+  EXPECT_TRUE(line.run);
+  EXPECT_TRUE(line.entry_answers.empty());
+  EXPECT_TRUE(line.out.empty() && line.error.empty());
+}
+
+TEST(CommandLine, ExpandPrintsEachFunctionAndItsTermsInTheEntrysForms) {
+  const CommandLine line =
+      Read({"--expand", "(S + 3)/((S + 1)(S^2 + 2S + 5))", "10(S - 2)/(S^3 - 4S^2 + 5S) + 1.5/(S + 2)"});
+  EXPECT_FALSE(line.run);
+  EXPECT_EQ(line.exit_code, 0);
+  EXPECT_TRUE(line.error.empty());
+  // Worked by hand: (S+3)/((S+1)(S^2+2S+5)) = 0.5/(S+1) + (-0.5S+0.5)/(S^2+2S+5);
+  // 10(S-2)/(S(S^2-4S+5)) = -4/S + (4S-6)/(S^2-4S+5).
+  EXPECT_EQ(line.out,
+            "F1(S) = (S + 3)/((S + 1)(S^2 + 2S + 5))\n"
+            "0.5/(S + 1)^1\n"
+            "(-0.5*S + 0.5)/(S^2 + 2*S + 5)^1\n"
+            "F2(S) = 10(S - 2)/(S^3 - 4S^2 + 5S) + 1.5/(S + 2)\n"
+            "1.5/(S + 2)^1\n"
+            "-4/(S - 0)^1\n"
+            "(4*S - 6)/(S^2 - 4*S + 5)^1\n");
+  EXPECT_EQ(Read({"--expand", "0"}).out, "F1(S) = 0\n");
+  EXPECT_EQ(Read({"--expand", "1/(S-1e-7)^2"}).out, "F1(S) = 1/(S-1e-7)^2\n0/(S - 1e-7)^1\n1/(S - 1e-7)^2\n");
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  const CommandLine help = Read({"--help"});
+  EXPECT_FALSE(help.run);
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* part : {"Uso: antitrasformate [--png FILE] [--csv FILE] [F1 [F2]]", "--expand", "--png FILE",
+                           "--csv FILE", "2S  3(S+1)  (S+1)(S+2)", "Esempi:"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  }
+  const CommandLine version = Read({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(version.out.starts_with("antitrasformate "));
+}
+
+struct RefusedLine {
+  std::vector<std::string> arguments;
+  std::string error;  // the whole text, or its first line when it ends in "..."
+};
+
+TEST(CommandLine, RefusalsSayWhyWithExitCode2) {
+  const RefusedLine cases[] = {
+      {{"(S+1)(S+2"},
+       "F1(S): errore di sintassi alla colonna 10: manca la \")\" che chiude la \"(\" della colonna 6\n"
+       "  (S+1)(S+2\n"
+       "           ^"},
+      {{"1/(S+1)", "1/(S+\t2x)"},
+       "F2(S): errore di sintassi alla colonna 8: carattere non ammesso\n"
+       "  1/(S+ 2x)\n"
+       "         ^"},
+      {{"--expand", "S^2/(S+1)"}, "F1(S): il grado del numeratore (2) non \u00e8 minore di quello del denominatore (1)..."},
+      {{"1/S^6"}, "F1(S): troppi termini: un polo ha molteplicit\u00e0 6, e il programma accetta al pi\u00f9 5"},
+      {{"1", "2", "3"}, "troppe funzioni: se ne possono dare una o due..."},
+      {{"--expand"}, "manca la funzione: se ne possono dare una o due..."},
+      {{"--colours"}, "opzione sconosciuta: --colours (antitrasformate --help dice come si usa)"},
+      {{"1/(S+1)", ""}, "F2(S): errore di sintassi alla colonna 1: espressione vuota\n  \n  ^"},
+      {{"--png"}, "l'opzione --png vuole il nome di un file (antitrasformate --help dice come si usa)"},
+      {{"--csv=", "1/(S+1)"}, "l'opzione --csv vuole il nome di un file (antitrasformate --help dice come si usa)"},
+      {{"--png", "a.png", "--png=b.png"},
+       "l'opzione --png \u00e8 data due volte (antitrasformate --help dice come si usa)"},
+      {{"--pngx"}, "opzione sconosciuta: --pngx (antitrasformate --help dice come si usa)"},
+  };
+  for (const RefusedLine& c : cases) {
+    const CommandLine line = Read(c.arguments);
+    EXPECT_FALSE(line.run) << c.error;
+    EXPECT_EQ(line.exit_code, 2) << c.error;
+    EXPECT_TRUE(line.out.empty()) << c.error;
+    if (c.error.ends_with("...")) {
+      EXPECT_TRUE(line.error.starts_with(c.error.substr(0, c.error.size() - 3))) << line.error;
+    } else {
+      EXPECT_EQ(line.error, c.error);
+    }
+  }
+  // "--" ends the options: what follows is a function, also "-1/(S+1)".
+  const CommandLine dashes = Read({"--", "-1/(S+1)"});
+  EXPECT_TRUE(dashes.run);
+  EXPECT_EQ(dashes.entry_answers, (std::vector<std::string>{"1", "1", "-1", "1", "-1", "0"}));
+}
+
+TEST(CommandLine, ThePngAndCsvFilesAreTakenBeforeTheFunctions) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string png, csv;
+    std::size_t answers;  // entry lines from the functions
+  } cases[] = {
+      {{"--png", "g.png"}, "g.png", "", 0},
+      {{"--csv=d.csv", "--png=lab/g.png"}, "lab/g.png", "d.csv", 0},
+      {{"--png", "--csv", "1/(S+1)"}, "--csv", "", 6},  // a file may look like an option
+      {{"--csv", "d.csv", "1/(S+1)", "2/(S+2)"}, "", "d.csv", 11},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = Read(c.arguments);
+    EXPECT_TRUE(line.run) << line.error;
+    EXPECT_EQ(line.png, c.png);
+    EXPECT_EQ(line.csv, c.csv);
+    EXPECT_EQ(line.entry_answers.size(), c.answers);
+  }
+  // After "--" an option's name is a function (and a wrong one).
+  EXPECT_FALSE(Read({"--", "--png", "g.png"}).run);
+}
+
+TEST(ShortestRealText, FewestDigitsThatReadBackExactly) {
+  const std::pair<Real, const char*> cases[] = {
+      {0, "0"},          {-0.0, "0"},        {1.5, "1.5"},
+      {-2, "-2"},        {0.1, "0.1"},       {1e-7, "1e-7"},
+      {-0.001, "-1e-3"}, {-0.25, "-0.25"}, {1.0 / 3, "0.3333333333333333"}, {123456789012.0, "123456789012"},
+      {1e20, "1e20"},    {1.7e38, "1.7e38"}, {RealMin, "2.938735877055719e-39"},
+      {2.5e-5, "2.5e-5"}, {1.000001, "1.000001"}, {RealMax, "1.7014118346031449e38"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(ShortestRealText(value), text) << text;
+  // Any value within the range of Real comes back from its text, which the
+  // entry's fields take whole.
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> exponent(-38.5, 38.2);
+  for (int i = 0; i < 20000; ++i) {
+    const Real value = (i % 2 == 0 ? 1 : -1) * std::pow(10.0, exponent(random));
+    const std::string text = ShortestRealText(value);
+    Real back = 0;
+    ASSERT_TRUE(ParseReal(text, back)) << text;
+    EXPECT_EQ(back, value) << text;
+    EXPECT_LE(text.size(), 24u) << text;
+  }
+}
+
+// The lines the entry is given, typed by a student, and queued: the same
+// screen, the same store.
+TEST(EntryFromTheCommandLine, QueuedLinesFillTheEntryAsTypedLinesDo) {
+  const CommandLine line = Read({"(S + 3)/((S + 1)(S^2 + 2S + 5))", "1/((S+1)^2 (S+1.000001) (S^2+1)^2)"});
+  ASSERT_TRUE(line.run);
+  auto& typed = testing_support::FreshConsole();
+  for (const std::string& answer : line.entry_answers) typed.TypeLine(answer);
+  EnterFunctions();
+  const platform::Screen typed_screen = platform::Run().screen;
+  const FunctionStoreRecord typed_store = FunctionStore;
+  EXPECT_FALSE(typed.exhausted);
+
+  auto& queued = testing_support::FreshConsole();
+  QueueTypedLines(line.entry_answers);
+  EnterFunctions();
+  EXPECT_TRUE(queued.prompts.empty());  // no key was awaited
+  EXPECT_EQ(testing_support::ScreenText(platform::Run().screen), testing_support::ScreenText(typed_screen));
+  EXPECT_EQ(platform::Run().screen.cells, typed_screen.cells);
+  // Each answer was shown as it stood.
+  EXPECT_EQ(queued.shown.size(), line.entry_answers.size());
+  for (int s = 1; s <= 2; ++s) {
+    ASSERT_EQ(FunctionStore.NumRealPoles[static_cast<std::size_t>(s)],
+              typed_store.NumRealPoles[static_cast<std::size_t>(s)]);
+    for (int j = 1; j <= FunctionStore.NumRealPoles[static_cast<std::size_t>(s)]; ++j) {
+      EXPECT_EQ(FunctionStore.Pole(j, s), typed_store.Pole(j, s));
+      EXPECT_EQ(FunctionStore.Residue(j, s), typed_store.Residue(j, s));
+      EXPECT_EQ(FunctionStore.PoleMult(j, s), typed_store.PoleMult(j, s));
+    }
+  }
+  // The store holds the expansion's very Reals: -1.000001 and its residue 1e12.
+  EXPECT_EQ(FunctionStore.NumFunctions, 2);
+  EXPECT_EQ(FunctionStore.Pole(1, 2), -1.000001);
+  // 1/((p+1)^2 (p^2+1)^2) at p = -1.000001: 1/(1e-12 (1.000001^2 + 1)^2).
+  const long double square = 1.000001L * 1.000001L + 1;
+  EXPECT_NEAR(FunctionStore.Residue(1, 2), 1 / (1e-12L * square * square), 1e-9 * 2.5e11);
+}
+
+bool Has(const std::string& row, const char* text) { return row.find(text) != std::string::npos; }
+
+// A keyboard that answers from the row the cursor stands on.
+class PromptIo final : public platform::Io {
+ public:
+  using Answer = std::function<const char*(const std::string& row)>;
+  explicit PromptIo(Answer answer) : answer_(std::move(answer)) {}
+  platform::Key WaitKey(const platform::Screen& screen, const platform::Picture* picture) override {
+    if (keys_.empty()) {
+      const char* line = picture != nullptr ? "" : answer_(testing_support::RowString(screen, screen.row));
+      if (line == nullptr || ++lines_ > 200) return platform::Key{platform::KeyKind::EndOfInput, 0};
+      for (const char* c = line; *c != '\0'; ++c) {
+        keys_.push_back(platform::Key{platform::KeyKind::Character, static_cast<std::uint8_t>(*c)});
+      }
+      keys_.push_back(platform::Key{platform::KeyKind::Enter, 0});
+    }
+    const platform::Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  void Finish(const platform::Screen&) override {}
+
+ private:
+  Answer answer_;
+  std::deque<platform::Key> keys_;
+  int lines_ = 0;
+};
+
+// The introduction first, closed by the student; the entry from the
+// command line; a new cycle ("S") is the student's again.
+TEST(EntryFromTheCommandLine, OnlyTheFirstCycleAfterItsIntroduction) {
+  testing_support::InResourceFolder folder;
+  const CommandLine line = Read({"2/(S+4)"});
+  int intros = 0;
+  int entry_prompts = 0;
+  int closings = 0;
+  std::vector<Real> poles_at_interval;
+  PromptIo io([&](const std::string& row) -> const char* {
+    if (Has(row, "Premi il tasto di INVIO")) {
+      ++intros;
+      return "";
+    }
+    if (Has(row, "Premi il tasto")) return "";
+    if (Has(row, "Quante funzioni")) {
+      ++entry_prompts;
+      return "1";
+    }
+    if (Has(row, "Quanti poli reali")) return "1";
+    if (Has(row, "Residuo :")) return "3";
+    if (Has(row, "Molt")) return "1";
+    if (Has(row, "polo reale")) return "-7";
+    if (Has(row, "Quanti trinomi")) return "0";
+    if (Has(row, "Istante finale")) {
+      poles_at_interval.push_back(FunctionStore.Pole(1, 1));
+      return "1";
+    }
+    if (Has(row, "Vuoi modificare")) return "N";
+    if (Has(row, "Vuoi continuare")) return ++closings == 1 ? "S" : "N";
+    ADD_FAILURE() << "unexpected prompt row: " << row;
+    return nullptr;
+  });
+  platform::StartRun(io);
+  const platform::ProgramExit end = RunProgram(line.entry_answers);
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(intros, 2);
+  EXPECT_EQ(entry_prompts, 1);  // the second cycle's only
+  EXPECT_EQ(poles_at_interval, (std::vector<Real>{-4, -7}));
+}
+
+}  // namespace

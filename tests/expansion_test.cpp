@@ -1,0 +1,285 @@
+// The partial fractions of a typed F(S): the terms against a table worked
+// out independently (sympy and mpmath, tests/reference/expansion_reference.py),
+// the same F written three ways, the messages of what cannot be drawn, the
+// exact rounding to Real, and random expressions that must never crash.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "expansion/partial_fractions.hpp"
+
+namespace {
+
+using expansion::ExpandExpression;
+using expansion::Expansion;
+using expansion::ExpansionResult;
+
+struct ReferenceCase {
+  std::string name;
+  std::string expression;
+  Expansion terms;  // the reference values, rounded to double
+};
+
+std::vector<ReferenceCase> ReadReference() {
+  std::ifstream in(std::string(ANTI_SOURCE_DIR) + "/tests/data/expansion_reference.txt");
+  std::vector<ReferenceCase> cases;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("case ")) {
+      cases.push_back({line.substr(5), "", {}});
+    } else if (line.starts_with("expr ")) {
+      cases.back().expression = line.substr(5);
+    } else if (line.starts_with("real ")) {
+      std::istringstream fields(line.substr(5));
+      expansion::RealPoleTerm t;
+      fields >> t.pole >> t.multiplicity >> t.residue;
+      cases.back().terms.real_poles.push_back(t);
+    } else if (line.starts_with("trin ")) {
+      std::istringstream fields(line.substr(5));
+      expansion::TrinomialTerm t;
+      fields >> t.m >> t.n >> t.multiplicity >> t.b >> t.c;
+      cases.back().terms.trinomials.push_back(t);
+    }
+  }
+  return cases;
+}
+
+// Within a few units of the last place of the reference (the program rounds
+// a value computed in 50 digits once); a reference zero must be exactly 0.
+void ExpectClose(Real actual, Real expected, const std::string& what) {
+  if (expected == 0) {
+    EXPECT_EQ(actual, 0) << what;
+  } else {
+    EXPECT_NEAR(actual, expected, std::fabs(expected) * 1e-14) << what;
+  }
+}
+
+TEST(Expansion, MatchesTheIndependentReference) {
+  const std::vector<ReferenceCase> cases = ReadReference();
+  ASSERT_GE(cases.size(), 25u);
+  for (const ReferenceCase& c : cases) {
+    SCOPED_TRACE(c.name + ": " + c.expression);
+    const ExpansionResult result = ExpandExpression(c.expression);
+    ASSERT_FALSE(result.error) << result.error->message;
+    const Expansion& got = result.terms;
+    ASSERT_EQ(got.real_poles.size(), c.terms.real_poles.size());
+    ASSERT_EQ(got.trinomials.size(), c.terms.trinomials.size());
+    for (std::size_t i = 0; i < got.real_poles.size(); ++i) {
+      const auto& g = got.real_poles[i];
+      const auto& e = c.terms.real_poles[i];
+      const std::string term = "real-pole term " + std::to_string(i + 1);
+      EXPECT_EQ(g.multiplicity, e.multiplicity) << term;
+      ExpectClose(g.pole, e.pole, term + " pole");
+      ExpectClose(g.residue, e.residue, term + " residue");
+    }
+    for (std::size_t i = 0; i < got.trinomials.size(); ++i) {
+      const auto& g = got.trinomials[i];
+      const auto& e = c.terms.trinomials[i];
+      const std::string term = "trinomial " + std::to_string(i + 1);
+      EXPECT_EQ(g.multiplicity, e.multiplicity) << term;
+      ExpectClose(g.m, e.m, term + " M");
+      ExpectClose(g.n, e.n, term + " N");
+      ExpectClose(g.b, e.b, term + " B");
+      ExpectClose(g.c, e.c, term + " C");
+    }
+  }
+}
+
+bool SameTerms(const Expansion& a, const Expansion& b) {
+  if (a.real_poles.size() != b.real_poles.size() || a.trinomials.size() != b.trinomials.size()) return false;
+  for (std::size_t i = 0; i < a.real_poles.size(); ++i) {
+    const auto& x = a.real_poles[i];
+    const auto& y = b.real_poles[i];
+    if (x.pole != y.pole || x.multiplicity != y.multiplicity || x.residue != y.residue) return false;
+  }
+  for (std::size_t i = 0; i < a.trinomials.size(); ++i) {
+    const auto& x = a.trinomials[i];
+    const auto& y = b.trinomials[i];
+    if (x.m != y.m || x.n != y.n || x.multiplicity != y.multiplicity || x.b != y.b || x.c != y.c) return false;
+  }
+  return true;
+}
+
+// One F written factored, expanded, as a sum of fractions, with the
+// implicit products of textbooks, in lower case: the very same Reals.
+TEST(Expansion, OneFunctionWrittenManyWaysGivesTheSameTerms) {
+  const std::vector<std::vector<std::string>> groups = {
+      {"(S + 3)/((S + 1)(S^2 + 2S + 5))", "(S + 3)/(S^3 + 3S^2 + 7S + 5)",
+       "0.5/(S + 1) + (-0.5S + 0.5)/(S^2 + 2S + 5)", "(s+3)/((s+1)*(s*s+2*s+5))", "2(S + 3)/(2S^3 + 6S^2 + 14S + 10)",
+       "1/(2(S+1)) - (S - 1)/(2 (S^2+2S+5))"},
+      {"768/(S^2 + 6S + 25)^2", "768/(S^4 + 12S^3 + 86S^2 + 300S + 625)", "7.68e2/((S+3)^2+16)^2"},
+      {"1/((S + 1)^2 (S + 1.000001))", "1e12/(S + 1.000001) - 1e12/(S + 1) + 1e6/(S + 1)^2"},
+      {"10(S + 2)/(S^3 + 4S^2 + 5S)", "4/S - (4S + 6)/(S^2 + 4S + 5)", "10(S+2)/S/(S^2+4S+5)"},
+  };
+  for (const auto& group : groups) {
+    const ExpansionResult first = ExpandExpression(group.front());
+    ASSERT_FALSE(first.error) << group.front();
+    for (const std::string& text : group) {
+      const ExpansionResult other = ExpandExpression(text);
+      ASSERT_FALSE(other.error) << text << ": " << other.error->message;
+      EXPECT_TRUE(SameTerms(first.terms, other.terms)) << text << " differs from " << group.front();
+    }
+  }
+}
+
+TEST(Expansion, ZeroAndConstantsOverPolynomials) {
+  for (const char* zero : {"0", "0/(S+1)", "(S-S)/(S^2+1)", "1/(S+1) - 1/(S+1)", "0^2", ".0"}) {
+    const ExpansionResult r = ExpandExpression(zero);
+    ASSERT_FALSE(r.error) << zero;
+    EXPECT_TRUE(r.terms.real_poles.empty() && r.terms.trinomials.empty()) << zero;
+  }
+  // Lowest terms first: (S+1)/(S+1)^2 is one simple pole.
+  const ExpansionResult r = ExpandExpression("(S+1)/((S+1)^2 (S+2)^0)");
+  ASSERT_FALSE(r.error);
+  ASSERT_EQ(r.terms.real_poles.size(), 1u);
+  EXPECT_EQ(r.terms.real_poles[0].multiplicity, 1);
+  EXPECT_EQ(r.terms.real_poles[0].pole, -1);
+  EXPECT_EQ(r.terms.real_poles[0].residue, 1);
+}
+
+// The entry takes a term's multiplicity only up to the count of its kind:
+// every lower power is there, in order, also with a zero coefficient.
+TEST(Expansion, EveryLowerPowerIsListedSoThatTheEntryTakesIt) {
+  const ExpansionResult r = ExpandExpression("1/((S+2)^3 (S^2+1)^2 S^2)");
+  ASSERT_FALSE(r.error);
+  for (std::size_t i = 0; i < r.terms.real_poles.size(); ++i) {
+    EXPECT_LE(r.terms.real_poles[i].multiplicity, static_cast<int>(i) + 1);
+    EXPECT_LE(r.terms.real_poles[i].multiplicity, static_cast<int>(r.terms.real_poles.size()));
+  }
+  ASSERT_EQ(r.terms.real_poles.size(), 5u);
+  ASSERT_EQ(r.terms.trinomials.size(), 2u);
+  EXPECT_EQ(r.terms.trinomials[0].multiplicity, 1);
+  EXPECT_EQ(r.terms.trinomials[1].multiplicity, 2);
+}
+
+struct Refusal {
+  const char* expression;
+  const char* message;  // a part of the message
+  std::size_t column;   // 0: none
+};
+
+TEST(Expansion, WhatCannotBeDrawnIsRefusedWithItsReason) {
+  const Refusal cases[] = {
+      {"(S+1", "manca la \")\" che chiude la \"(\" della colonna 1", 5},
+      {"(S+1))", "\")\" senza la sua \"(\"", 6},
+      {"S+", "manca un numero, S o \"(\" alla fine", 3},
+      {"2**S", "manca un numero, S o \"(\" prima di \"*\"", 3},
+      {"1/(S+x)", "carattere non ammesso", 6},
+      {"1,5/S", "la virgola non \u00e8 ammessa", 2},
+      {"2 3/S", "manca un operatore tra due numeri", 3},
+      {"", "espressione vuota", 1},
+      {"()", "parentesi vuote", 2},
+      {"1.2.3/S", "numero con due punti", 4},
+      {"1e/S", "mancano le cifre dell'esponente", 3},
+      {"1e64/S", "esponente del numero fuori dai limiti", 3},
+      {"S^1.5", "l'esponente dopo \"^\" deve essere un numero intero non negativo", 3},
+      {"S^S", "l'esponente dopo \"^\" deve essere un numero intero non negativo", 3},
+      {"1/S^-1", "l'esponente dopo \"^\" deve essere un numero intero non negativo", 5},
+      {"1/(S+1)^99999", "esponente troppo grande", 9},
+      {"1/(S+1)^61", "esponente troppo grande", 9},
+      {"1/((S+1)^20 (S+2)^11)", "grado troppo alto", 13},
+      {"1/(S+1)^31", "grado troppo alto", 8},
+      {"1/0", "denominatore nullo", 2},
+      {"1/(S-S)", "denominatore nullo", 2},
+      {"S^2/(S+1)", "il grado del numeratore (2) non \u00e8 minore di quello del denominatore (1)", 0},
+      {"S/(S+1)", "impulsi in t = 0, che il grafico non pu\u00f2 mostrare", 0},
+      {"5", "il grado del numeratore (0) non \u00e8 minore di quello del denominatore (0)", 0},
+      {"1/S^6", "molteplicit\u00e0 6", 0},
+      {"1/(S^2+1)^6", "molteplicit\u00e0 6", 0},
+      {"1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6)(S+7)(S+8)(S+9)(S+10)(S+11)(S+12)(S+13)(S+14)(S+15)(S+16))",
+       "il denominatore ha grado 16", 0},
+      {"1/((S+1)(S+1.00000001)(S+1.00000002)(S+1.00000003)(S+1.00000004)(S+1.00000005))",
+       "nemmeno riunendo", 0},
+      {"1/((S^2+1)(S^2+2)(S^2+3)(S^2+4)(S^2+5)(S^2+6))", "servono 0 termini di poli reali e 6 trinomi", 0},
+      {"1/((S+1)^3 (S+2)^3 (S^2+1)^3)", "troppi termini", 0},
+      {"2e38/(S+1)", "il residuo di grado 1 del polo", 0},
+      {"1/((S+1e-20)(S+2e-20)(S+3e-20))", "oltre il campo dei numeri del programma", 0},
+      {"1/((S+1e-10)^2 (S+2e-10)^3)", "oltre il campo dei numeri del programma", 0},
+      {"1/(S+1e39)", "il polo vale", 0},
+      {"1/(S-2e38)", "il polo vale", 0},
+  };
+  for (const Refusal& c : cases) {
+    const ExpansionResult r = ExpandExpression(c.expression);
+    ASSERT_TRUE(r.error) << c.expression;
+    EXPECT_NE(r.error->message.find(c.message), std::string::npos) << c.expression << ": " << r.error->message;
+    if (c.column != 0) {
+      EXPECT_EQ(r.error->column, c.column) << c.expression << ": " << r.error->message;
+    }
+  }
+}
+
+// Input that would take long or much memory is refused at once.
+TEST(Expansion, HugeInputIsRefused) {
+  const std::string long_text = "1/(S" + std::string(600, ' ') + "+1)";
+  EXPECT_NE(ExpandExpression(long_text).error->message.find("espressione troppo lunga"), std::string::npos);
+  const std::string deep = std::string(45, '(') + "S" + std::string(45, ')');
+  EXPECT_NE(ExpandExpression("1/" + deep).error->message.find("troppi livelli annidati"), std::string::npos);
+  const std::string minus = "1/(" + std::string(45, '-') + "S)";
+  EXPECT_NE(ExpandExpression(minus).error->message.find("troppi livelli annidati"), std::string::npos);
+  // Digits of 1e63 raised again and again.
+  std::string big = "1/(1e63S+1)^10";
+  EXPECT_NE(ExpandExpression(big).error->message.find("numeri troppo grandi"), std::string::npos);
+  big = "1/((1e63S+1)^5)^5";
+  EXPECT_TRUE(ExpandExpression(big).error);
+}
+
+TEST(Expansion, TheNearestRealOfARational) {
+  using expansion::NearestReal;
+  using expansion::Rational;
+  using expansion::Integer;
+  const Integer two53 = Integer(1) << 53;
+  EXPECT_EQ(NearestReal(Rational(1, 3)), 1.0 / 3);
+  EXPECT_EQ(NearestReal(Rational(-1, 10)), -0.1);
+  EXPECT_EQ(NearestReal(Rational(1000001, 1000000)), 1.000001);
+  EXPECT_EQ(NearestReal(Rational(0)), 0);
+  // Halfway cases go to the even neighbour.
+  EXPECT_EQ(NearestReal(Rational(two53 + 1)), 0x1p53);
+  EXPECT_EQ(NearestReal(Rational(two53 + 3)), 0x1p53 + 4);
+  // Just above halfway goes up.
+  EXPECT_EQ(NearestReal(Rational(two53 + 1) + Rational(1, two53)), 0x1p53 + 2);
+  EXPECT_EQ(NearestReal(Rational(Integer(1) << 126)), 0x1p126);
+  EXPECT_EQ(NearestReal(Rational(1, Integer(1) << 128)), 0x1p-128);
+}
+
+// Random texts over the grammar's alphabet: never a crash, and anything
+// accepted fits the entry.
+TEST(Expansion, RandomExpressionsNeverCrash) {
+  std::mt19937 random(12345);
+  const std::string alphabet = "S s0123456789.+-*/^()eE";
+  const std::vector<std::string> pieces = {"S", "(S+1)", "(S^2+2S+5)", "/", "*", "+", "-", "^2", "^3",
+                                           "1",  "2.5",   "1e-3",       "(", ")", "S", "/(S+1)", "^5"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    const int length = static_cast<int>(random() % 24);
+    for (int j = 0; j < length; ++j) {
+      if (random() % 2 == 0) {
+        text += alphabet[random() % alphabet.size()];
+      } else {
+        text += pieces[random() % pieces.size()];
+      }
+    }
+    const ExpansionResult r = ExpandExpression(text);
+    if (r.error) {
+      EXPECT_FALSE(r.error->message.empty()) << text;
+      continue;
+    }
+    EXPECT_LE(r.terms.real_poles.size(), 5u) << text;
+    EXPECT_LE(r.terms.trinomials.size(), 5u) << text;
+    for (const auto& t : r.terms.real_poles) {
+      EXPECT_TRUE(std::isfinite(t.pole) && std::isfinite(t.residue)) << text;
+      EXPECT_LE(t.multiplicity, static_cast<int>(r.terms.real_poles.size())) << text;
+    }
+    for (const auto& t : r.terms.trinomials) {
+      EXPECT_TRUE(std::isfinite(t.m) && std::isfinite(t.n) && std::isfinite(t.b) && std::isfinite(t.c)) << text;
+      EXPECT_LE(t.multiplicity, static_cast<int>(r.terms.trinomials.size())) << text;
+    }
+  }
+}
+
+}  // namespace
