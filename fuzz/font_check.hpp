@@ -70,7 +70,7 @@ inline std::string FontFault(const platform::Font& font) {
 
 // A pixel that is not 0 and either not `colour` or outside the columns
 // x0 … x1 and rows y0 … y1.
-FUZZ_NO_COVERAGE inline bool StrayPixel(const platform::Framebuffer& frame, int x0, int x1, int y0, int y1,
+FUZZ_NO_COVERAGE inline bool StrayPixel(const platform::Image& frame, int x0, int x1, int y0, int y1,
                                         std::uint8_t colour, int& stray_x, int& stray_y) {
   const std::uint8_t* pixels = frame.pixels.data();
   for (int py = 0; py < platform::FrameHeight; ++py) {
@@ -114,7 +114,7 @@ inline void CheckFont(const std::uint8_t* data, std::size_t size) {
   // place, in a direction and at a scale taken from the input's own bytes.
   // Pixels may only change near the text's box: a pixel far from it means a
   // coordinate wrapped around a row or the frame.
-  static Framebuffer frame;
+  static Image frame = FrameImage();
   const auto byte = [&](std::size_t i) { return size > 0 ? data[i % size] : std::uint8_t{0}; };
   const std::string text = contents.substr(0, 40);
   for (int round = 0; round < 2; ++round) {

@@ -2,8 +2,9 @@
 // is the graphics part of the run's record (run_state.hpp): graphics mode is
 // the record's picture, shown by the console's Io while it lasts, with the
 // current colour and styles; the two resource files are read at every
-// GfxOpen. The picture carries the graph's palette from the display driver
-// and the meaning of its colours (plot/colours.hpp) for the display.
+// GfxOpen. Every drawing call is recorded once, in the picture's display
+// list, with the plot area and the kind of each line as the graph marks
+// them; the picture carries the graph's palette from the display driver.
 //
 // Values the graph never passes are mapped, not refused: colours are taken
 // modulo 16; every line style is drawn solid and every thickness other than
@@ -21,12 +22,10 @@
 #include "platform/raster/driver.hpp"
 #include "platform/raster/fonts.hpp"
 #include "platform/io.hpp"
-#include "platform/raster/raster.hpp"
 #include "platform/raster/resource_text.hpp"
 #include "platform/raster/resource_places.hpp"
 #include "platform/run_state.hpp"
 #include "platform/text/screen.hpp"
-#include "plot/colours.hpp"
 #include "plot/gfx.hpp"
 
 namespace {
@@ -81,9 +80,6 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
 
   platform::Picture& picture = state.picture;
   picture.palette = driver.palette;
-  picture.ranks = GraphColourRanks;
-  picture.traced = GraphTracedColours;
-  platform::ClearFrame(picture.frame, 0);
   picture.list.Clear();
   picture.generation = platform::NewPictureGeneration();
   std::string contents;
@@ -126,19 +122,13 @@ void GfxFillStyle(std::int16_t pattern, std::int16_t colour) {
 
 void GfxBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   GraphicsState& state = Graphics();
-  platform::FillBar(state.picture.frame, x1, y1, x2, y2, state.styles.fillColour);
   state.picture.list.AddBar(x1, y1, x2, y2, state.styles.fillColour);
   state.picture.generation = platform::NewPictureGeneration();
 }
 
 void GfxLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   GraphicsState& state = Graphics();
-  if (state.styles.thickness == 3) {
-    platform::DrawThickLine(state.picture.frame, x1, y1, x2, y2, state.styles.colour);
-  } else {
-    platform::DrawLine(state.picture.frame, x1, y1, x2, y2, state.styles.colour);
-  }
-  state.picture.list.AddLine(x1, y1, x2, y2, state.styles.colour, state.styles.thickness == 3);
+  state.picture.list.AddLine(x1, y1, x2, y2, state.styles.colour, state.styles.thickness == 3, state.styles.lineRole);
   state.picture.generation = platform::NewPictureGeneration();
 }
 
@@ -157,7 +147,38 @@ std::int16_t GfxTextWidth(const std::string& text) {
 void GfxText(std::int16_t x, std::int16_t y, const std::string& text) {
   GraphicsState& state = Graphics();
   const platform::TextStyle style = CurrentTextStyle(state);
-  platform::DrawText(state.picture.frame, style, x, y, text, state.styles.colour);
-  state.picture.list.AddText(x, y, text, style, state.styles.colour);
+  state.picture.list.AddText(x, y, text, style, state.styles.colour, state.styles.textRole);
   state.picture.generation = platform::NewPictureGeneration();
+}
+
+void GfxPlotArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  platform::Picture& picture = Graphics().picture;
+  picture.list.has_plot_area = true;
+  picture.list.plot_area = platform::FrameRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  picture.generation = platform::NewPictureGeneration();
+}
+
+void GfxLineKind(LineKind kind) {
+  using platform::LineRole;
+  LineRole role = LineRole::Plain;
+  switch (kind) {
+    case LineKind::Plain: role = LineRole::Plain; break;
+    case LineKind::Frame: role = LineRole::Frame; break;
+    case LineKind::ZeroLine: role = LineRole::Zero; break;
+    case LineKind::Grid: role = LineRole::Grid; break;
+    case LineKind::Curve: role = LineRole::Curve; break;
+  }
+  Graphics().styles.lineRole = role;
+}
+
+void GfxTextKind(TextKind kind) {
+  using platform::TextRole;
+  TextRole role = TextRole::Plain;
+  switch (kind) {
+    case TextKind::Plain: role = TextRole::Plain; break;
+    case TextKind::TimeScale: role = TextRole::TimeScale; break;
+    case TextKind::ValueScale: role = TextRole::ValueScale; break;
+    case TextKind::Number: role = TextRole::Number; break;
+  }
+  Graphics().styles.textRole = role;
 }

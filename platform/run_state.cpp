@@ -16,11 +16,8 @@ void StartRun(Io& io) {
   run.io = &io;
   GraphicsState& graphics = run.graphics;
   graphics.open = false;
-  graphics.picture.frame.pixels.fill(0);
   graphics.picture.list.Clear();
   graphics.picture.palette = StandardPalette;
-  graphics.picture.ranks = PlainRanks;
-  graphics.picture.traced = NothingTraced;
   graphics.font = Font{};
   graphics.fontLoaded = false;
   graphics.styles = DrawingStyles{};

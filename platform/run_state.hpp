@@ -20,10 +20,13 @@ namespace platform {
 
 // The colour and styles the next drawing call uses, as graphics mode
 // starts: colour 15, solid lines 1 pixel thick, solid fill in colour 15,
-// text in font 2 (the stroked font), left to right, size 0.
+// text in font 2 (the stroked font), left to right, size 0; lines of no
+// particular kind.
 struct DrawingStyles {
   std::uint8_t colour = 15;
   int thickness = 1;
+  LineRole lineRole = LineRole::Plain;
+  TextRole textRole = TextRole::Plain;
   std::uint8_t fillColour = 15;
   int textFont = 2;
   int textDirection = 0;
@@ -45,7 +48,9 @@ struct KeptGraphs {
   std::string png;
   std::string csv;
   int shown = 0;                      // the graphs shown in this run
+  bool offer_samples = false;         // the page may ask for the samples
   std::string samples;                // the last one's samples, as CSV
+                                      // (when offered or kept)
   std::vector<std::string> failures;  // why the writes that failed failed
 };
 

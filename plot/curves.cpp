@@ -30,6 +30,7 @@ void Segment(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
 
 void DrawCurves(const PlotLayout& layout) {
   GfxLineStyle(0, 0, 1);
+  GfxLineKind(LineKind::Curve);
   const auto& x = layout.PixelX;
   const auto& y1 = layout.PixelY1;
   const auto& y2 = layout.PixelY2;
@@ -62,15 +63,18 @@ void DrawPlot(const PlotLayout& layout, std::string title, std::string xCaption,
               std::string yCaption) {
   GfxFillStyle(1, BackgroundColour);
   GfxBar(PlotLeft, PlotTop, PlotRight, PlotBottom);
+  GfxPlotArea(PlotLeft, PlotTop, PlotRight, PlotBottom);
 
   GfxColor(FrameColour);
   GfxLineStyle(0, 0, 3);
+  GfxLineKind(LineKind::Frame);
   GfxLine(PlotLeft, PlotTop, PlotRight, PlotTop);
   GfxLine(PlotRight, PlotTop, PlotRight, PlotBottom);
   GfxLine(PlotRight, PlotBottom, PlotLeft, PlotBottom);
   GfxLine(PlotLeft, PlotBottom, PlotLeft, PlotTop);
 
   GfxColor(ZeroLineColour);
+  GfxLineKind(LineKind::ZeroLine);
   GfxLine(PlotLeft, layout.ZeroRow, PlotRight, layout.ZeroRow);
   GfxLine(layout.ZeroColumn, PlotTop, layout.ZeroColumn, PlotBottom);
 

@@ -29,3 +29,21 @@ std::int16_t GfxTextWidth(const std::string& text);
 // turned box, so the text starts at row y + GfxTextWidth(text) - 1 and reads
 // upward to row y, its letters in columns x to x + height - 1.
 void GfxText(std::int16_t x, std::int16_t y, const std::string& text);
+
+// What the graph says of its own drawing, for a display that cannot show
+// every pixel as drawn (a picture of another size, text cells); neither call
+// changes a pixel of the 640 x 480 screen.
+//
+// The plot area: the rectangle the data are drawn in, corners included; the
+// texts stand around it.
+void GfxPlotArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+// What the lines drawn from here on are, until said otherwise (GfxOpen
+// starts with Plain).
+enum class LineKind : std::int16_t { Plain, Frame, ZeroLine, Grid, Curve };
+void GfxLineKind(LineKind kind);
+// What the texts drawn from here on are, until said otherwise (GfxOpen
+// starts with Plain): the caption of the time axis or of the value axis,
+// which ends in its grid spacing as "1:" and a number of the scientific
+// form of width 10, then ")"; or a number (a range end, the origin's "0").
+enum class TextKind : std::int16_t { Plain, TimeScale, ValueScale, Number };
+void GfxTextKind(TextKind kind);

@@ -77,6 +77,7 @@ Real GridStep(Real R) {
 GridSteps DrawGrid(const PlotRanges& ranges) {
   GridSteps steps;
   GfxLineStyle(0, 0, 1);
+  GfxLineKind(LineKind::Grid);
   GfxColor(GridColour);
 
   steps.YStep = GridStep(std::fmax(std::fabs(ranges.YMax), std::fabs(ranges.YMin)));
@@ -108,13 +109,16 @@ void DrawLabels(const PlotRanges& ranges, const GridSteps& steps, std::int16_t z
   GfxText(Centred(CentreX, GfxTextWidth(titleText)), 10, titleText);
 
   const std::string xText = CaptionText(std::move(xCaption), steps.XStep);
+  GfxTextKind(TextKind::TimeScale);
   GfxText(Centred(CentreX, GfxTextWidth(xText)), 470, xText);
 
   GfxTextStyle(SmallFont, BottomToTop, 0);
   const std::string yText = CaptionText(std::move(yCaption), steps.YStep);
+  GfxTextKind(TextKind::ValueScale);
   GfxText(70, Centred(CentreY, GfxTextWidth(yText)), yText);
 
   GfxColor(RangeColour);
+  GfxTextKind(TextKind::Number);
   GfxTextStyle(SmallFont, LeftToRight, 0);
   const std::string xMin = ScientificText(ranges.XMin);
   GfxText(PlotLeft, 470, xMin);
@@ -128,4 +132,5 @@ void DrawLabels(const PlotRanges& ranges, const GridSteps& steps, std::int16_t z
   GfxColor(OriginColour);
   GfxText(static_cast<std::int16_t>(zeroColumn - 10), static_cast<std::int16_t>(zeroRow + 5),
           IntegerText(0));
+  GfxTextKind(TextKind::Plain);
 }

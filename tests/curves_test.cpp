@@ -20,7 +20,7 @@
 
 namespace {
 
-using platform::Framebuffer;
+using platform::Image;
 
 constexpr int Black = 0, Cyan = 3, Magenta = 5, LightBlue = 9, LightRed = 12, Yellow = 14, White = 15;
 constexpr Real Inf = std::numeric_limits<Real>::infinity();
@@ -60,15 +60,15 @@ const SampleArray& Times() {
 int TimeColumn(int i) { return 80 + (2 * 111 * (i + 20) + 44) / 88; }
 
 // The graph as shown. Valid until the next graph is drawn.
-const Framebuffer& CheckShown(testing_support::ScriptedIo& io) {
-  static const Framebuffer none{};
+const Image& CheckShown(testing_support::ScriptedIo& io) {
+  static const Image none = platform::FrameImage();
   EXPECT_EQ(io.graphs.size(), 1u) << "one graph, shown while the wait read one line";
   EXPECT_EQ(testing_support::ShownPicture(), nullptr) << "back in text mode";
   EXPECT_FALSE(io.exhausted) << "the wait took exactly the typed line";
   return io.graphs.empty() ? none : io.graphs[0];
 }
 
-const Framebuffer& ShowOne(const SampleArray& times, const SampleArray& values, std::int16_t n = SampleCount,
+const Image& ShowOne(const SampleArray& times, const SampleArray& values, std::int16_t n = SampleCount,
                            const std::string& title = OneTitle, const std::string& typed = "") {
   auto& io = testing_support::FreshConsole();
   io.TypeLine(typed);
@@ -79,7 +79,7 @@ const Framebuffer& ShowOne(const SampleArray& times, const SampleArray& values, 
   return CheckShown(io);
 }
 
-const Framebuffer& ShowTwo(const SampleArray& times, const SampleArray& values1, const SampleArray& values2,
+const Image& ShowTwo(const SampleArray& times, const SampleArray& values1, const SampleArray& values2,
                            std::int16_t n = SampleCount) {
   auto& io = testing_support::FreshConsole();
   io.TypeLine("");
@@ -91,7 +91,7 @@ const Framebuffer& ShowTwo(const SampleArray& times, const SampleArray& values1,
 }
 
 // Columns of row y, from x1 to x2, in the colour.
-std::vector<int> ColumnsIn(const Framebuffer& f, int y, int x1, int x2, int colour) {
+std::vector<int> ColumnsIn(const Image& f, int y, int x1, int x2, int colour) {
   std::vector<int> columns;
   for (int x = x1; x <= x2; ++x)
     if (f.At(x, y) == colour) columns.push_back(x);
@@ -99,14 +99,14 @@ std::vector<int> ColumnsIn(const Framebuffer& f, int y, int x1, int x2, int colo
 }
 
 // Rows of column x, from y1 to y2, in the colour.
-std::vector<int> RowsIn(const Framebuffer& f, int x, int y1, int y2, int colour) {
+std::vector<int> RowsIn(const Image& f, int x, int y1, int y2, int colour) {
   std::vector<int> rows;
   for (int y = y1; y <= y2; ++y)
     if (f.At(x, y) == colour) rows.push_back(y);
   return rows;
 }
 
-int CountIn(const Framebuffer& f, int x1, int y1, int x2, int y2, int colour) {
+int CountIn(const Image& f, int x1, int y1, int x2, int y2, int colour) {
   int count = 0;
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) count += f.At(x, y) == colour;
@@ -134,20 +134,18 @@ TextInk InkOf(std::int16_t direction, std::int16_t x, std::int16_t y, const std:
   GfxColor(White);
   GfxTextStyle(2, direction, 0);
   GfxText(x, y, text);
-  const Framebuffer* frame = testing_support::ShownPicture() != nullptr ? &testing_support::ShownPicture()->frame : nullptr;
-  EXPECT_NE(frame, nullptr);
-  if (frame != nullptr) {
-    for (int py = 0; py < platform::FrameHeight; ++py)
-      for (int px = 0; px < platform::FrameWidth; ++px)
-        if (frame->At(px, py) != Black) ink.pixels.emplace_back(px, py);
-  }
+  EXPECT_NE(testing_support::ShownPicture(), nullptr);
+  const Image frame = testing_support::ShownFrame();
+  for (int py = 0; py < platform::FrameHeight; ++py)
+    for (int px = 0; px < platform::FrameWidth; ++px)
+      if (frame.At(px, py) != Black) ink.pixels.emplace_back(px, py);
   GfxClose();
   return ink;
 }
 
 // The text stands at (x, y) in the colour, every pixel of it shown, and
 // inside the box [x1, x2] x [y1, y2].
-void ExpectText(const Framebuffer& f, std::int16_t direction, std::int16_t x, std::int16_t y,
+void ExpectText(const Image& f, std::int16_t direction, std::int16_t x, std::int16_t y,
                 const std::string& text, int colour, int x1, int y1, int x2, int y2) {
   const TextInk ink = InkOf(direction, x, y, text);
   ASSERT_FALSE(ink.pixels.empty()) << text;
@@ -167,7 +165,7 @@ constexpr int TextRows = 9;
 
 TEST(PlotOneCurve, TimeGridTo2_55AndSamplesTo4_25) {
   const SampleArray values = Ramp(0, 4.25);
-  const Framebuffer& f = ShowOne(Times(), values);
+  const Image& f = ShowOne(Times(), values);
 
   // Time grid 0 … 2.55 s: XStep 0.1, lines at 0.1 … 2.5 and -0.1, -0.2,
   // 1 pixel wide, in a row free of horizontal lines.
@@ -235,7 +233,7 @@ TEST(PlotOneCurve, NoGridLineAtAMultipleEqualToARangeEnd) {
   const SampleArray times = Ramp(-10, 45);
   SampleArray values = Ramp(20, 45, 101);
   for (std::size_t i = 100; i < SampleCount; ++i) values[i] = 45 - 55 * static_cast<Real>(i - 100) / 100;
-  const Framebuffer& f = ShowOne(times, values);
+  const Image& f = ShowOne(times, values);
   for (int d = -1; d <= 1; ++d) {
     EXPECT_EQ(f.At(181 + d, 20), Magenta) << "no line at 45 on the value axis";
     EXPECT_EQ(f.At(181 + d, 460), Magenta) << "no line at -10 on the value axis";
@@ -252,7 +250,7 @@ TEST(PlotOneCurve, NoGridLineAtAMultipleEqualToARangeEnd) {
 }
 
 TEST(PlotOneCurve, TextsStandInsideTheirBoxes) {
-  const Framebuffer& f = ShowOne(Times(), Ramp(0, 4.25));
+  const Image& f = ShowOne(Times(), Ramp(0, 4.25));
 
   // Characters advance 6 pixels, ". , : ; ! ' | i l" 4. Each text's box:
   // its width along the writing direction, 9 pixels across it.
@@ -286,7 +284,7 @@ TEST(PlotOneCurve, TextsStandInsideTheirBoxes) {
 
 TEST(PlotOneCurve, KeepsFiftyCharactersOfALongTitle) {
   const std::string title(60, 'W');
-  const Framebuffer& f = ShowOne(Times(), Ramp(0, 4.25), SampleCount, title);
+  const Image& f = ShowOne(Times(), Ramp(0, 4.25), SampleCount, title);
   // 50 characters of 6 pixels: 357.5 - 150 -> 208.
   ExpectText(f, 0, 208, 10, std::string(50, 'W'), White, 208, 10, 507, 18);
 }
@@ -294,7 +292,7 @@ TEST(PlotOneCurve, KeepsFiftyCharactersOfALongTitle) {
 TEST(PlotOneCurve, NegativeSamples) {
   // Samples -4.05 … -1.5: range -4.05 … 0.255, zero row 46; YStep 0.1 with
   // 2 lines above zero and 40 below.
-  const Framebuffer& f = ShowOne(Times(), Ramp(-4.05, -1.5));
+  const Image& f = ShowOne(Times(), Ramp(-4.05, -1.5));
   const std::vector<int> horizontal = Sorted(
       {36,  26,  56,  67,  77,  87,  97,  107, 118, 128, 138, 148, 158, 169,
        179, 189, 199, 210, 220, 230, 240, 250, 261, 271, 281, 291, 302, 312,
@@ -320,7 +318,7 @@ TEST(PlotOneCurve, ConstantSamples) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    const Framebuffer& f = ShowOne(Times(), Filled(c.value));
+    const Image& f = ShowOne(Times(), Filled(c.value));
     std::vector<int> zeroRows;
     for (int row = c.zeroRow - 1; row <= c.zeroRow + 1; ++row)
       if (row != c.curveRow) zeroRows.push_back(row);
@@ -332,7 +330,7 @@ TEST(PlotOneCurve, ConstantSamples) {
     }
   }
   // All zero: the curve covers the middle of the zero row from column 130 on.
-  const Framebuffer& f = ShowOne(Times(), Filled(0));
+  const Image& f = ShowOne(Times(), Filled(0));
   EXPECT_EQ(f.At(129, 240), Magenta);
   EXPECT_EQ(f.At(130, 240), Yellow);
   EXPECT_EQ(f.At(400, 239), Magenta);
@@ -341,7 +339,7 @@ TEST(PlotOneCurve, ConstantSamples) {
 
 TEST(PlotOneCurve, OneSampleDrawsNoCurve) {
   // n = 1 with times[0] = 0: both axes -1 … 1, zero lines at (358, 240).
-  const Framebuffer& f = ShowOne(Times(), Filled(0), 1);
+  const Image& f = ShowOne(Times(), Filled(0), 1);
   EXPECT_EQ(CountIn(f, 0, 0, 639, 479, Yellow), 0);
   EXPECT_EQ(ColumnsIn(f, 300, 354, 362, Magenta), (std::vector<int>{357, 358, 359}));
   EXPECT_EQ(RowsIn(f, 300, 236, 244, Magenta), (std::vector<int>{239, 240, 241}));
@@ -352,7 +350,7 @@ TEST(PlotOneCurve, OneSampleDrawsNoCurve) {
 }
 
 TEST(PlotOneCurve, EnterAfterOtherKeysClosesTheGraph) {
-  const Framebuffer& f = ShowOne(Times(), Ramp(0, 4.25), SampleCount, OneTitle, "abc 123");
+  const Image& f = ShowOne(Times(), Ramp(0, 4.25), SampleCount, OneTitle, "abc 123");
   EXPECT_EQ(f.At(130, 420), Yellow);
 }
 
@@ -367,7 +365,7 @@ TEST(PlotTwoCurves, LaterSegmentsCoverEarlierOnes) {
     v1[i] = a[i];
     v2[i] = b[i];
   }
-  const Framebuffer& f = ShowTwo(times, v1, v2, 5);
+  const Image& f = ShowTwo(times, v1, v2, 5);
   // Segment 1: yellow then blue along the zero row; blue shows.
   EXPECT_EQ(ColumnsIn(f, 420, 130, 382, LightBlue).size(), 382u - 130u + 1u);
   // Blue segment 2 runs from row 420 up to row 20; yellow segment 3, drawn
@@ -384,7 +382,7 @@ TEST(PlotTwoCurves, CrossingCurvesAndTheLegend) {
   // Range -0.1 … 1: value v lies at row 460 - 400 (v + 0.1), so sample i
   // of the rising curve at row 420 - 2 i and of the falling one at 20 + 2 i.
   // They meet at sample 100, row 220, where blue was drawn last.
-  const Framebuffer& f = ShowTwo(Times(), Ramp(0, 1), Ramp(1, 0));
+  const Image& f = ShowTwo(Times(), Ramp(0, 1), Ramp(1, 0));
   EXPECT_EQ(f.At(TimeColumn(100), 220), LightBlue);
   EXPECT_EQ(TimeColumn(100), 383);
   for (int i : {0, 50, 150, 200}) {
@@ -397,14 +395,14 @@ TEST(PlotTwoCurves, CrossingCurvesAndTheLegend) {
 
 TEST(PlotTwoCurves, IdenticalCurvesShowOnlyTheSecond) {
   const SampleArray values = Ramp(0, 4.25);
-  const Framebuffer& f = ShowTwo(Times(), values, values);
+  const Image& f = ShowTwo(Times(), values, values);
   EXPECT_EQ(CountIn(f, 0, 0, 639, 479, Yellow), 0);
   EXPECT_EQ(f.At(130, 420), LightBlue);
   EXPECT_EQ(f.At(635, 20), LightBlue);
 }
 
 TEST(PlotTwoCurves, SecondCurveAtZeroLiesOnTheZeroLine) {
-  const Framebuffer& f = ShowTwo(Times(), Ramp(0, 4.25), Filled(0));
+  const Image& f = ShowTwo(Times(), Ramp(0, 4.25), Filled(0));
   // Range -0.425 … 4.25 as for the first curve alone: zero row 420.
   EXPECT_EQ(ColumnsIn(f, 420, 135, 635, LightBlue).size(), 635u - 135u + 1u);
   EXPECT_EQ(f.At(130, 420), LightBlue);
@@ -425,7 +423,7 @@ TEST(OutOfScale, SamplesAreClippedToTheFrameAndTheGraphSaysSo) {
     SCOPED_TRACE(c.bad);
     SampleArray values = Ramp(0, 4.25);
     values[100] = c.bad;
-    const Framebuffer& f = ShowOne(Times(), values);
+    const Image& f = ShowOne(Times(), values);
     // The range is that of the other samples.
     EXPECT_EQ(RowsIn(f, 400, 416, 424, Magenta), (std::vector<int>{419, 420, 421}));
     EXPECT_EQ(f.At(635, 20), Yellow);
@@ -441,12 +439,12 @@ TEST(OutOfScale, SamplesAreClippedToTheFrameAndTheGraphSaysSo) {
 }
 
 TEST(OutOfScale, NoSampleInRange) {
-  const Framebuffer& f = ShowOne(Times(), Filled(NaN));
+  const Image& f = ShowOne(Times(), Filled(NaN));
   EXPECT_EQ(CountIn(f, 0, 0, 639, 479, Yellow), 0);
   EXPECT_EQ(RowsIn(f, 400, 236, 244, Magenta), (std::vector<int>{239, 240, 241}));  // -1 … 1
   ExpectText(f, 0, 86, 26, OutOfScaleText, White, 86, 26, 185, 34);
 
-  const Framebuffer& g = ShowTwo(Times(), Filled(Inf), Filled(-Inf));
+  const Image& g = ShowTwo(Times(), Filled(Inf), Filled(-Inf));
   EXPECT_EQ(ColumnsIn(g, 20, 130, 635, Yellow).size(), 635u - 130u + 1u);
   EXPECT_EQ(ColumnsIn(g, 460, 130, 635, LightBlue).size(), 635u - 130u + 1u);
   EXPECT_GT(CountIn(g, InLeft, InTop, InRight, InBottom, White), 20);
@@ -456,7 +454,7 @@ TEST(PlotOneCurve, SamplesTooSmallForAGridSpacingGetNoGridLineAtZero) {
   // Samples of the smallest subnormal size: the power of ten of the spacing
   // underflows to 0, and every "multiple" would be zero. No line stands at
   // zero: the zero line on the bottom row stays magenta.
-  const Framebuffer& f = ShowOne(Times(), Filled(std::numeric_limits<Real>::denorm_min()));
+  const Image& f = ShowOne(Times(), Filled(std::numeric_limits<Real>::denorm_min()));
   for (int x : {140, 160, 400, 600}) {  // between the vertical grid lines
     EXPECT_EQ(f.At(x, 460), Magenta) << x;
     EXPECT_EQ(f.At(x, 461), Magenta) << x;
@@ -504,7 +502,7 @@ TEST(OutOfScale, HostileSamplesAndInstantsStillGiveAGraph) {
   cases.push_back({"tiny samples", Times(), Filled(Tiny), Ramp(0, Tiny)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Framebuffer& f = ShowTwo(c.times, c.values1, c.values2);
+    const Image& f = ShowTwo(c.times, c.values1, c.values2);
     // Background, frame and grid are there whatever the curves do.
     const int inside = (InRight - InLeft + 1) * (InBottom - InTop + 1);
     EXPECT_GT(CountIn(f, InLeft, InTop, InRight, InBottom, Cyan), inside * 3 / 10);

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <regex>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +19,12 @@
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/picture.hpp"
 #include "platform/encode/png.hpp"
-#include "platform/raster/raster.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 #include "plot/colours.hpp"
+#include "plot/curves.hpp"
+#include "response/sampling.hpp"
+#include "tests/support/resource_folder.hpp"
+#include "tests/support/scripted_io.hpp"
 
 namespace {
 
@@ -25,72 +33,77 @@ using platform::FrameWidth;
 using platform::Picture;
 using platform::WindowGeometry;
 
-// A picture in the graph's colours, as the graphics services hand it over.
-std::unique_ptr<Picture> GraphPicture() {
-  auto picture = std::make_unique<Picture>();
-  picture->ranks = GraphColourRanks;
-  picture->traced = GraphTracedColours;
-  return picture;
-}
+using platform::Image;
+using platform::LineRole;
 
-std::unique_ptr<Picture> Filled(std::uint8_t colour) {
-  auto frame = GraphPicture();
-  frame->frame.pixels.fill(colour);
-  return frame;
-}
-
-void FillRect(Picture& picture, int x0, int y0, int x1, int y1, std::uint8_t colour) {
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) picture.frame.At(x, y) = colour;
-}
-
-// Every colour, in runs and single pixels, so that neither the PNG nor the
-// sixel stream can pass by luck.
-std::unique_ptr<Picture> Patterned() {
-  auto frame = GraphPicture();
-  std::uint32_t seed = 12345;
-  for (int y = 0; y < FrameHeight; ++y) {
-    for (int x = 0; x < FrameWidth; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      const bool noisy = (y / 40 + x / 64) % 2 == 0;
-      frame->frame.At(x, y) = static_cast<std::uint8_t>(noisy ? (seed >> 16) % 16 : (x / 40 + y / 30) % 16);
-    }
-  }
-  return frame;
-}
-
-// A picture drawn call by call, into its frame and into its display list,
-// as the graphics services draw (texts in the built-in bitmap font).
+// A picture drawn call by call into its display list, as the graphics
+// services draw (texts in the built-in bitmap font).
 struct Drawing {
-  std::unique_ptr<Picture> picture = GraphPicture();
+  std::unique_ptr<Picture> picture = std::make_unique<Picture>();
   Drawing& Bar(int x1, int y1, int x2, int y2, std::uint8_t colour) {
-    platform::FillBar(picture->frame, x1, y1, x2, y2, colour);
     picture->list.AddBar(x1, y1, x2, y2, colour);
     return *this;
   }
-  Drawing& Line(int x1, int y1, int x2, int y2, std::uint8_t colour, bool thick = false) {
-    if (thick) {
-      platform::DrawThickLine(picture->frame, x1, y1, x2, y2, colour);
-    } else {
-      platform::DrawLine(picture->frame, x1, y1, x2, y2, colour);
-    }
-    picture->list.AddLine(x1, y1, x2, y2, colour, thick);
+  Drawing& Line(int x1, int y1, int x2, int y2, std::uint8_t colour, LineRole role, bool thick = false) {
+    picture->list.AddLine(x1, y1, x2, y2, colour, thick, role);
     return *this;
   }
   Drawing& Text(int x, int y, const std::string& text, std::uint8_t colour, int direction = 0) {
     platform::TextStyle style;
     style.direction = direction;
-    platform::DrawText(picture->frame, style, x, y, text, colour);
     picture->list.AddText(x, y, text, style, colour);
     return *this;
   }
   // The plot area in cyan inside its light red frame, 3 pixels thick.
   Drawing& Framed() {
     Bar(80, 20, 635, 460, 3);
-    Line(80, 20, 635, 20, 12, true).Line(635, 20, 635, 460, 12, true);
-    return Line(635, 460, 80, 460, 12, true).Line(80, 460, 80, 20, 12, true);
+    picture->list.has_plot_area = true;
+    picture->list.plot_area = platform::FrameRect{80, 20, 635, 460};
+    Line(80, 20, 635, 20, 12, LineRole::Frame, true).Line(635, 20, 635, 460, 12, LineRole::Frame, true);
+    return Line(635, 460, 80, 460, 12, LineRole::Frame, true).Line(80, 460, 80, 20, 12, LineRole::Frame, true);
   }
 };
+
+// A picture of one colour, one bar over the whole frame.
+std::unique_ptr<Picture> Filled(std::uint8_t colour) {
+  Drawing drawing;
+  drawing.Bar(0, 0, FrameWidth - 1, FrameHeight - 1, colour);
+  return std::move(drawing.picture);
+}
+
+void FillRect(Picture& picture, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+  picture.list.AddBar(x0, y0, x1, y1, colour);
+}
+
+// Every colour, in runs and single pixels, so that neither the PNG nor the
+// sixel stream can pass by luck.
+Image PatternedImage() {
+  Image image = platform::FrameImage();
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < FrameHeight; ++y) {
+    for (int x = 0; x < FrameWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const bool noisy = (y / 40 + x / 64) % 2 == 0;
+      image.At(x, y) = static_cast<std::uint8_t>(noisy ? (seed >> 16) % 16 : (x / 40 + y / 30) % 16);
+    }
+  }
+  return image;
+}
+
+// The same as a picture: one bar for every run of a colour along a row.
+std::unique_ptr<Picture> Patterned() {
+  const Image image = PatternedImage();
+  Drawing drawing;
+  for (int y = 0; y < FrameHeight; ++y) {
+    for (int x = 0; x < FrameWidth;) {
+      int end = x + 1;
+      while (end < FrameWidth && image.At(end, y) == image.At(x, y)) ++end;
+      drawing.Bar(x, y, end - 1, y, image.At(x, y));
+      x = end;
+    }
+  }
+  return std::move(drawing.picture);
+}
 
 std::uint32_t BigEndian(const std::string& s, std::size_t at) {
   return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
@@ -151,9 +164,10 @@ std::vector<PngChunk> ReadPngChunks(const std::string& png) {
 }
 
 TEST(PalettePng, HeaderPaletteAndPixelsDecode) {
-  auto frame = Patterned();
-  frame->palette[3] = {1, 2, 3};  // the palette comes from the picture
-  const std::string png = platform::EncodePalettePng(frame->frame, frame->palette);
+  const Image image = PatternedImage();
+  platform::Palette palette = platform::StandardPalette;
+  palette[3] = {1, 2, 3};
+  const std::string png = platform::EncodePalettePng(image, palette);
   const std::vector<PngChunk> chunks = ReadPngChunks(png);
   ASSERT_EQ(chunks.size(), 4u);
   EXPECT_EQ(chunks[0].type, "IHDR");
@@ -171,9 +185,9 @@ TEST(PalettePng, HeaderPaletteAndPixelsDecode) {
   const std::string& plte = chunks[1].data;
   ASSERT_EQ(plte.size(), 48u);
   for (std::size_t i = 0; i < 16; ++i) {
-    EXPECT_EQ(static_cast<unsigned char>(plte[3 * i]), frame->palette[i].r) << i;
-    EXPECT_EQ(static_cast<unsigned char>(plte[3 * i + 1]), frame->palette[i].g) << i;
-    EXPECT_EQ(static_cast<unsigned char>(plte[3 * i + 2]), frame->palette[i].b) << i;
+    EXPECT_EQ(static_cast<unsigned char>(plte[3 * i]), palette[i].r) << i;
+    EXPECT_EQ(static_cast<unsigned char>(plte[3 * i + 1]), palette[i].g) << i;
+    EXPECT_EQ(static_cast<unsigned char>(plte[3 * i + 2]), palette[i].b) << i;
   }
 
   std::vector<unsigned char> raw(480 * 321 + 1);
@@ -192,7 +206,7 @@ TEST(PalettePng, HeaderPaletteAndPixelsDecode) {
     }
     for (int x = 0; x < FrameWidth; ++x) {
       const int index = (x % 2 == 0) ? row[1 + x / 2] >> 4 : row[1 + x / 2] & 15;
-      if (index != frame->frame.At(x, y)) ++wrong;
+      if (index != image.At(x, y)) ++wrong;
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -202,7 +216,7 @@ TEST(PalettePng, AnOddWidthEndsItsRowsWithAHalfByte) {
   platform::Image image(3, 2);
   const std::uint8_t pixels[] = {1, 2, 3, 15, 14, 13};
   std::copy(std::begin(pixels), std::end(pixels), image.pixels.begin());
-  const std::vector<PngChunk> chunks = ReadPngChunks(platform::EncodePalettePng(platform::ViewOf(image), platform::StandardPalette));
+  const std::vector<PngChunk> chunks = ReadPngChunks(platform::EncodePalettePng(image, platform::StandardPalette));
   ASSERT_EQ(chunks.size(), 4u);
   EXPECT_EQ(BigEndian(chunks[0].data, 0), 3u);
   EXPECT_EQ(BigEndian(chunks[0].data, 4), 2u);
@@ -219,7 +233,7 @@ TEST(PalettePng, AnOddWidthEndsItsRowsWithAHalfByte) {
 TEST(PalettePng, PlainGraphIsSmall) {
   auto frame = Filled(0);
   FillRect(*frame, 80, 20, 635, 460, 3);
-  EXPECT_LT(platform::EncodePalettePng(frame->frame, frame->palette).size(), 3000u);
+  EXPECT_LT(platform::EncodePalettePng(platform::DrawFrame(frame->list), frame->palette).size(), 3000u);
 }
 
 TEST(Base64, StandardVectors) {
@@ -288,7 +302,8 @@ TEST(Kitty, ChunksCarryThePngWithTheRightKeys) {
   const std::string stream = platform::EncodeKitty(*frame, WindowGeometry{80, 25, {}});
   std::string outside;
   const std::vector<KittyCommand> commands = ReadKitty(stream, outside);
-  EXPECT_EQ(outside, "\x1b" "7\x1b[H\x1b" "8");  // from the top left, cursor put back
+  // 64 x 24 cells in the middle of the 80 columns, cursor put back.
+  EXPECT_EQ(outside, "\x1b" "7\x1b[1;9H\x1b" "8");
   ASSERT_GT(commands.size(), 2u);
 
   const auto& first = commands.front().keys;
@@ -312,7 +327,7 @@ TEST(Kitty, ChunksCarryThePngWithTheRightKeys) {
     }
     payload += commands[i].payload;
   }
-  EXPECT_EQ(DecodeBase64(payload), platform::EncodePalettePng(frame->frame, frame->palette));
+  EXPECT_EQ(DecodeBase64(payload), platform::EncodePalettePng(PatternedImage(), frame->palette));
 }
 
 TEST(Kitty, SmallImageIsOneChunk) {
@@ -390,6 +405,38 @@ TEST(Kitty, ImageIsDrawnAtTheSizeOfItsCells) {
     ASSERT_FALSE(chunks.empty());
     EXPECT_EQ(BigEndian(chunks[0].data, 0), static_cast<std::uint32_t>(c.width));
     EXPECT_EQ(BigEndian(chunks[0].data, 4), static_cast<std::uint32_t>(c.height));
+  }
+}
+
+TEST(Display, PixelImagesStandInTheMiddleOfTheWindowAboveItsLastRow) {
+  // What is left of the columns, and of the rows above the last one, split
+  // in two (the odd cell to the right or below).
+  Drawing drawing;
+  drawing.Framed();
+  WindowGeometry limited{266, 76, {6, 13}};
+  limited.image_width_limit = 1000;
+  limited.image_height_limit = 988;
+  struct Case {
+    const char* what;
+    platform::GraphicsKind kind;
+    WindowGeometry window;
+    const char* move;
+  };
+  const Case cases[] = {
+      // 66 x 23 cells of 6 x 13 (398 x 299 px) of 80 x 23: 14 columns over.
+      {"xterm 80 x 24", platform::GraphicsKind::Sixel, {80, 24, {6, 13}}, "\x1b[1;8H"},
+      // 217 x 75 of 266 x 75.
+      {"kitty, large", platform::GraphicsKind::Kitty, {266, 76, {6, 13}}, "\x1b[1;25H"},
+      // Within xterm's 1000 pixels: 166 x 57 cells of 266 x 75.
+      {"xterm, large", platform::GraphicsKind::Sixel, limited, "\x1b[10;51H"},
+      // A tall window: 80 x 30 cells of 80 x 59.
+      {"kitty, tall", platform::GraphicsKind::Kitty, {80, 60, {}}, "\x1b[15;1H"},
+      // Exactly the frame's shape: from the corner.
+      {"kitty 80 x 25 of 8 x 20", platform::GraphicsKind::Kitty, {80, 25, {8, 20}}, "\x1b[H"},
+  };
+  for (const Case& c : cases) {
+    const std::string stream = platform::EncodeGraph(c.kind, *drawing.picture, c.window);
+    EXPECT_EQ(stream.substr(0, 2 + std::string(c.move).size()), std::string("\x1b" "7") + c.move) << c.what;
   }
 }
 
@@ -493,6 +540,7 @@ SixelPicture DecodeSixel(const std::string& stream) {
 
 TEST(Sixel, FullSizeDecodesToTheSamePixelsAndColours) {
   auto frame = Patterned();
+  const Image image = PatternedImage();
   // 8 x 20 cells: 80 x 24 of them above the last row are exactly 640 x 480.
   const std::string stream = platform::EncodeSixel(*frame, WindowGeometry{80, 25, {8, 20}});
   EXPECT_EQ(stream.substr(0, 5), "\x1b" "7\x1b[H");
@@ -503,7 +551,7 @@ TEST(Sixel, FullSizeDecodesToTheSamePixelsAndColours) {
   EXPECT_FALSE(picture.painted_outside);
   int wrong = 0;
   for (int y = 0; y < FrameHeight; ++y)
-    for (int x = 0; x < FrameWidth; ++x) wrong += picture.At(x, y) != frame->frame.At(x, y);
+    for (int x = 0; x < FrameWidth; ++x) wrong += picture.At(x, y) != image.At(x, y);
   EXPECT_EQ(wrong, 0);
   ASSERT_EQ(picture.registers.size(), 16u);
   for (const auto& [index, rgb] : picture.registers) {
@@ -571,90 +619,80 @@ TEST(Sixel, ImageCoversWholeCellsWithinWhatTheTerminalTakes) {
 }
 
 TEST(Sixel, ThinLinesSurviveShrinking) {
-  auto frame = Filled(0);
-  FillRect(*frame, 80, 20, 635, 460, 3);
-  FillRect(*frame, 333, 20, 333, 460, 12);   // a grid line, one pixel wide
-  FillRect(*frame, 200, 20, 200, 460, 15);   // a text stroke
-  FillRect(*frame, 201, 20, 201, 460, 12);   // beside a grid line: the grid wins
-  FillRect(*frame, 80, 101, 635, 101, 14);   // a curve, one pixel high, drawn over them
+  Drawing drawing;
+  drawing.Framed();
+  drawing.Line(333, 20, 333, 460, 12, LineRole::Grid);   // a grid line, one pixel wide
+  drawing.Line(80, 101, 635, 101, 14, LineRole::Curve);  // a curve, one pixel high, drawn over it
   // 10 x 20 cells: 50 x 19 of them above the last row (500 x 380 pixels),
-  // the frame shrunk to 500 x 375 from their top left corner.
-  const SixelPicture picture = DecodeSixel(platform::EncodeSixel(*frame, WindowGeometry{50, 20, {10, 20}}));
+  // the graph drawn again at 500 x 375 from their top left corner.
+  const SixelPicture picture = DecodeSixel(platform::EncodeSixel(*drawing.picture, WindowGeometry{50, 20, {10, 20}}));
   ASSERT_EQ(picture.width, 500);
   ASSERT_EQ(picture.height, 380);  // not a whole number of bands
   EXPECT_FALSE(picture.painted_outside);
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) ASSERT_GE(picture.At(x, y), 0) << x << "," << y;
-
-  // Both ways the frame shrinks by 1.28: destination pixel d shows source
-  // pixels floor(1.28 d) up to floor(1.28 (d + 1)) - 1. So row 79 shows rows
-  // 101 (the curve) alone, column 260 columns 332 and 333 (the grid line),
-  // column 157 columns 200 and 201 (the text stroke beside the grid line);
-  // the frame's columns 80 ... 635 are columns 63 ... 496, rows 22 ... 458
-  // rows 17 ... 358.
-  const int curve_row = 79;
-  const int grid_column = 260;
-  const int pair_column = 157;
-  const int left = 63;
-  const int right = 496;
-  for (int x = left; x <= right; ++x) EXPECT_EQ(picture.At(x, curve_row), 14) << x;
-  for (int y = 17; y <= 358; ++y) {
-    if (y == curve_row) continue;
-    EXPECT_EQ(picture.At(grid_column, y), 12) << y;
-    EXPECT_EQ(picture.At(pair_column, y), 12) << y;
+  // Somewhere inside the plot area a whole column of grid and a whole row of
+  // curve, crossing: the curve on top.
+  int grid_column = -1, curve_row = -1;
+  for (int x = 1; x + 1 < picture.width && grid_column < 0; ++x) {
+    if (picture.At(x, 200) == 12 && picture.At(x - 1, 200) == 3 && picture.At(x + 1, 200) == 3) grid_column = x;
+  }
+  for (int y = 0; y < picture.height && curve_row < 0; ++y) {
+    if (picture.At(250, y) == 14) curve_row = y;
+  }
+  ASSERT_GE(grid_column, 0);
+  ASSERT_GE(curve_row, 0);
+  // The margins keep their 20 pixels above and below the plot area, which
+  // takes rows 20 to about 355: the grid line runs down all of it.
+  for (int y = 30; y < 345; ++y) {
+    if (y != curve_row) {
+      EXPECT_EQ(picture.At(grid_column, y), 12) << y;
+    }
   }
   EXPECT_EQ(picture.At(grid_column, curve_row), 14);  // the curve crosses over the grid
-  EXPECT_EQ(picture.At(pair_column, curve_row), 14);
+  for (int x = 100; x < 450; ++x) EXPECT_EQ(picture.At(x, curve_row), 14) << x;
   EXPECT_EQ(picture.At(10, 10), 0);
-  EXPECT_EQ(picture.At(300, 200), 3);
   for (int y = 375; y < 380; ++y) EXPECT_EQ(picture.At(250, y), 0) << "black up to the cells' edge";
 }
 
 // ---------------------------------------------------------------- rules
 
-TEST(DisplayRules, MostImportantColourWins) {
-  using platform::display_rules::ColourCounts;
+TEST(DisplayRules, TheMostImportantThingDrawnWins) {
+  using platform::DrawCommand;
+  using platform::DrawKind;
+  const auto line = [](LineRole role) {
+    DrawCommand command;
+    command.kind = DrawKind::Line;
+    command.role = role;
+    return platform::display_rules::Importance(command);
+  };
+  const auto of = [](DrawKind kind) {
+    DrawCommand command;
+    command.kind = kind;
+    return platform::display_rules::Importance(command);
+  };
+  // Bars are backgrounds; then grid, lines of no kind, texts, frame, zero
+  // lines, curves.
+  const std::vector<int> order = {of(DrawKind::Bar),   line(LineRole::Grid),  line(LineRole::Plain), of(DrawKind::Text),
+                                  line(LineRole::Frame), line(LineRole::Zero), line(LineRole::Curve)};
+  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], static_cast<int>(i));
   struct Case {
-    std::vector<std::pair<int, int>> counts;  // colour, pixels
+    std::vector<std::pair<int, int>> counts;  // value (its importance: value / 10), dots
     int winner;
   };
   const Case cases[] = {
-      {{{3, 30}, {15, 1}}, 15},           // anything beats the background
-      {{{3, 30}, {0, 31}}, 0},            // backgrounds: the larger one
-      {{{15, 20}, {12, 1}}, 12},          // grid beats text
-      {{{12, 20}, {5, 1}}, 5},            // zero line beats grid
-      {{{5, 20}, {14, 1}}, 14},           // curves beat the zero line
-      {{{5, 20}, {9, 1}}, 9},
-      {{{14, 2}, {9, 3}}, 9},             // two curves: the larger share
-      {{{3, 20}, {7, 1}, {15, 1}}, 15},   // text beats other colours
-      {{{0, 20}, {7, 1}}, 7},
+      {{{3, 30}, {15, 1}}, 15},     // anything beats a background
+      {{{3, 30}, {0, 31}}, 0},      // backgrounds: the larger one
+      {{{3, 30}, {5, 30}}, 5},      // equals: the higher value
+      {{{41, 2}, {42, 3}}, 42},     // of the same importance: the larger share
+      {{{43, 3}, {42, 3}}, 43},
+      {{{52, 20}, {60, 1}}, 60},    // importance before count
+      {{}, -1},
   };
   for (const Case& c : cases) {
-    ColourCounts counts{};
-    for (auto [colour, n] : c.counts) counts[static_cast<std::size_t>(colour)] = n;
-    EXPECT_EQ(platform::display_rules::MostImportant(counts, GraphColourRanks, [](std::uint8_t) { return true; }), c.winner);
-  }
-}
-
-TEST(DisplayRules, SpansTileTheSourceWhenShrinkingAndHitOnePixelWhenGrowing) {
-  for (const int dest : {1, 7, 160, 375, 479, 480}) {
-    int next = 0;
-    for (int d = 0; d < dest; ++d) {
-      const auto span = platform::display_rules::SourceSpan(d, dest, 480);
-      EXPECT_EQ(span.begin, next);
-      EXPECT_GT(span.end, span.begin);
-      next = span.end;
-    }
-    EXPECT_EQ(next, 480) << dest;
-  }
-  for (int d = 0; d < 1000; ++d) {
-    const auto span = platform::display_rules::SourceSpan(d, 1000, 480);
-    EXPECT_EQ(span.end - span.begin, 1) << d;
-  }
-  // 480 rows shown as 1000: destination d falls on source row floor(0.48 d).
-  const std::pair<int, int> growing[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {500, 240}, {521, 250}, {999, 479}};
-  for (const auto& [d, source] : growing) {
-    EXPECT_EQ(platform::display_rules::SourceSpan(d, 1000, 480).begin, source) << d;
+    std::array<int, 64> counts{};
+    for (auto [value, n] : c.counts) counts[static_cast<std::size_t>(value)] = n;
+    EXPECT_EQ(platform::display_rules::Winner(counts, [](int value) { return value / 10; }), c.winner);
   }
 }
 
@@ -667,10 +705,13 @@ struct SymbolCell {
 };
 
 // Replays the coloured symbols: cursor moves, SGR codes and UTF-8 text.
+// The cells are counted from the block's top left cell, where the first
+// row starts.
 struct SymbolScreen {
   std::map<std::pair<int, int>, SymbolCell> cells;  // (row, column) from 1
   bool reset_at_end = false;
   int max_row = 0;
+  int origin_row = 0, origin_column = 0;  // of the block in the window
 };
 
 SymbolScreen ReplaySymbols(const std::string& stream) {
@@ -705,8 +746,10 @@ SymbolScreen ReplaySymbols(const std::string& stream) {
       }
       if (stream[final_at] == 'H') {
         EXPECT_EQ(numbers.size(), 2u);
-        row = numbers[0];
-        column = numbers[1];
+        if (screen.origin_row == 0) screen.origin_row = numbers[0], screen.origin_column = numbers[1];
+        EXPECT_EQ(numbers[1], screen.origin_column) << "every row starts in the block's first column";
+        row = numbers[0] - screen.origin_row + 1;
+        column = 1;
       } else if (stream[final_at] == 'm') {
         for (const int code : numbers) {
           if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
@@ -755,6 +798,8 @@ TEST(Symbols, CellCountMatchesTheWindow) {
     WindowGeometry window;
     int columns, rows;
   };
+  // In the middle of the window: what is left over split in two, the odd
+  // cell on the right or below.
   const Case cases[] = {
       {{80, 25, {}}, 67, 25},
       {{80, 60, {}}, 80, 30},
@@ -768,6 +813,8 @@ TEST(Symbols, CellCountMatchesTheWindow) {
     const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*frame, c.window));
     EXPECT_EQ(screen.cells.size(), static_cast<std::size_t>(c.columns * c.rows)) << c.window.columns;
     EXPECT_EQ(screen.max_row, c.rows);
+    EXPECT_EQ(screen.origin_column, 1 + (c.window.columns - c.columns) / 2) << c.window.columns;
+    EXPECT_EQ(screen.origin_row, 1 + (c.window.rows - c.rows) / 2) << c.window.columns;
     for (int r = 1; r <= c.rows; ++r) {
       EXPECT_EQ(screen.cells.count({r, 1}), 1u);
       EXPECT_EQ(screen.cells.count({r, c.columns}), 1u);
@@ -779,8 +826,8 @@ TEST(Symbols, CellCountMatchesTheWindow) {
 TEST(Symbols, OnePixelLinesStayWholeAndTheCurveWinsWhereItCrossesTheGrid) {
   Drawing drawing;
   drawing.Framed();
-  drawing.Line(400, 20, 400, 460, 12);  // a grid line one pixel wide
-  drawing.Line(80, 240, 635, 240, 14);  // a curve one pixel high, drawn over it
+  drawing.Line(400, 20, 400, 460, 12, LineRole::Grid);   // a grid line one pixel wide
+  drawing.Line(80, 240, 635, 240, 14, LineRole::Curve);  // a curve one pixel high, drawn over it
   // 80 x 60 cells of 1 x 2: the graph takes 80 x 30 cells, 160 x 120 dots,
   // no margins (it has no texts). Frame pixels x map to dots 160 (x - 80) /
   // 556 and y to 120 (y - 20) / 441, lines one dot wide: the frame on dot
@@ -862,6 +909,127 @@ TEST(Symbols, NoMoreCellsThanTheFrameHasDots) {
   EXPECT_EQ(screen.max_row, 120);
 }
 
+// ---------------------------------------------------------------- the program's grid as symbols
+
+// The program's graph over 0 ... 2.55 s of f, and of g as a second curve.
+Picture ProgramGraph(const std::function<double(double)>& f, const std::function<double(double)>& g) {
+  SampleArray times{}, values1{}, values2{};
+  for (int i = 0; i < SampleCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    times[k] = 2.55 * i / (SampleCount - 1);
+    values1[k] = f(times[k]);
+    if (g) values2[k] = g(times[k]);
+  }
+  auto& io = testing_support::FreshConsole();
+  io.TypeLine("");
+  testing_support::InResourceFolder folder;
+  if (g) {
+    PlotTwoCurves(times, values1, values2, SampleCount, "GRAFICO DELLE ANTITRASFORMATE", "tempo [s]", "valori");
+  } else {
+    PlotOneCurve(times, values1, SampleCount, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
+  }
+  EXPECT_EQ(io.pictures.size(), 1u);
+  return io.pictures.empty() ? Picture{} : io.pictures[0];
+}
+
+// How many grid lines of one direction the symbols must show: every m-th
+// counted from the zero line, m the spacing the caption shows over the one
+// the graph was drawn with. The lines' positions come from the list.
+int ShownGridLines(const Picture& picture, bool horizontal, double drawn_step, double shown_step) {
+  const long m = std::lround(shown_step / drawn_step);
+  int zero = 0;
+  std::vector<int> before, after;  // distances from the zero line
+  for (const platform::DrawCommand& c : picture.list.commands) {
+    if (c.kind == platform::DrawKind::Line && c.role == LineRole::Zero && (horizontal ? c.y1 == c.y2 : c.x1 == c.x2)) {
+      zero = horizontal ? c.y1 : c.x1;
+    }
+  }
+  for (const platform::DrawCommand& c : picture.list.commands) {
+    if (c.kind != platform::DrawKind::Line || c.role != LineRole::Grid || (horizontal ? c.y1 != c.y2 : c.x1 != c.x2)) continue;
+    const int at = (horizontal ? c.y1 : c.x1) - zero;
+    (at < 0 ? before : after).push_back(std::abs(at));
+  }
+  int shown = 0;
+  for (std::vector<int>* side : {&before, &after}) {
+    std::sort(side->begin(), side->end());
+    for (std::size_t k = 1; k <= side->size(); ++k) shown += k % static_cast<std::size_t>(m) == 0;
+  }
+  return shown;
+}
+
+// The scale a caption of the list ends in.
+double ListedScale(const Picture& picture, platform::TextRole role) {
+  for (const platform::DrawCommand& c : picture.list.commands) {
+    if (c.kind == platform::DrawKind::Text && c.text_role == role) return std::stod(c.text.substr(c.text.size() - 11, 10));
+  }
+  return 0;
+}
+
+TEST(Symbols, EveryGridLineOrEveryMthIsDrawnAndTheCaptionsSayWhich) {
+  const auto rising = [](double t) { return 1 - std::exp(-2 * t); };
+  const auto sine = [](double t) { return std::sin(6 * t); };
+  const auto wide = [](double t) { return 4.2 * std::sin(6 * t); };
+  const auto decay = [](double t) { return 3 * std::exp(-t) * std::sin(6 * t); };
+  struct Graph {
+    const char* what;
+    std::function<double(double)> f, g;
+  };
+  const Graph graphs[] = {{"rising", rising, {}}, {"sine", sine, {}}, {"wide sine", wide, {}}, {"two curves", rising, decay}};
+  const WindowGeometry windows[] = {{80, 25, {}}, {80, 24, {6, 13}}, {120, 40, {}}, {200, 60, {}}};
+  const std::regex scale(R"(([ -]?\d\.\d{3}E[+-]\d\d)\))");
+  const int dark_red = 31, light_red = 91, magenta = 35;
+  for (const Graph& graph : graphs) {
+    const Picture picture = ProgramGraph(graph.f, graph.g);
+    for (const WindowGeometry& window : windows) {
+      SCOPED_TRACE(std::string(graph.what) + " at " + std::to_string(window.columns) + "x" + std::to_string(window.rows));
+      const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(picture, window));
+      // The captions' scales: the time caption is the one beside "tempo".
+      double time_scale = 0, value_scale = 0;
+      std::set<std::pair<int, int>> lit;  // dots of the grid, the frame and the zero lines
+      std::map<int, std::string> rows;
+      for (const auto& [place, cell] : screen.cells) {
+        const auto [row, column] = place;
+        rows[row].resize(static_cast<std::size_t>(std::max<int>(column, static_cast<int>(rows[row].size()))), ' ');
+        if (cell.symbol < 0x80) rows[row][static_cast<std::size_t>(column - 1)] = static_cast<char>(cell.symbol);
+        if (cell.symbol < 0x2800 || (cell.foreground != dark_red && cell.foreground != light_red && cell.foreground != magenta)) continue;
+        const unsigned bits = cell.symbol - 0x2800;
+        const int dot_row[8] = {0, 1, 2, 0, 1, 2, 3, 3}, dot_column[8] = {0, 0, 0, 1, 1, 1, 0, 1};
+        for (int b = 0; b < 8; ++b) {
+          if (bits & (1u << b)) lit.insert({4 * (row - 1) + dot_row[b], 2 * (column - 1) + dot_column[b]});
+        }
+      }
+      for (const auto& [row, text] : rows) {
+        for (std::sregex_iterator m(text.begin(), text.end(), scale), end; m != end; ++m) {
+          (text.find("tempo") != std::string::npos ? time_scale : value_scale) = std::stod((*m)[1].str());
+        }
+      }
+      ASSERT_GT(time_scale, 0);
+      ASSERT_GT(value_scale, 0);
+      // A line along a row of dots lights at least every other dot (a grid
+      // line, dotted) over some stretch; lines across it never do, as they
+      // stand at least 3 dots apart.
+      int rows_with_lines = 0, columns_with_lines = 0;
+      for (const bool horizontal : {true, false}) {
+        std::set<int> found;
+        for (const auto& [y, x] : lit) {
+          bool run = true;
+          for (int k = 1; k <= 3 && run; ++k) {
+            run = horizontal ? lit.count({y, x + 2 * k}) > 0 : lit.count({y + 2 * k, x}) > 0;
+          }
+          if (run) found.insert(horizontal ? y : x);
+        }
+        (horizontal ? rows_with_lines : columns_with_lines) = static_cast<int>(found.size());
+      }
+      // Frame and zero line: 3 each way, with the grid lines shown.
+      EXPECT_EQ(rows_with_lines,
+                3 + ShownGridLines(picture, true, ListedScale(picture, platform::TextRole::ValueScale), value_scale));
+      EXPECT_EQ(columns_with_lines,
+                3 + ShownGridLines(picture, false, ListedScale(picture, platform::TextRole::TimeScale), time_scale));
+      // Those shown stand at least 3 dots apart: every line is told apart.
+    }
+  }
+}
+
 // ---------------------------------------------------------------- transcript
 
 // The transcript's lines as characters (braille symbols and the letters of
@@ -895,8 +1063,8 @@ std::vector<std::u32string> TranscriptLines(const std::string& text) {
 TEST(Transcript, GridAndFrameLightNothingAndTextsAreWritten) {
   Drawing drawing;
   drawing.Framed();
-  for (int x = 100; x < 635; x += 10) drawing.Line(x, 20, x, 460, 12);
-  for (int y = 30; y < 460; y += 10) drawing.Line(80, y, 635, y, 12);
+  for (int x = 100; x < 635; x += 10) drawing.Line(x, 20, x, 460, 12, LineRole::Grid);
+  for (int y = 30; y < 460; y += 10) drawing.Line(80, y, 635, y, 12, LineRole::Grid);
   drawing.Text(300, 10, "TITOLO", 15);
   // 80 x 25: margins of no column and a row above the plot area; x maps to
   // 80 (x - 80) / 556, so the title's centre (324) is cell 35.1: cells 32
@@ -915,11 +1083,11 @@ TEST(Transcript, GridAndFrameLightNothingAndTextsAreWritten) {
 TEST(Transcript, CurvesAndZeroLinesLightTheirDots) {
   Drawing drawing;
   drawing.Framed();
-  for (int x = 100; x < 635; x += 10) drawing.Line(x, 20, x, 460, 12);
-  drawing.Line(130, 20, 130, 460, 5, true);  // a zero line
-  drawing.Line(80, 240, 635, 240, 14);       // two curves, flat
-  drawing.Line(80, 402, 635, 402, 9);
-  drawing.Line(80, 460, 635, 20, 14);        // and a steep one
+  for (int x = 100; x < 635; x += 10) drawing.Line(x, 20, x, 460, 12, LineRole::Grid);
+  drawing.Line(130, 20, 130, 460, 5, LineRole::Zero, true);  // a zero line
+  drawing.Line(80, 240, 635, 240, 14, LineRole::Curve);      // two curves, flat
+  drawing.Line(80, 402, 635, 402, 9, LineRole::Curve);
+  drawing.Line(80, 460, 635, 20, 14, LineRole::Curve);       // and a steep one
   // No texts, no margins: a line on frame pixel x stands on dot column
   // 160 (x + 0.5 - 80) / 556 - 0.5 rounded, on row y on dot row 100 (y + 0.5
   // - 20) / 441 - 0.5 rounded. So the zero line stands on dot column 14 (the

@@ -17,6 +17,7 @@
 #include "platform/raster/framebuffer.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 #include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 
@@ -36,9 +37,8 @@ class ScreenDrivenIo final : public platform::Io {
     if (keys_.empty()) {
       if (++lines_ > 2000) return Key{KeyKind::EndOfInput, 0};  // a dialogue that never ends
       screens.push_back(screen);
-      const platform::Framebuffer* graph = picture != nullptr ? &picture->frame : nullptr;
-      if (graph != nullptr) graphs.push_back(*graph);
-      const std::string line = graph != nullptr ? std::string() : answer_(testing_support::RowString(screen, screen.row), screen);
+      if (picture != nullptr) graphs.push_back(platform::DrawFrame(picture->list));
+      const std::string line = picture != nullptr ? std::string() : answer_(testing_support::RowString(screen, screen.row), screen);
       for (char c : line) keys_.push_back(Key{KeyKind::Character, static_cast<std::uint8_t>(c)});
       keys_.push_back(Key{KeyKind::Enter, 0});
     }
@@ -49,7 +49,7 @@ class ScreenDrivenIo final : public platform::Io {
   void Finish(const platform::Screen&) override {}
 
   std::vector<platform::Screen> screens;
-  std::vector<platform::Framebuffer> graphs;
+  std::vector<platform::Image> graphs;
 
  private:
   Answer answer_;
@@ -83,11 +83,11 @@ bool HasNonNumberText(const platform::Screen& screen) {
   return false;
 }
 
-int CurvePixels(const platform::Framebuffer& graph) {
+int CurvePixels(const platform::Image& graph) {
   return static_cast<int>(std::count_if(graph.pixels.begin(), graph.pixels.end(), [](std::uint8_t p) { return p == 14 || p == 9; }));
 }
 
-int WhitePixelsInsidePlot(const platform::Framebuffer& graph) {
+int WhitePixelsInsidePlot(const platform::Image& graph) {
   int count = 0;
   for (int y = 23; y <= 457; ++y)
     for (int x = 83; x <= 632; ++x) count += graph.At(x, y) == 15 ? 1 : 0;

@@ -14,7 +14,7 @@
 namespace {
 
 using platform::Font;
-using platform::Framebuffer;
+using platform::Image;
 using platform::TextStyle;
 
 std::string ShippedFontText() {
@@ -41,7 +41,7 @@ struct Box {
 };
 
 // The lit pixels' bounding box; left > right when nothing is lit.
-Box LitBox(const Framebuffer& frame) {
+Box LitBox(const Image& frame) {
   Box box{platform::FrameWidth, platform::FrameHeight, -1, -1};
   for (int y = 0; y < platform::FrameHeight; ++y) {
     for (int x = 0; x < platform::FrameWidth; ++x) {
@@ -116,7 +116,7 @@ TEST(Text, EveryCharacterStaysInsideItsBoxInBothFontsAndDirections) {
     for (const std::string& text : texts) {
       SCOPED_TRACE(testing::Message() << (style.stroked ? "stroked" : "bitmap") << " dir " << style.direction
                                       << " scale " << style.scale << " '" << text << "'");
-      auto frame = std::make_unique<Framebuffer>();
+      auto frame = std::make_unique<Image>(platform::FrameImage());
       const int x = 200, y = 100;
       platform::DrawText(*frame, style, x, y, text, 15);
       const int w = platform::TextWidth(style, text), h = platform::TextHeight(style);
@@ -140,8 +140,8 @@ TEST(Text, BottomToTopIsTheHorizontalTextTurnedCounterClockwise) {
   for (const TextStyle& base : {Stroked(), Bitmap(), Stroked(0, 2)}) {
     TextStyle vertical = base;
     vertical.direction = 1;
-    auto across = std::make_unique<Framebuffer>();
-    auto up = std::make_unique<Framebuffer>();
+    auto across = std::make_unique<Image>(platform::FrameImage());
+    auto up = std::make_unique<Image>(platform::FrameImage());
     platform::DrawText(*across, base, 10, 20, text, 15);
     platform::DrawText(*up, vertical, 300, 30, text, 15);
     const int w = platform::TextWidth(base, text), h = platform::TextHeight(base);
@@ -167,7 +167,7 @@ TEST(Text, BottomToTopIsTheHorizontalTextTurnedCounterClockwise) {
 }
 
 TEST(Text, TextsOffTheScreenAreClipped) {
-  auto frame = std::make_unique<Framebuffer>();
+  auto frame = std::make_unique<Image>(platform::FrameImage());
   platform::DrawText(*frame, Stroked(), -30000, -30000, "0123", 15);
   platform::DrawText(*frame, Stroked(1), 32000, 32000, "0123", 15);
   platform::DrawText(*frame, Bitmap(1, 10), -5, 470, std::string(255, 'W'), 15);

@@ -69,7 +69,7 @@ const platform::Palette DriverColours = {{
     {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
 }};
 
-int CountColour(const platform::Framebuffer& frame, int colour) {
+int CountColour(const platform::Image& frame, int colour) {
   int n = 0;
   for (std::uint8_t p : frame.pixels) n += p == colour;
   return n;
@@ -80,7 +80,7 @@ TEST(Gfx, OpenEntersGraphicsModeOnACleanScreenAndCloseLeavesIt) {
   GfxOpen(9, 2, Resources);
   const platform::Picture* picture = testing_support::ShownPicture();
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(CountColour(picture->frame, 0), 640 * 480);  // every pixel black
+  EXPECT_EQ(CountColour(testing_support::ShownFrame(), 0), 640 * 480);  // every pixel black
   EXPECT_EQ(picture->palette, DriverColours);
   GfxClose();
   EXPECT_EQ(testing_support::ShownPicture(), nullptr);
@@ -105,44 +105,45 @@ TEST(Gfx, DefaultsAndDrawingCalls) {
   testing_support::FreshConsole();
   GfxOpen(9, 2, Resources + "/");
   ASSERT_NE(testing_support::ShownPicture(), nullptr);
-  const platform::Framebuffer& frame = testing_support::ShownPicture()->frame;
+  // The frame as drawn so far.
+  const auto frame = [] { return testing_support::ShownFrame(); };
 
   GfxLine(10, 10, 20, 10);  // colour 15, one pixel thick
-  EXPECT_EQ(frame.At(10, 10), 15);
-  EXPECT_EQ(frame.At(20, 10), 15);
-  EXPECT_EQ(frame.At(15, 9), 0);
-  EXPECT_EQ(frame.At(15, 11), 0);
+  EXPECT_EQ(frame().At(10, 10), 15);
+  EXPECT_EQ(frame().At(20, 10), 15);
+  EXPECT_EQ(frame().At(15, 9), 0);
+  EXPECT_EQ(frame().At(15, 11), 0);
   GfxBar(30, 30, 31, 31);  // solid fill in colour 15
-  EXPECT_EQ(CountColour(frame, 15), 11 + 4);
+  EXPECT_EQ(CountColour(frame(), 15), 11 + 4);
 
   GfxFillStyle(1, 3);
   GfxBar(80, 20, 635, 460);
-  EXPECT_EQ(frame.At(80, 20), 3);
-  EXPECT_EQ(frame.At(635, 460), 3);
-  EXPECT_EQ(frame.At(79, 20), 0);
-  EXPECT_EQ(frame.At(636, 460), 0);
+  EXPECT_EQ(frame().At(80, 20), 3);
+  EXPECT_EQ(frame().At(635, 460), 3);
+  EXPECT_EQ(frame().At(79, 20), 0);
+  EXPECT_EQ(frame().At(636, 460), 0);
 
   GfxColor(12);
   GfxLineStyle(0, 0, 3);
   GfxLine(80, 20, 635, 20);
-  for (int y : {19, 20, 21}) EXPECT_EQ(frame.At(357, y), 12) << y;
-  EXPECT_EQ(frame.At(357, 18), 0);
-  EXPECT_EQ(frame.At(357, 22), 3);
+  for (int y : {19, 20, 21}) EXPECT_EQ(frame().At(357, y), 12) << y;
+  EXPECT_EQ(frame().At(357, 18), 0);
+  EXPECT_EQ(frame().At(357, 22), 3);
   GfxLine(80, 460, 80, 20);
-  for (int x : {79, 80, 81}) EXPECT_EQ(frame.At(x, 240), 12) << x;
-  EXPECT_EQ(frame.At(82, 240), 3);
+  for (int x : {79, 80, 81}) EXPECT_EQ(frame().At(x, 240), 12) << x;
+  EXPECT_EQ(frame().At(82, 240), 3);
 
   GfxLineStyle(0, 0, 1);
   GfxColor(14);
   GfxLine(300, 100, 310, 300);
-  EXPECT_EQ(frame.At(300, 100), 14);
-  EXPECT_EQ(frame.At(310, 300), 14);
-  EXPECT_EQ(frame.At(299, 200), 3);
-  EXPECT_EQ(frame.At(306, 200), 3);
+  EXPECT_EQ(frame().At(300, 100), 14);
+  EXPECT_EQ(frame().At(310, 300), 14);
+  EXPECT_EQ(frame().At(299, 200), 3);
+  EXPECT_EQ(frame().At(306, 200), 3);
 
   GfxColor(9 + 16);  // colours are taken modulo 16
   GfxLine(400, 400, 400, 400);
-  EXPECT_EQ(frame.At(400, 400), 9);
+  EXPECT_EQ(frame().At(400, 400), 9);
 
   GfxClose();
 }
@@ -160,11 +161,14 @@ TEST(Gfx, EveryDrawingCallGivesThePictureANewGeneration) {
       {"GfxFillStyle", [] { GfxFillStyle(1, 3); }}, {"GfxTextStyle", [] { GfxTextStyle(2, 1, 0); }},
       {"GfxTextWidth", [] { GfxTextWidth("0"); }},  {"GfxBar", [] { GfxBar(1, 1, 2, 2); }},
       {"GfxLine", [] { GfxLine(5, 5, 9, 9); }},     {"GfxText", [] { GfxText(80, 470, "0"); }},
+      {"GfxLineKind", [] { GfxLineKind(LineKind::Grid); }},
+      {"GfxPlotArea", [] { GfxPlotArea(80, 20, 635, 460); }},
   };
   std::uint64_t before = picture->generation;
   for (const auto& [name, call] : calls) {
     call();
-    const bool draws = std::string(name) == "GfxBar" || std::string(name) == "GfxLine" || std::string(name) == "GfxText";
+    const bool draws = std::string(name) == "GfxBar" || std::string(name) == "GfxLine" || std::string(name) == "GfxText" ||
+                       std::string(name) == "GfxPlotArea";
     EXPECT_EQ(picture->generation != before, draws) << name;
     before = picture->generation;
   }
@@ -178,7 +182,6 @@ TEST(Gfx, TextsStandInsideTheBoxTheirWidthAndHeightGive) {
   testing_support::FreshConsole();
   GfxOpen(9, 2, Resources);
   ASSERT_NE(testing_support::ShownPicture(), nullptr);
-  const platform::Framebuffer& frame = testing_support::ShownPicture()->frame;
   const std::string title = "GRAFICO DELLE ANTITRASFORMATE (1:yellow,2:blue)";
 
   GfxColor(15);
@@ -187,6 +190,7 @@ TEST(Gfx, TextsStandInsideTheBoxTheirWidthAndHeightGive) {
   EXPECT_LE(w, 555);
   const int x = static_cast<int>(357.5 - w / 2.0 + 0.5);
   GfxText(static_cast<std::int16_t>(x), 10, title);
+  platform::Image frame = testing_support::ShownFrame();
   int lit = 0;
   for (int py = 0; py < platform::FrameHeight; ++py) {
     for (int px = 0; px < platform::FrameWidth; ++px) {
@@ -198,12 +202,13 @@ TEST(Gfx, TextsStandInsideTheBoxTheirWidthAndHeightGive) {
   EXPECT_GT(lit, 200);
 
   // The vertical caption at (70, 240 - w / 2): upward, centred on row 240, left of the frame.
-  platform::ClearFrame(*const_cast<platform::Framebuffer*>(&frame), 0);
+  testing_support::EraseShownPicture();
   const std::string caption = "valori, (scala 1: 1.000E-01)";
   GfxTextStyle(2, 1, 0);
   const int vw = GfxTextWidth(caption);
   const int top = static_cast<int>(240 - vw / 2.0 + 0.5);
   GfxText(70, static_cast<std::int16_t>(top), caption);
+  frame = testing_support::ShownFrame();
   for (int py = 0; py < platform::FrameHeight; ++py) {
     for (int px = 0; px < platform::FrameWidth; ++px) {
       if (frame.At(px, py) == 0) continue;
@@ -224,6 +229,8 @@ TEST(Gfx, WithoutADriverTheFirstDrawingCallEndsTheProgram) {
       {"GfxTextStyle", [] { GfxTextStyle(2, 0, 0); }},
       {"GfxTextWidth", [] { GfxTextWidth("0"); }},
       {"GfxText", [] { GfxText(80, 470, "0"); }},
+      {"GfxLineKind", [] { GfxLineKind(LineKind::Frame); }},
+      {"GfxPlotArea", [] { GfxPlotArea(80, 20, 635, 460); }},
   };
   for (const auto& entry : calls) {
     SCOPED_TRACE(entry.first);
@@ -291,15 +298,15 @@ TEST(Gfx, WithoutAUsableFontTextsUseTheBitmapFontAtSizeOne) {
     testing_support::FreshConsole();
     GfxOpen(9, 2, folder.path());
     ASSERT_NE(testing_support::ShownPicture(), nullptr);
-    const platform::Framebuffer& frame = testing_support::ShownPicture()->frame;
     for (int direction : {0, 1}) {
       for (int size : {0, 4}) {
         GfxTextStyle(2, static_cast<std::int16_t>(direction), static_cast<std::int16_t>(size));
         EXPECT_EQ(GfxTextWidth(text), 80);  // 8 pixels a character, whatever the size asked
-        platform::ClearFrame(*const_cast<platform::Framebuffer*>(&frame), 0);
+        testing_support::EraseShownPicture();
         GfxColor(12);
         GfxText(100, 50, text);
-        auto expected = std::make_unique<platform::Framebuffer>();
+        const platform::Image frame = testing_support::ShownFrame();
+        auto expected = std::make_unique<platform::Image>(platform::FrameImage());
         platform::DrawText(*expected, platform::TextStyle{nullptr, direction, 1}, 100, 50, text, 12);
         EXPECT_EQ(frame.pixels, expected->pixels) << direction << " " << size;
       }

@@ -29,7 +29,7 @@
 
 namespace {
 
-using platform::Framebuffer;
+using platform::Image;
 
 constexpr Real Inf = std::numeric_limits<Real>::infinity();
 constexpr Real NaN = std::numeric_limits<Real>::quiet_NaN();
@@ -83,15 +83,15 @@ TEST(GoldenGraph, WholeGraphsMatchTheirImages) {
       }
     }
     ASSERT_EQ(io.pictures.size(), 1u);
-    EXPECT_TRUE(testing_support::MatchesGolden(io.pictures[0].frame, io.pictures[0].palette, c.name));
+    EXPECT_TRUE(testing_support::MatchesGolden(io.graphs[0], io.pictures[0].palette, c.name));
   }
 }
 
 // ---- the reader the golden images are read with
 
 // Every colour in runs and single pixels.
-std::unique_ptr<Framebuffer> Patterned() {
-  auto frame = std::make_unique<Framebuffer>();
+std::unique_ptr<Image> Patterned() {
+  auto frame = std::make_unique<Image>(platform::FrameImage());
   std::uint32_t seed = 99;
   for (std::size_t i = 0; i < frame->pixels.size(); ++i) {
     seed = seed * 1103515245u + 12345u;
@@ -109,7 +109,7 @@ platform::Palette OwnPalette() {
 
 TEST(PngReader, ReadsBackWhatTheEncoderWrites) {
   const auto frame = Patterned();
-  auto back = std::make_unique<Framebuffer>();
+  auto back = std::make_unique<Image>(platform::FrameImage());
   platform::Palette palette{};
   std::string error;
   ASSERT_TRUE(testing_support::ReadPalettePng(platform::EncodePalettePng(*frame, OwnPalette()), *back, palette, error))
@@ -119,7 +119,7 @@ TEST(PngReader, ReadsBackWhatTheEncoderWrites) {
 }
 
 // A 640 x 480 PNG whose row y uses filter type y % 5, written by hand.
-std::string FilteredPng(const Framebuffer& frame) {
+std::string FilteredPng(const Image& frame) {
   constexpr std::size_t row_bytes = 320;
   std::vector<unsigned char> plain(row_bytes * 480), filtered;
   for (std::size_t i = 0; i < plain.size(); ++i) {
@@ -161,7 +161,7 @@ std::string FilteredPng(const Framebuffer& frame) {
 
 TEST(PngReader, UndoesEveryRowFilterAcrossSeveralDataChunks) {
   const auto frame = Patterned();
-  auto back = std::make_unique<Framebuffer>();
+  auto back = std::make_unique<Image>(platform::FrameImage());
   platform::Palette palette{};
   std::string error;
   ASSERT_TRUE(testing_support::ReadPalettePng(FilteredPng(*frame), *back, palette, error)) << error;
@@ -179,7 +179,7 @@ TEST(PngReader, RefusesWhatItCannotRead) {
       {"a wrong CRC", bad_crc},
   };
   for (const auto& [what, bytes] : cases) {
-    auto back = std::make_unique<Framebuffer>();
+    auto back = std::make_unique<Image>(platform::FrameImage());
     platform::Palette palette{};
     std::string error;
     EXPECT_FALSE(testing_support::ReadPalettePng(bytes, *back, palette, error)) << what;

@@ -486,7 +486,7 @@ TEST_F(IntervalDialogue, AnOffScaleCurveOfInfinityMinusInfinityReachesTheRightEn
   io.TypeLines({"9", "", "n"});
   RunIntervalDialogue();
   ASSERT_EQ(io.graphs.size(), 1u);
-  const platform::Framebuffer& f = io.graphs[0];
+  const platform::Image& f = io.graphs[0];
   constexpr int Yellow = 14;
   // The plot area ends in column 635 and row 460.
   EXPECT_EQ(f.At(635, 460), Yellow);

@@ -85,8 +85,8 @@ TEST(KeptGraphs, EveryGraphShownIsHandedToTheIoWhileShown) {
   for (std::size_t k = 0; k < 2; ++k) {
     EXPECT_EQ(io.kept[k].png, pngs[k]);
     EXPECT_EQ(io.kept[k].csv, csvs[k]);
-    EXPECT_TRUE(io.kept[k].picture.frame.pixels == io.pictures[k].frame.pixels) << "the picture on show";
-    EXPECT_TRUE(io.kept[k].picture.list == io.pictures[k].list);
+    EXPECT_TRUE(io.kept[k].picture.list == io.pictures[k].list) << "the picture on show";
+    EXPECT_EQ(io.kept[k].picture.palette, io.pictures[k].palette);
     EXPECT_EQ(io.kept[k].samples,
               SamplesCsv(times.data(), one.data(), k == 0 ? nullptr : two.data(), SampleCount));
   }
@@ -107,6 +107,16 @@ TEST(KeptGraphs, WithoutFilesNamedNothingIsWrittenButTheGraphsAreCounted) {
   }
   EXPECT_TRUE(io.kept.empty());
   EXPECT_EQ(platform::Run().kept.shown, 1);
+  EXPECT_EQ(platform::Run().kept.samples, "") << "nobody asked for them";
+  // Offered (as the page does): the samples of the graph on show.
+  io.TypeLine("");
+  platform::Run().kept.offer_samples = true;
+  {
+    testing_support::InResourceFolder folder;
+    PlotOneCurve(times, one, 2, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
+  }
+  EXPECT_TRUE(io.kept.empty());
+  EXPECT_EQ(platform::Run().kept.shown, 2);
   EXPECT_EQ(platform::Run().kept.samples, "t,f1\n0,0\n1,0\n");
 }
 

@@ -14,14 +14,14 @@
 
 namespace {
 
-using platform::Framebuffer;
 using platform::FrameHeight;
+using platform::Image;
 using platform::FrameWidth;
 using Pixel = std::pair<int, int>;
 
-std::unique_ptr<Framebuffer> Blank() { return std::make_unique<Framebuffer>(); }
+std::unique_ptr<Image> Blank() { return std::make_unique<Image>(platform::FrameImage()); }
 
-std::set<Pixel> Lit(const Framebuffer& frame) {
+std::set<Pixel> Lit(const Image& frame) {
   std::set<Pixel> lit;
   for (int y = 0; y < FrameHeight; ++y) {
     for (int x = 0; x < FrameWidth; ++x) {
@@ -186,12 +186,6 @@ TEST(RasterBar, FillsCornersIncludedInEitherOrderAndClips) {
     }
     EXPECT_EQ(Lit(*frame), expected) << c.corners.x1 << "," << c.corners.y1;
   }
-}
-
-TEST(RasterFrame, ClearSetsEveryPixel) {
-  auto frame = Blank();
-  platform::ClearFrame(*frame, 9);
-  for (std::uint8_t p : frame->pixels) ASSERT_EQ(p, 9);
 }
 
 }  // namespace

@@ -88,8 +88,7 @@ const Scale Scales[] = {{320, 240, 1, 1},    {396, 297, 1, 1},     {480, 360, 1,
 TEST(ScaledDrawing, AtScaleOneItIsTheFrame) {
   const Picture& picture = RisingGraph();
   const Image image = platform::DrawAtSize(picture.list, 640, 480);
-  ASSERT_EQ(image.pixels.size(), picture.frame.pixels.size());
-  EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), picture.frame.pixels.begin()));
+  EXPECT_TRUE(image == platform::DrawFrame(picture.list));
 }
 
 TEST(ScaledDrawing, EveryLineKeepsItsPlaceAndWeight) {
@@ -195,8 +194,7 @@ Ink InkOf(const Image& image, std::uint8_t colour, int top, int bottom) {
 
 TEST(ScaledDrawing, TextsKeepEveryStrokeAndNeverShrink) {
   const Picture& picture = RisingGraph();
-  Image reference(640, 480);
-  std::copy(picture.frame.pixels.begin(), picture.frame.pixels.end(), reference.pixels.begin());
+  const Image reference = platform::DrawFrame(picture.list);
   const Ink title = InkOf(reference, TextColour, 0, 19);  // above the top frame line
   ASSERT_GT(title.count, 100);
   for (const Scale& scale : Scales) {
@@ -265,6 +263,82 @@ TEST(ScaledDrawing, TextsStayBesideTheirFrameAndApart) {
       for (std::size_t j = i + 1; j < boxes.size(); ++j) {
         EXPECT_FALSE(overlap(boxes[i], boxes[j])) << "texts " << i << " and " << j;
       }
+    }
+  }
+}
+
+// The program's two-curve graph of two decaying oscillations, with the
+// legend in its title.
+const Picture& TwoCurveGraph() {
+  static const Picture picture = [] {
+    SampleArray times{}, values1{}, values2{};
+    for (int i = 0; i < SampleCount; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      times[k] = 2.55 * i / (SampleCount - 1);
+      values1[k] = 4.2 * std::sin(6 * times[k]);
+      values2[k] = 3 * std::exp(-times[k]) * std::sin(6 * times[k]);
+    }
+    auto& io = testing_support::FreshConsole();
+    io.TypeLine("");
+    testing_support::InResourceFolder folder;
+    PlotTwoCurves(times, values1, values2, SampleCount, "GRAFICO DELLE ANTITRASFORMATE", "tempo [s]", "valori");
+    EXPECT_EQ(io.pictures.size(), 1u);
+    return io.pictures.empty() ? Picture{} : io.pictures[0];
+  }();
+  return picture;
+}
+
+TEST(ScaledDrawing, TextFormsAreWholePartsOfTheText) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"tempo [s], (scala 1: 1.000E-01)", {"tempo [s], (scala 1: 1.000E-01)", "(scala 1: 1.000E-01)", "tempo [s]"}},
+      {"GRAFICO DELLE ANTITRASFORMATE (1:yellow,2:blue)",
+       {"GRAFICO DELLE ANTITRASFORMATE (1:yellow,2:blue)", "(1:yellow,2:blue)", "GRAFICO DELLE ANTITRASFORMATE"}},
+      {"-2.550E-01", {"-2.550E-01"}},
+      {"valori fuori scala", {"valori fuori scala"}},
+  };
+  for (const auto& [text, forms] : cases) EXPECT_EQ(platform::TextForms(text), forms) << text;
+}
+
+TEST(ScaledDrawing, NoTextOverAnotherNorCutAtAnySize) {
+  // From xterm's 53 x 15 cells of 6 x 13 (240 x 182) up: every text shown
+  // whole in one of its forms, inside the picture, apart from every other by
+  // half a letter across; from 480 x 360 on, every text in full.
+  const std::pair<int, int> sizes[] = {{240, 182}, {280, 210}, {320, 240}, {360, 270}, {402, 299},
+                                       {480, 360}, {612, 456}, {960, 720}, {1302, 975}};
+  for (const Picture* picture : {&RisingGraph(), &TwoCurveGraph()}) {
+    std::vector<std::string> texts;
+    for (const platform::DrawCommand& c : picture->list.commands) {
+      if (c.kind == platform::DrawKind::Text) texts.push_back(c.text);
+    }
+    for (const auto& [width, height] : sizes) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      const platform::ScaledLayout layout = platform::LayoutForSize(picture->list, width, height);
+      const std::vector<platform::ShownText> shown = platform::ShownTexts(picture->list, layout);
+      ASSERT_EQ(shown.size(), texts.size());
+      const double gap = 3 * layout.text_scale;
+      int numbers = 0;
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].text.empty()) continue;
+        const std::vector<std::string> forms = platform::TextForms(texts[i]);
+        EXPECT_NE(std::find(forms.begin(), forms.end(), shown[i].text), forms.end()) << shown[i].text;
+        if (width >= 480) {
+          EXPECT_EQ(shown[i].text, texts[i]);
+        }
+        numbers += shown[i].text.find('E') != std::string::npos && shown[i].text.size() == 10;
+        const platform::Box& a = shown[i].box;
+        EXPECT_GE(a.left, -1e-9) << shown[i].text;
+        EXPECT_GE(a.top, -1e-9) << shown[i].text;
+        EXPECT_LE(a.right, width + 1e-9) << shown[i].text;
+        EXPECT_LE(a.bottom, height + 1e-9) << shown[i].text;
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+          if (shown[j].text.empty()) continue;
+          const platform::Box& b = shown[j].box;
+          const bool apart = a.right + gap <= b.left + 1e-6 || b.right + gap <= a.left + 1e-6 ||
+                             a.bottom <= b.top + 1e-6 || b.bottom <= a.top + 1e-6;
+          EXPECT_TRUE(apart) << shown[i].text << " / " << shown[j].text;
+        }
+      }
+      EXPECT_EQ(numbers, 4) << "the four range ends";
     }
   }
 }

@@ -11,10 +11,10 @@
 #include "platform/encode/display.hpp"
 #include "platform/encode/display_rules.hpp"
 #include "platform/encode/text_screen.hpp"
-#include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
 #include "platform/browser/page_keys.hpp"
 #include "platform/raster/picture.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 #include "platform/run_state.hpp"
 
 // The page's side (Module.page in web/page.js). At each wait the program
@@ -138,13 +138,13 @@ class BrowserIo final : public Io {
     const int width = size >> 16;
     const int height = size & 0xFFFF;
     const bool same = shown_ && width == width_ && height == height_ &&
-                      picture.frame.pixels == frame_.pixels && picture.palette == palette_ && picture.list == list_;
+                      picture.palette == palette_ && picture.list == list_;
     if (!same) {
       const Image image = display_rules::PictureAtSize(picture, width, height);
       ToRgba(image, picture.palette, rgba_);
       width_ = image.width;
       height_ = image.height;
-      frame_ = picture.frame;
+      frame_ = DrawFrame(picture.list);
       palette_ = picture.palette;
       list_ = picture.list;
       shown_ = true;
@@ -158,7 +158,7 @@ class BrowserIo final : public Io {
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> rgba_;
-  Framebuffer frame_;
+  Image frame_ = FrameImage();
   Palette palette_{};
   DisplayList list_;
 };

@@ -1,8 +1,8 @@
 // Showing the 640 x 480 picture in a terminal. Every encoder is a pure
 // function from a picture (and what is known of the window) to the bytes
 // that draw it; the terminal layer decides which one to use and writes them.
-// Where pixels must merge, the picture's colour ranks decide which colour
-// survives (picture.hpp).
+// Where pixels must merge, what the one who drew said of each line decides
+// what survives (display_rules.hpp).
 #pragma once
 
 #include <string>
@@ -45,19 +45,26 @@ struct WindowGeometry {
   bool operator==(const WindowGeometry&) const = default;
 };
 
-// Each encoder draws the graph from the window's top left corner (it moves
-// the cursor there itself) and puts the cursor back where it was (ESC 7 ...
+// The top left cell of a block of cells in the window, counted from 1.
+struct CellOrigin {
+  int column = 1;
+  int row = 1;
+};
+
+// Each encoder draws the graph in the middle of the window (it moves the
+// cursor there itself) and puts the cursor back where it was (ESC 7 ...
 // ESC 8; the kitty image does not move it at all). The caller clears the
-// window first; cells right of or below the graph are left as they are.
+// window first; cells around the graph are left as they are.
 // - Kitty and sixel: a picture over the largest block of whole cells of the
-//   frame's shape above the window's last row. When the terminal told its
-//   cell size, the graph is drawn again from its display list at the
+//   frame's shape above the window's last row, in the middle of those rows.
+//   When the terminal told its cell size, the graph is drawn again from its display list at the
 //   block's size in pixels (scaled_drawing.hpp) and sent 1:1, padded with
 //   black to whole cells; at most four times the frame's size. Otherwise kitty sends the 640 x 480 frame for the
 //   terminal to scale over the block, and sixel the frame at 640 x 480 or
 //   shrunk to fit (display_rules.hpp).
 // - Symbols: braille symbols over the largest block of cells of the frame's
-//   shape (all rows; at most 320 x 120 cells), coloured with the terminal's
+//   shape (all rows; at most 320 x 120 cells), in the middle of the window,
+//   coloured with the terminal's
 //   own 16 colours, the graph's texts written as characters where they
 //   stand (display_symbols.cpp); ends with SGR reset.
 std::string EncodeKitty(const Picture& picture, const WindowGeometry& window);
@@ -70,12 +77,13 @@ std::string EncodeGraph(GraphicsKind kind, const Picture& picture, const WindowG
 // image placed (ESC _ G a=d,d=A,q=2 ESC \); nothing for the others, whose
 // graph is gone once its cells are overwritten.
 std::string LeaveGraphicsBytes(GraphicsKind kind);
-// The sixel data of an image as it is (ESC 7, CSI H, the DCS string, ESC 8).
-std::string SixelImage(const ImageView& image, const Palette& palette);
+// The sixel data of an image as it is (ESC 7, the cursor to `origin`, the
+// DCS string, ESC 8).
+std::string SixelImage(const Image& image, const Palette& palette, const CellOrigin& origin = {});
 
 // The graph for a transcript: 25 lines of 80 uncoloured braille symbols,
-// each line ended by '\n'; a dot is lit where the picture draws in a colour
-// that it traces (for the graph: a curve or a zero line), and the texts are
+// each line ended by '\n'; a dot is lit where a curve or a zero line is
+// drawn, and the texts are
 // written as characters where they stand, as in the coloured symbols.
 std::string EncodeTranscriptGraph(const Picture& picture);
 

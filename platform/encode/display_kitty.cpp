@@ -2,7 +2,8 @@
 //
 // Sequences written (ST is the string terminator ESC backslash):
 //   ESC 7      save the cursor
-//   CSI H      cursor to the top left corner of the window
+//   CSI r ; c H  cursor to the top left cell of the image's block, in the
+//              middle of the window above its last row (CSI H at 1, 1)
 //   ESC _ G a=T,f=100,c=C,r=R,C=1,m=1,q=2 ; <base64> ST
 //              transmit a PNG and show it over C x R cells (when the cell
 //              size is known the PNG is drawn at exactly their size in
@@ -33,13 +34,11 @@ constexpr std::size_t KittyChunk = 4096;
 std::string EncodeKitty(const Picture& picture, const WindowGeometry& window) {
   const display_rules::ImageBlock block = display_rules::KittyBlock(window);
   const display_rules::CellBlock cells = block.cells;
+  const display_rules::PixelSize drawn = block.whole_cells ? block.pixels : display_rules::PixelSize{};
   const std::string payload =
-      Base64(block.whole_cells ? EncodePalettePng(ViewOf(display_rules::PictureAtSize(picture, block.pixels.width,
-                                                                                         block.pixels.height)),
-                                                  picture.palette)
-                               : EncodePalettePng(picture.frame, picture.palette));
+      Base64(EncodePalettePng(display_rules::PictureAtSize(picture, drawn.width, drawn.height), picture.palette));
 
-  std::string out = "\x1b" "7\x1b[H";
+  std::string out = "\x1b" "7" + display_rules::CursorTo(display_rules::CentredImage(window, cells));
   out.reserve(payload.size() + payload.size() / KittyChunk * 24 + 64);
   for (std::size_t at = 0; at < payload.size(); at += KittyChunk) {
     const std::size_t size = std::min(KittyChunk, payload.size() - at);

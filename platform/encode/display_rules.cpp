@@ -2,32 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/raster/scaled_drawing.hpp"
 
 namespace platform::display_rules {
 
-Span SourceSpan(int index, int dest_count, int source_count) {
-  const long long source = source_count;
-  const int begin = static_cast<int>(index * source / dest_count);
-  int end = static_cast<int>((index + 1) * source / dest_count);
-  if (end <= begin) end = begin + 1;
-  return {begin, std::min(end, source_count)};
-}
-
-ColourCounts CountColours(const Framebuffer& framebuffer, Span xs, Span ys) {
-  ColourCounts counts{};
-  for (int y = ys.begin; y < ys.end; ++y) {
-    const std::uint8_t* row = &framebuffer.pixels[static_cast<std::size_t>(y) * FrameWidth];
-    for (int x = xs.begin; x < xs.end; ++x) ++counts[row[x] & 15];
+int Importance(const DrawCommand& command) {
+  switch (command.kind) {
+    case DrawKind::Bar: return 0;
+    case DrawKind::Text: return 3;
+    case DrawKind::Line: break;
   }
-  return counts;
+  switch (command.role) {
+    case LineRole::Grid: return 1;
+    case LineRole::Plain: return 2;
+    case LineRole::Frame: return 4;
+    case LineRole::Zero: return 5;
+    case LineRole::Curve: return MostImportance;
+  }
+  return 2;
 }
 
-std::uint8_t ReduceMixedRectangle(const Picture& picture, Span xs, Span ys) {
-  return static_cast<std::uint8_t>(
-      MostImportant(CountColours(picture.frame, xs, ys), picture.ranks, [](std::uint8_t) { return true; }));
+bool Traced(const DrawCommand& command) {
+  return command.kind == DrawKind::Line && (command.role == LineRole::Curve || command.role == LineRole::Zero);
 }
 
 CellShape ShapeOfCells(const WindowGeometry& window) {
@@ -82,6 +79,19 @@ CellBlock CellsForAPicture(const WindowGeometry& window, const CellPixels& cell,
 
 }  // namespace
 
+CellOrigin CentredBlock(const WindowGeometry& window, const CellBlock& block, int rows) {
+  return CellOrigin{1 + std::max(window.columns - block.columns, 0) / 2, 1 + std::max(rows - block.rows, 0) / 2};
+}
+
+CellOrigin CentredImage(const WindowGeometry& window, const CellBlock& block) {
+  return CentredBlock(window, block, RowsAboveTheLast(window));
+}
+
+std::string CursorTo(const CellOrigin& origin) {
+  if (origin.column == 1 && origin.row == 1) return "\x1b[H";
+  return "\x1b[" + std::to_string(origin.row) + ";" + std::to_string(origin.column) + "H";
+}
+
 ImageBlock KittyBlock(const WindowGeometry& window) {
   const CellPixels cell = window.cell;
   if (!cell.Known()) return ImageBlock{FitCellsWithin(window, window.columns, RowsAboveTheLast(window)), PixelSize{}, false};
@@ -102,25 +112,7 @@ ImageBlock SixelBlock(const WindowGeometry& window) {
 Image PictureAtSize(const Picture& picture, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (width == FrameWidth && height == FrameHeight) {
-    Image image(width, height);
-    std::copy(picture.frame.pixels.begin(), picture.frame.pixels.end(), image.pixels.begin());
-    return image;
-  }
-  if (!picture.list.commands.empty()) return DrawAtSize(picture.list, width, height);
-  // No list: the frame itself, shrunk or grown to the largest size of its
-  // shape that fits.
-  Image image(width, height, 0);
-  const double s = std::min(static_cast<double>(width) / FrameWidth, static_cast<double>(height) / FrameHeight);
-  const int used_width = std::clamp(static_cast<int>(std::lround(s * FrameWidth)), 1, width);
-  const int used_height = std::clamp(static_cast<int>(std::lround(s * FrameHeight)), 1, height);
-  std::vector<Span> columns(static_cast<std::size_t>(used_width));
-  for (int x = 0; x < used_width; ++x) columns[static_cast<std::size_t>(x)] = SourceSpan(x, used_width, FrameWidth);
-  for (int y = 0; y < used_height; ++y) {
-    const Span rows = SourceSpan(y, used_height, FrameHeight);
-    for (int x = 0; x < used_width; ++x) image.At(x, y) = ReduceRectangle(picture, columns[static_cast<std::size_t>(x)], rows);
-  }
-  return image;
+  return DrawAtSize(picture.list, width, height);
 }
 
 PixelSize SixelSize(const WindowGeometry& window) {

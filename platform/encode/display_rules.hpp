@@ -1,12 +1,13 @@
-// The decisions the display encoders share: which colour of the picture
-// wins when several pixels must become one, how a smaller or larger
-// picture maps onto the 640 x 480 frame, and how many text cells the graph
-// takes in a window. Internal to platform/encode/display_*.cpp and their tests.
+// The decisions the display encoders share: which of the things drawn wins
+// when several pixels must become one dot, the picture at any size, how
+// many text cells the graph takes in a window and where they stand.
+// Internal to platform/encode/display_*.cpp and their tests.
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/encode/display.hpp"
 #include "platform/raster/framebuffer.hpp"
@@ -15,55 +16,32 @@
 
 namespace platform::display_rules {
 
-// A palette index is a background when the picture ranks it 0 (see
-// picture.hpp for what the ranks decide).
-inline bool IsBackground(const ColourRanks& ranks, std::uint8_t index) { return ranks[index & 15] == 0; }
+// Which of several things drawn wins where they must become one dot of the
+// symbols: the most important, by what the one who drew said it is, then
+// the one covering more dots, then the higher value. Bars are backgrounds
+// (importance 0, never lit); then come the grid lines, lines of no kind,
+// texts, the frame, the zero lines and, most important, the curves.
+int Importance(const DrawCommand& command);
+inline constexpr int MostImportance = 6;
+// Whether a picture without colours (the transcript) shows a line: the
+// curves and the zero lines, the lines that carry the data.
+bool Traced(const DrawCommand& command);
 
-// A half-open run [begin, end) of source pixels along one axis.
-struct Span {
-  int begin = 0;
-  int end = 0;
-};
-
-// The source pixels under destination pixel `index` when `source_count`
-// pixels are shown as `dest_count`. The spans of all destination pixels
-// tile the source exactly when shrinking; when enlarging each destination
-// pixel takes the one source pixel it falls on.
-Span SourceSpan(int index, int dest_count, int source_count);
-
-// How many pixels of each palette index lie in a rectangle of the frame.
-using ColourCounts = std::array<int, 16>;
-ColourCounts CountColours(const Framebuffer& framebuffer, Span xs, Span ys);
-
-// The winner of a count by the picture's ranks, among the colours that
-// `include` accepts; returns -1 when none of them is present.
-template <typename Predicate>
-int MostImportant(const ColourCounts& counts, const ColourRanks& ranks, Predicate include) {
-  // One key orders rank, then count (below 2^19 in a 640 x 480 frame), then
-  // index.
-  long long best_key = -1;
-  for (int index = 0; index < 16; ++index) {
-    const int count = counts[static_cast<std::size_t>(index)];
-    if (count == 0 || !include(static_cast<std::uint8_t>(index))) continue;
-    const long long key = (static_cast<long long>(ranks[static_cast<std::size_t>(index)]) << 40) |
-                          (static_cast<long long>(count) << 4) | index;
-    best_key = std::max(best_key, key);
+// The winner among values 0 ... counts.size() - 1 present in `counts` (how
+// many dots each covers), by their importance; -1 when none is present.
+template <std::size_t N, typename ImportanceOf>
+int Winner(const std::array<int, N>& counts, ImportanceOf importance) {
+  int winner = -1;
+  for (int value = 0; value < static_cast<int>(N); ++value) {
+    const int count = counts[static_cast<std::size_t>(value)];
+    if (count == 0) continue;
+    if (winner >= 0) {
+      const int a = importance(value), b = importance(winner);
+      if (a < b || (a == b && count < counts[static_cast<std::size_t>(winner)])) continue;
+    }
+    winner = value;
   }
-  return best_key < 0 ? -1 : static_cast<int>(best_key & 15);
-}
-
-// The colour one destination pixel takes for a (non-empty) rectangle of the
-// picture. Most rectangles are of one colour: look before counting.
-std::uint8_t ReduceMixedRectangle(const Picture& picture, Span xs, Span ys);
-inline std::uint8_t ReduceRectangle(const Picture& picture, Span xs, Span ys) {
-  const Framebuffer& framebuffer = picture.frame;
-  const std::uint8_t first = framebuffer.At(xs.begin, ys.begin) & 15;
-  bool mixed = false;
-  for (int y = ys.begin; y < ys.end; ++y) {
-    const std::uint8_t* row = &framebuffer.pixels[static_cast<std::size_t>(y) * FrameWidth];
-    for (int x = xs.begin; x < xs.end; ++x) mixed = mixed || (row[x] & 15) != first;
-  }
-  return mixed ? ReduceMixedRectangle(picture, xs, ys) : first;
+  return winner;
 }
 
 // The width and height of one text cell relative to each other: the
@@ -115,9 +93,17 @@ ImageBlock KittyBlock(const WindowGeometry& window);
 // size unknown, SixelSize above.
 ImageBlock SixelBlock(const WindowGeometry& window);
 
-// The picture drawn at width x height: from its display list (scaled
-// drawing), or, for a picture without one, the frame scaled with its
-// aspect kept, each pixel the winner of the frame pixels under it; from the
+// Where a block of cells goes: in the middle of the window's first `rows`
+// rows (for a pixel image, those above the last row), halves of a cell
+// rounded toward the top left.
+CellOrigin CentredBlock(const WindowGeometry& window, const CellBlock& block, int rows);
+// For a pixel image of the graph: within the rows above the last one.
+CellOrigin CentredImage(const WindowGeometry& window, const CellBlock& block);
+// CSI row ; column H, moving the cursor to the origin (CSI H at 1, 1).
+std::string CursorTo(const CellOrigin& origin);
+
+// The picture drawn at width x height from its display list by
+// scaled_drawing.hpp (at 640 x 480 the reference frame itself), from the
 // top left corner, the rest in colour 0.
 Image PictureAtSize(const Picture& picture, int width, int height);
 

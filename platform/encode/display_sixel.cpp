@@ -2,7 +2,9 @@
 //
 // Sequences written (ST is the string terminator ESC backslash):
 //   ESC 7              save the cursor
-//   CSI H              cursor to the top left corner of the window
+//   CSI r ; c H        cursor to the top left cell of the image's block, in
+//                      the middle of the window above its last row (CSI H
+//                      at 1, 1)
 //   ESC P 0;1;0 q      start sixel data; P2 = 1: bits that are 0 leave the
 //                      pixel as it is
 //   " 1;1;W;H          raster attributes: square pixels, W x H pixels
@@ -96,12 +98,12 @@ int Percent(std::uint8_t component) { return (component * 100 + 127) / 255; }
 std::string EncodeSixel(const Picture& source, const WindowGeometry& window) {
   const display_rules::ImageBlock block = display_rules::SixelBlock(window);
   const Image image = display_rules::PictureAtSize(source, block.pixels.width, block.pixels.height);
-  return SixelImage(ViewOf(image), source.palette);
+  return SixelImage(image, source.palette, display_rules::CentredImage(window, block.cells));
 }
 
-std::string SixelImage(const ImageView& image, const Palette& palette) {
+std::string SixelImage(const Image& image, const Palette& palette, const CellOrigin& origin) {
   const PixelSize size{image.width, image.height};
-  const std::uint8_t* picture = image.pixels;
+  const std::uint8_t* picture = image.pixels.data();
   const auto width = static_cast<std::size_t>(size.width);
 
   std::string bands;
@@ -153,7 +155,7 @@ std::string SixelImage(const ImageView& image, const Palette& palette) {
     }
   }
 
-  std::string out = "\x1b" "7\x1b[H\x1bP0;1;0q\"1;1;" + std::to_string(size.width) + ";" + std::to_string(size.height);
+  std::string out = "\x1b" "7" + display_rules::CursorTo(origin) + "\x1bP0;1;0q\"1;1;" + std::to_string(size.width) + ";" + std::to_string(size.height);
   out.reserve(bands.size() + 512);
   for (std::size_t c = 0; c < 16; ++c) {
     if (!used[c]) continue;

@@ -16,24 +16,31 @@
 // below when texts stand there) and the plot area the rest. A text written
 // bottom to top is written across instead, in lines as wide as its margin.
 //
-// Cells. Background dots (colour rank 0) are unlit; the cell's background is
+// Cells. Background dots (the bars') are unlit; the cell's background is
 // the background colour drawn most under it. Each lit dot belongs to what
-// drew it; the most important of those wins the cell (the picture's colour
-// ranks), and only its dots are shown, in its colour: where a curve crosses
-// the grid, the cell shows the curve alone. Thin lines in a colour the
-// picture does not trace (for the graph: the grid) are guides: they rank
-// below everything else and are shown in the dark form of their colour, so
-// that the curves stand out.
+// drew it; the most important of those wins the cell (display_rules.hpp's
+// one rule), and only its dots are shown, in its colour: where a curve
+// crosses the grid, the cell shows the curve alone (where the frame or a
+// zero line does, the grid's dots are shown with it). The grid lines are
+// guides: they rank below everything else and are shown in the dark form of
+// their colour, so that the curves stand out. Every grid line is drawn
+// while the lines stand at least 3 dots apart; along an axis where they
+// stand closer, every m-th (m keeping the spacing 1, 2 or 5 times a power of
+// ten), and the caption of that axis shows the spacing of the lines drawn.
 //
 // Sequences written by the coloured form:
 //   ESC 7          save the cursor (and the colours)
-//   CSI r ; 1 H    cursor to column 1 of row r, at the start of each row
+//   CSI r ; c H    cursor to the first cell of each row of the block, which
+//                  stands in the middle of the window
 //   CSI f ; b m    foreground and background, 16-colour codes (30-37,
 //                  90-97; 40-47, 100-107), written only when they change
 //   CSI 0 m        colours back to normal
 //   ESC 8          cursor (and colours) back as they were
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,8 +60,13 @@ constexpr int MaxRows = FrameHeight / 4;
 
 constexpr std::uint8_t DotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// Dot values: a palette index, or a guide line's index plus Guide.
-constexpr std::uint8_t Guide = 16;
+// Dot values: the importance of what drew the dot (display_rules.hpp) times
+// 16 plus its palette index; a background's dots are its bare index.
+std::uint8_t DotValue(int importance, std::uint8_t colour) {
+  return static_cast<std::uint8_t>(importance * 16 + (colour & 15));
+}
+int DotImportance(std::uint8_t value) { return value >> 4; }
+constexpr int GuideImportance = 1;  // a grid line's
 
 // A text as it is written in cells: its lines, and where the first one starts.
 struct CellText {
@@ -63,8 +75,8 @@ struct CellText {
   int column = 0, row = 0;
 };
 
-// Breaks a text into lines of at most `width` characters at its blanks (a
-// word longer than that is cut).
+// Breaks a text into lines of at most `width` characters at its blanks;
+// nothing when a word is longer than that (a word is never cut).
 std::vector<std::string> Wrap(const std::string& text, int width) {
   std::vector<std::string> lines;
   const auto limit = static_cast<std::size_t>(std::max(width, 1));
@@ -77,15 +89,12 @@ std::vector<std::string> Wrap(const std::string& text, int width) {
     std::string word = text.substr(at, end - at);
     at = end;
     if (word.empty()) break;
+    if (word.size() > limit) return {};
     if (!line.empty() && line.size() + 1 + word.size() <= limit) {
       line += ' ' + word;
       continue;
     }
     if (!line.empty()) lines.push_back(line);
-    while (word.size() > limit) {
-      lines.push_back(word.substr(0, limit));
-      word.erase(0, limit);
-    }
     line = word;
   }
   if (!line.empty()) lines.push_back(line);
@@ -143,7 +152,7 @@ CellLayout LayOutCells(const DisplayList& list, int columns, int rows) {
   layout.rows = std::max(rows, 1);
   const double c = layout.columns, r = layout.rows;
   Box area;
-  if (FindPlotArea(list, area)) {
+  if (PlotAreaOf(list, area)) {
     layout.margins = TextMargins(list, area, layout.columns, layout.rows);
     const Margins& m = layout.margins;
     layout.cell_x = Through(FrameWidth, c, area.left, area.right, m.left, c - m.right);
@@ -161,84 +170,185 @@ CellLayout LayOutCells(const DisplayList& list, int columns, int rows) {
   return layout;
 }
 
-// Guide lines nearer each other than this many dots are too dense to read:
-// only every m-th is drawn, counted from the parallel zero line.
-constexpr double GuideSpacing = 6;
+// Grid lines nearer each other than this many dots would run together:
+// then only every m-th is drawn, counted from the parallel zero line, and
+// the axis's caption shows the spacing of the lines drawn.
+constexpr double GuideSpacing = 3;
 
-// Which of the guide lines to draw: for the lines along each axis, every
-// m-th from the parallel thick traced line (or from the first guide), m
-// chosen so that they stand at least GuideSpacing dots apart.
-std::vector<bool> ThinnedGuides(const Picture& picture, const CellLayout& layout) {
-  const auto& commands = picture.list.commands;
-  std::vector<bool> keep(commands.size(), true);
-  for (const bool horizontal : {true, false}) {
-    const AxisMap& map = horizontal ? layout.dots.y : layout.dots.x;
-    std::vector<std::pair<double, std::size_t>> guides;
-    double origin = 0;
-    bool has_origin = false;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-      const DrawCommand& c = commands[i];
-      if (c.kind != DrawKind::Line || (horizontal ? c.y1 != c.y2 : c.x1 != c.x2)) continue;
-      const double at = map((horizontal ? c.y1 : c.x1) + 0.5);
-      const bool traced = picture.traced[c.colour & 15];
-      if (c.thick && traced && !has_origin) {
-        origin = at;
-        has_origin = true;
-      } else if (!c.thick && !traced) {
-        guides.emplace_back(at, i);
-      }
+// The number a scale caption ends in ("..., (scala 1: 5.000E-01)"): its
+// sign (' ' or '-'), mantissa and exponent; false when it ends otherwise.
+struct ScaleNumber {
+  char sign = ' ';
+  double mantissa = 0;
+  int exponent = 0;
+};
+bool ReadScale(const std::string& text, ScaleNumber& number) {
+  // The last 11 characters: the scientific form of width 10, then ")".
+  if (text.size() < 11 || text.back() != ')') return false;
+  const std::string n = text.substr(text.size() - 11, 10);
+  const bool shape = (n[0] == ' ' || n[0] == '-') && std::isdigit(static_cast<unsigned char>(n[1])) && n[2] == '.' &&
+                     n[6] == 'E' && (n[7] == '+' || n[7] == '-') && std::isdigit(static_cast<unsigned char>(n[8])) &&
+                     std::isdigit(static_cast<unsigned char>(n[9]));
+  if (!shape) return false;
+  number.sign = n[0];
+  number.mantissa = std::atof(n.substr(1, 5).c_str());
+  number.exponent = std::atoi(n.substr(7).c_str());
+  return number.mantissa >= 1 && number.mantissa < 10;
+}
+
+// The mantissa of v x 10^e brought into [1, 10), with e.
+double Normalised(double v, int& exponent) {
+  while (v >= 10 - 1e-9) {
+    v /= 10;
+    ++exponent;
+  }
+  return v;
+}
+
+// The caption with the spacing it ends in multiplied by m, in the same form.
+std::string ScaleTimes(const std::string& text, int m) {
+  ScaleNumber number;
+  if (m == 1 || !ReadScale(text, number)) return text;
+  int exponent = number.exponent;
+  const double mantissa = Normalised(number.mantissa * m, exponent);
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%c%.3fE%c%02d", number.sign, mantissa, exponent < 0 ? '-' : '+',
+                exponent < 0 ? -exponent : exponent);
+  return text.substr(0, text.size() - 11) + digits + ")";
+}
+
+// Every how many-th grid line is drawn along each axis.
+struct GridThinning {
+  int time = 1;   // of the vertical lines
+  int value = 1;  // of the horizontal lines
+};
+
+// The smallest m that puts the drawn lines at least GuideSpacing dots apart
+// and keeps the spacing shown 1, 2 or 5 times a power of ten.
+int EveryHowMany(double step_dots, const ScaleNumber* scale) {
+  constexpr int Candidates[] = {1, 2, 4, 5, 10, 20, 40, 50, 100, 200, 400, 500, 1000};
+  for (const int m : Candidates) {
+    if (scale != nullptr) {
+      int exponent = 0;
+      const double shown = Normalised(scale->mantissa * m, exponent);
+      const bool round = std::fabs(shown - 1) < 1e-6 || std::fabs(shown - 2) < 1e-6 || std::fabs(shown - 5) < 1e-6;
+      if (!round) continue;
+    } else if (m == 4 || m == 40 || m == 400) {
+      continue;
     }
-    if (guides.size() < 2) continue;
-    std::vector<double> at;
-    for (const auto& guide : guides) at.push_back(guide.first);
-    std::sort(at.begin(), at.end());
-    std::vector<double> steps;
-    for (std::size_t k = 1; k < at.size(); ++k) steps.push_back(at[k] - at[k - 1]);
-    std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
-    const double step = steps[steps.size() / 2];
-    if (step <= 0 || step >= GuideSpacing) continue;
-    const long every = static_cast<long>(std::ceil(GuideSpacing / step));
-    if (!has_origin) origin = at.front();
-    for (const auto& [position, index] : guides) {
-      if (std::lround((position - origin) / step) % every != 0) keep[index] = false;
+    if (step_dots * m >= GuideSpacing) return m;
+  }
+  return 1000;
+}
+
+// The spacing of the grid lines along one axis, in dots (the commonest gap
+// between neighbours), their positions and the zero line's; 0 when fewer
+// than two.
+struct GuideLines {
+  std::vector<std::pair<double, std::size_t>> lines;  // position, command
+  double origin = 0;
+  double step = 0;
+};
+GuideLines GuidesAlong(const DisplayList& list, const CellLayout& layout, bool horizontal) {
+  const AxisMap& map = horizontal ? layout.dots.y : layout.dots.x;
+  GuideLines guides;
+  bool has_origin = false;
+  for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    const DrawCommand& c = list.commands[i];
+    if (c.kind != DrawKind::Line || (horizontal ? c.y1 != c.y2 : c.x1 != c.x2)) continue;
+    const double at = map((horizontal ? c.y1 : c.x1) + 0.5);
+    if (c.role == LineRole::Zero && !has_origin) {
+      guides.origin = at;
+      has_origin = true;
+    } else if (c.role == LineRole::Grid) {
+      guides.lines.emplace_back(at, i);
+    }
+  }
+  if (guides.lines.size() < 2) return guides;
+  std::vector<double> at;
+  for (const auto& line : guides.lines) at.push_back(line.first);
+  std::sort(at.begin(), at.end());
+  std::vector<double> steps;
+  for (std::size_t k = 1; k < at.size(); ++k) steps.push_back(at[k] - at[k - 1]);
+  std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
+  guides.step = steps[steps.size() / 2];
+  if (!has_origin) guides.origin = at.front();
+  return guides;
+}
+
+// The scale the caption of an axis shows, if the list has that caption.
+bool ScaleOf(const DisplayList& list, TextRole role, ScaleNumber& number) {
+  for (const DrawCommand& c : list.commands) {
+    if (c.kind == DrawKind::Text && c.text_role == role) return ReadScale(c.text, number);
+  }
+  return false;
+}
+
+GridThinning ThinningOf(const DisplayList& list, const CellLayout& layout) {
+  GridThinning thinning;
+  for (const bool horizontal : {true, false}) {
+    const GuideLines guides = GuidesAlong(list, layout, horizontal);
+    if (guides.step <= 0) continue;
+    ScaleNumber scale;
+    const bool known = ScaleOf(list, horizontal ? TextRole::ValueScale : TextRole::TimeScale, scale);
+    (horizontal ? thinning.value : thinning.time) = EveryHowMany(guides.step, known ? &scale : nullptr);
+  }
+  return thinning;
+}
+
+// Which grid lines to draw: along each axis every m-th of ThinningOf,
+// counted outward from the parallel zero line on either side of it.
+std::vector<bool> KeptGuides(const DisplayList& list, const CellLayout& layout, const GridThinning& thinning) {
+  std::vector<bool> keep(list.commands.size(), true);
+  for (const bool horizontal : {true, false}) {
+    const int every = horizontal ? thinning.value : thinning.time;
+    if (every == 1) continue;
+    const GuideLines guides = GuidesAlong(list, layout, horizontal);
+    std::vector<std::pair<double, std::size_t>> before, after;  // distance from the zero line, command
+    for (const auto& [position, index] : guides.lines) {
+      (position < guides.origin ? before : after).emplace_back(std::fabs(position - guides.origin), index);
+    }
+    for (auto* side : {&before, &after}) {
+      std::sort(side->begin(), side->end());
+      for (std::size_t k = 0; k < side->size(); ++k) {
+        if ((k + 1) % static_cast<std::size_t>(every) != 0) keep[(*side)[k].second] = false;
+      }
     }
   }
   return keep;
 }
 
 // The dots of the picture: `under` holds the bars alone (the backgrounds),
-// `dots` everything but the texts; `traced_only` keeps just the lines in
-// the colours the picture traces. The lines go on in the order of their
-// rank, so that a dot keeps the most important thing drawn on it (the later
-// of equals, as on the frame); guides are dotted, every other dot.
-void DrawDots(const Picture& picture, const CellLayout& layout, bool traced_only, Image& under, Image& dots) {
+// `dots` everything but the texts; `traced_only` keeps just the lines a
+// picture without colours shows. The lines go on in the order of their
+// importance, so that a dot keeps the most important thing drawn on it (the
+// later of equals, as on the frame); guides are dotted, every other dot.
+void DrawDots(const Picture& picture, const CellLayout& layout, const GridThinning& thinning, bool traced_only,
+              Image& under, Image& dots) {
   under = Image(layout.dots.width, layout.dots.height, 0);
   for (const DrawCommand& command : picture.list.commands) {
-    if (command.kind == DrawKind::Bar) DrawShape(command, layout.dots, CanvasOf(under), command.colour & 15);
+    if (command.kind == DrawKind::Bar) DrawShape(command, layout.dots, under, DotValue(0, command.colour));
   }
   dots = traced_only ? Image(under.width, under.height, 0) : under;
-  const std::vector<bool> keep = ThinnedGuides(picture, layout);
-  std::vector<std::pair<int, std::size_t>> lines;  // rank, index
+  const std::vector<bool> keep = KeptGuides(picture.list, layout, thinning);
+  std::vector<std::pair<int, std::size_t>> lines;  // importance, index
   for (std::size_t i = 0; i < picture.list.commands.size(); ++i) {
     const DrawCommand& command = picture.list.commands[i];
     if (command.kind != DrawKind::Line || !keep[i]) continue;
-    const std::uint8_t colour = command.colour & 15;
-    const bool traced = picture.traced[colour];
-    if (traced_only && !traced) continue;
-    const bool guide = !command.thick && !traced;
-    lines.emplace_back(guide ? -1 : picture.ranks[colour], i);
+    if (traced_only && !display_rules::Traced(command)) continue;
+    lines.emplace_back(display_rules::Importance(command), i);
   }
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   Image guides;
-  for (const auto& [rank, index] : lines) {
+  for (const auto& [importance, index] : lines) {
     const DrawCommand& command = picture.list.commands[index];
-    const std::uint8_t colour = command.colour & 15;
-    if (rank >= 0) {
-      DrawShape(command, layout.dots, CanvasOf(dots), colour);
+    const std::uint8_t value = DotValue(importance, command.colour);
+    if (importance != GuideImportance) {
+      DrawShape(command, layout.dots, dots, value);
       continue;
     }
     if (guides.width == 0) guides = Image(dots.width, dots.height, 0);
-    DrawShape(command, layout.dots, CanvasOf(guides), static_cast<std::uint8_t>(colour + Guide));
+    DrawShape(command, layout.dots, guides, value);
   }
   if (guides.width == 0) return;
   // The guides lie under everything else; dotted, every other dot.
@@ -252,23 +362,41 @@ void DrawDots(const Picture& picture, const CellLayout& layout, bool traced_only
   }
 }
 
-// The texts of the list, placed in cells.
-std::vector<CellText> PlaceCellTexts(const DisplayList& list, const CellLayout& layout) {
-  std::vector<CellText> texts;
-  std::vector<TextItem> items;
+// The texts of the list, placed in cells: each where it stands on the
+// frame, then, where they do not all fit, in one of its forms or left out
+// (scaled_drawing.hpp's ChooseTextForms), one blank cell between texts side
+// by side.
+std::vector<CellText> PlaceCellTexts(const DisplayList& list, const CellLayout& layout, const GridThinning& thinning) {
   const int wrap = std::max(layout.margins.left, 1);
+  // A text's lines: as it reads across, or, written bottom to top on the
+  // frame, broken into lines as wide as the left margin.
+  const auto lines_of = [&](const DrawCommand& command, const std::string& text) {
+    return command.direction == 1 ? Wrap(text, wrap) : std::vector<std::string>{text};
+  };
+  std::vector<const DrawCommand*> commands;
+  std::vector<std::vector<std::string>> forms;
+  std::vector<TextItem> items;
   for (const DrawCommand& command : list.commands) {
     if (command.kind != DrawKind::Text || command.text.empty()) continue;
-    CellText text;
-    text.colour = command.colour & 15;
-    text.lines = command.direction == 1 ? Wrap(command.text, wrap) : std::vector<std::string>{command.text};
-    if (text.lines.empty()) continue;
+    const int every = command.text_role == TextRole::TimeScale    ? thinning.time
+                      : command.text_role == TextRole::ValueScale ? thinning.value
+                                                                  : 1;
+    std::vector<std::string> text_forms = TextForms(ScaleTimes(command.text, every));
+    // Placed by its whole form, or, when that cannot be written, the longest
+    // that can.
+    std::vector<std::string> lines;
+    for (const std::string& form : text_forms) {
+      lines = lines_of(command, form);
+      if (!lines.empty()) break;
+    }
+    if (lines.empty()) continue;
     TextItem item;
     item.reference = ReferenceTextBox(list, command);
     item.ink = InkBox(list, command);
-    for (const std::string& line : text.lines) item.width = std::max(item.width, static_cast<double>(line.size()));
-    item.height = static_cast<double>(text.lines.size());
-    texts.push_back(std::move(text));
+    for (const std::string& line : lines) item.width = std::max(item.width, static_cast<double>(line.size()));
+    item.height = static_cast<double>(lines.size());
+    commands.push_back(&command);
+    forms.push_back(std::move(text_forms));
     items.push_back(item);
   }
   // The thick lines, in whole cells.
@@ -278,11 +406,47 @@ std::vector<CellText> PlaceCellTexts(const DisplayList& list, const CellLayout& 
                       std::ceil(line.target.bottom / 4)};
   }
   const Box bounds{0, 0, static_cast<double>(layout.columns), static_cast<double>(layout.rows)};
-  const std::vector<Box> boxes = PlaceTexts(items, lines, layout.cell_x, layout.cell_y, 0, bounds);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const int width = static_cast<int>(items[i].width), height = static_cast<int>(items[i].height);
-    texts[i].column = std::clamp(static_cast<int>(std::lround(boxes[i].left)), 0, std::max(layout.columns - width, 0));
-    texts[i].row = std::clamp(static_cast<int>(std::lround(boxes[i].top)), 0, std::max(layout.rows - height, 0));
+  const std::vector<Box> placed = PlaceTexts(items, lines, layout.cell_x, layout.cell_y, 0, bounds);
+  std::vector<TextChoices> choices;
+  std::vector<std::vector<std::vector<std::string>>> form_lines;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawCommand& command = *commands[i];
+    TextChoices choice;
+    choice.importance = TextImportance(command);
+    // Written across: a text slides along its row.
+    choice.vertical = false;
+    if (command.text_role == TextRole::Number) {
+      choice.slide = items[i].width;
+      choice.slide_across = 2;
+    }
+    form_lines.emplace_back();
+    const double cx = (placed[i].left + placed[i].right) / 2, cy = (placed[i].top + placed[i].bottom) / 2;
+    for (const std::string& form : forms[i]) {
+      std::vector<std::string> text_lines = lines_of(command, form);
+      double width = 0;
+      for (const std::string& line : text_lines) width = std::max(width, static_cast<double>(line.size()));
+      const double height = static_cast<double>(text_lines.size());
+      // Centred where the text was placed, within the block; a form that
+      // cannot be written, or not within the block, lies outside it.
+      const double left = std::clamp(std::round(cx - width / 2), 0.0, std::max(bounds.right - width, 0.0));
+      const double top = std::clamp(std::round(cy - height / 2), 0.0, std::max(bounds.bottom - height, 0.0));
+      Box box{left, top, left + width, top + height};
+      if (text_lines.empty() || width > bounds.right || height > bounds.bottom) box = Box{-1, -1, -1, -1};
+      choice.forms.push_back(box);
+      form_lines.back().push_back(std::move(text_lines));
+    }
+    choices.push_back(std::move(choice));
+  }
+  const std::vector<ChosenForm> chosen = ChooseTextForms(choices, bounds, 1, 0);
+  std::vector<CellText> texts;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (chosen[i].form < 0) continue;
+    CellText text;
+    text.colour = commands[i]->colour & 15;
+    text.lines = form_lines[i][static_cast<std::size_t>(chosen[i].form)];
+    text.column = static_cast<int>(std::lround(chosen[i].box.left));
+    text.row = static_cast<int>(std::lround(chosen[i].box.top));
+    texts.push_back(std::move(text));
   }
   return texts;
 }
@@ -296,54 +460,43 @@ struct CellContent {
   char32_t Shown() const { return character != 0 ? character : static_cast<char32_t>(U'\u2800' + bits); }
 };
 
-int DotRankTimesTwo(const ColourRanks& ranks, std::uint8_t value) {
-  if (value >= Guide) return ranks[value - Guide] == 0 ? 0 : 1;  // below every other lit colour
-  return 2 * ranks[value & 15];
-}
-
 // The dark form of a colour, for the guides: a bright colour's dark twin.
 int Faint(int index) { return index >= 8 ? index - 8 : index; }
 
 // `every_dot`: light every lit dot, whatever drew it (for the uncoloured
 // transcript), instead of only those of the cell's winner.
-std::vector<CellContent> Cells(const Picture& picture, const CellLayout& layout, const Image& under, const Image& dots,
-                               bool every_dot) {
+std::vector<CellContent> Cells(const CellLayout& layout, const Image& under, const Image& dots, bool every_dot) {
   std::vector<CellContent> cells(static_cast<std::size_t>(layout.columns) * static_cast<std::size_t>(layout.rows));
+  const auto importance = [](int value) { return DotImportance(static_cast<std::uint8_t>(value)); };
   for (int row = 0; row < layout.rows; ++row) {
     for (int column = 0; column < layout.columns; ++column) {
       CellContent& cell = cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(layout.columns) +
                                 static_cast<std::size_t>(column)];
-      std::array<int, 32> counts{};
-      display_rules::ColourCounts backgrounds{};
-      int best = 0;
+      std::array<int, 128> counts{};
+      std::array<int, 16> backgrounds{};
       for (int dy = 0; dy < 4; ++dy) {
         for (int dx = 0; dx < 2; ++dx) {
           const int x = 2 * column + dx, y = 4 * row + dy;
-          const std::uint8_t value = dots.At(x, y);
           ++backgrounds[under.At(x, y) & 15];
-          ++counts[value & 31];
-          best = std::max(best, DotRankTimesTwo(picture.ranks, value));
+          ++counts[dots.At(x, y) & 127];
         }
       }
-      const int background = display_rules::MostImportant(
-          backgrounds, picture.ranks, [&](std::uint8_t c) { return display_rules::IsBackground(picture.ranks, c); });
-      cell.background = background < 0 ? 0 : background;
+      cell.background = std::max(display_rules::Winner(backgrounds, [](int) { return 0; }), 0);
+      const int winner = display_rules::Winner(counts, importance);
+      const int best = winner < 0 ? 0 : importance(winner);
       if (best == 0) continue;
-      int winner = -1;
-      for (int value = 0; value < 32; ++value) {
-        if (counts[static_cast<std::size_t>(value)] == 0 ||
-            DotRankTimesTwo(picture.ranks, static_cast<std::uint8_t>(value)) != best) {
-          continue;
-        }
-        if (winner < 0 || counts[static_cast<std::size_t>(value)] >= counts[static_cast<std::size_t>(winner)]) winner = value;
-      }
+      // Beside the frame or a zero line a grid line stays countable: its
+      // dots are shown too, in the winner's colour. A curve shows alone.
+      const bool with_guides = best != display_rules::MostImportance;
       for (int dy = 0; dy < 4; ++dy) {
         for (int dx = 0; dx < 2; ++dx) {
-          const int rank = DotRankTimesTwo(picture.ranks, dots.At(2 * column + dx, 4 * row + dy));
-          if (rank == best || (every_dot && rank > 0)) cell.bits |= DotBit[dy][dx];
+          const int lit = DotImportance(dots.At(2 * column + dx, 4 * row + dy));
+          if (lit == best || (every_dot && lit > 0) || (with_guides && lit == GuideImportance)) {
+            cell.bits |= DotBit[dy][dx];
+          }
         }
       }
-      cell.foreground = winner >= Guide ? Faint(winner - Guide) : winner;
+      cell.foreground = best == GuideImportance ? Faint(winner & 15) : winner & 15;
     }
   }
   return cells;
@@ -368,10 +521,12 @@ void WriteTexts(const std::vector<CellText>& texts, const CellLayout& layout, st
 }
 
 std::vector<CellContent> DrawCells(const Picture& picture, const CellLayout& layout, bool traced_only) {
+  // Without colours no grid is drawn, and the captions keep their scale.
+  const GridThinning thinning = traced_only ? GridThinning{} : ThinningOf(picture.list, layout);
   Image under, dots;
-  DrawDots(picture, layout, traced_only, under, dots);
-  std::vector<CellContent> cells = Cells(picture, layout, under, dots, traced_only);
-  WriteTexts(PlaceCellTexts(picture.list, layout), layout, cells);
+  DrawDots(picture, layout, thinning, traced_only, under, dots);
+  std::vector<CellContent> cells = Cells(layout, under, dots, traced_only);
+  WriteTexts(PlaceCellTexts(picture.list, layout, thinning), layout, cells);
   return cells;
 }
 
@@ -385,12 +540,13 @@ std::string EncodeSymbols(const Picture& picture, const WindowGeometry& window) 
   const CellLayout layout = LayOutCells(picture.list, block.columns, block.rows);
   const std::vector<CellContent> cells = DrawCells(picture, layout, false);
 
+  const CellOrigin origin = display_rules::CentredBlock(window, block, window.rows);
   std::string out = "\x1b" "7";
   out.reserve(static_cast<std::size_t>(block.columns) * static_cast<std::size_t>(block.rows) * 4 + 1024);
   int foreground = -1;
   int shown_background = -1;
   for (int row = 0; row < layout.rows; ++row) {
-    out += "\x1b[" + std::to_string(row + 1) + ";1H";
+    out += "\x1b[" + std::to_string(origin.row + row) + ";" + std::to_string(origin.column) + "H";
     for (int column = 0; column < layout.columns; ++column) {
       const CellContent& cell = cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(layout.columns) +
                                       static_cast<std::size_t>(column)];

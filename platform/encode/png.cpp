@@ -33,7 +33,7 @@ void AppendChunk(std::string& out, const char (&type)[5], const unsigned char* d
 // one above (most rows of a graph drawn larger than the frame) is sent with
 // filter 2, "up": all zeros, which deflate packs at once; every other row
 // unfiltered, since palette images compress best that way.
-std::vector<unsigned char> PackRows(const ImageView& image) {
+std::vector<unsigned char> PackRows(const Image& image) {
   const std::size_t row_bytes = 1 + (static_cast<std::size_t>(image.width) + 1) / 2;
   std::vector<unsigned char> raw(row_bytes * static_cast<std::size_t>(image.height));
   const int pairs = image.width / 2;
@@ -89,7 +89,7 @@ std::vector<unsigned char> Deflate(const std::vector<unsigned char>& raw) {
 
 }  // namespace
 
-std::string EncodePalettePng(const ImageView& image, const Palette& colours) {
+std::string EncodePalettePng(const Image& image, const Palette& colours) {
   std::string png = "\x89PNG\r\n\x1a\n";
 
   unsigned char header[13] = {};

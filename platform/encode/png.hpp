@@ -6,17 +6,13 @@
 
 #include <string>
 
-#include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
 
 namespace platform {
 
 // The PNG file, byte for byte: signature, IHDR (the image's size, bit depth
 // 4, colour type 3), PLTE (the 16 colours given), one IDAT, IEND.
-std::string EncodePalettePng(const ImageView& image, const Palette& colours);
-inline std::string EncodePalettePng(const Framebuffer& framebuffer, const Palette& colours) {
-  return EncodePalettePng(ViewOf(framebuffer), colours);
-}
+std::string EncodePalettePng(const Image& image, const Palette& colours);
 
 // Standard base64 (RFC 4648 alphabet, '=' padding, no line breaks).
 std::string Base64(const std::string& bytes);

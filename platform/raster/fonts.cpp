@@ -261,16 +261,16 @@ void ForEachTextMark(const TextStyle& style, std::string_view text, const std::f
   }
 }
 
-void DrawText(Framebuffer& frame, const TextStyle& style, int x, int y, std::string_view text,
+void DrawText(Image& image, const TextStyle& style, int x, int y, std::string_view text,
               std::uint8_t colour) {
   const Placement place{x, y, TextWidth(style, text), style.direction == 1};
   ForEachTextMark(style, text, [&](const TextMark& mark) {
     const int x1 = place.X(mark.u1, mark.v1), y1 = place.Y(mark.u1, mark.v1);
     const int x2 = place.X(mark.u2, mark.v2), y2 = place.Y(mark.u2, mark.v2);
     if (mark.block) {
-      FillBar(frame, x1, y1, x2, y2, colour);
+      FillBar(image, x1, y1, x2, y2, colour);
     } else {
-      DrawLine(frame, x1, y1, x2, y2, colour);  // a dot when both ends agree
+      DrawLine(image, x1, y1, x2, y2, colour);  // a dot when both ends agree
     }
   });
 }

@@ -36,7 +36,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
 
 namespace platform {
 
@@ -91,7 +91,7 @@ struct TextMark {
 };
 void ForEachTextMark(const TextStyle& style, std::string_view text, const std::function<void(const TextMark&)>& visit);
 
-void DrawText(Framebuffer& frame, const TextStyle& style, int x, int y, std::string_view text,
+void DrawText(Image& image, const TextStyle& style, int x, int y, std::string_view text,
               std::uint8_t colour);
 
 }  // namespace platform

@@ -1,9 +1,8 @@
-// The 640 x 480 graph screen as plain data: one palette index (0 … 15) per
-// pixel, row after row; (0, 0) is the top left corner, y grows downward.
+// The 640 x 480 graph screen's size and its 16 colours. Its pixels, like
+// those of a picture of any other size, are an Image (image.hpp).
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -25,12 +24,5 @@ inline constexpr Palette StandardPalette = {{
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
-
-struct Framebuffer {
-  std::array<std::uint8_t, static_cast<std::size_t>(FrameWidth) * FrameHeight> pixels{};
-
-  std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * FrameWidth + static_cast<std::size_t>(x)]; }
-  std::uint8_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * FrameWidth + static_cast<std::size_t>(x)]; }
-};
 
 }  // namespace platform

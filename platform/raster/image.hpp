@@ -1,7 +1,7 @@
-// Pictures of any size as plain data: palette indices row after row, (0, 0)
-// at the top left. An Image owns its pixels; a Canvas is where the raster
-// primitives draw and an ImageView is what the encoders read, either of an
-// Image or of the 640 x 480 framebuffer. Rows follow each other without gaps.
+// Pictures of any size as plain data: palette indices (0 … 15) row after
+// row, without gaps, (0, 0) at the top left, y growing downward. The one
+// pixel type: the raster primitives draw on an Image, the encoders read one,
+// and the 640 x 480 reference frame of the graph is one too.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,9 @@ struct Image {
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), colour) {}
   std::uint8_t At(int x, int y) const { return pixels[Index(x, y)]; }
   std::uint8_t& At(int x, int y) { return pixels[Index(x, y)]; }
+  const std::uint8_t* Row(int y) const { return pixels.data() + Index(0, y); }
+  std::uint8_t* Row(int y) { return pixels.data() + Index(0, y); }
+  bool operator==(const Image&) const = default;
 
  private:
   std::size_t Index(int x, int y) const {
@@ -29,28 +32,7 @@ struct Image {
   }
 };
 
-struct Canvas {
-  std::uint8_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  std::uint8_t& At(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-  }
-};
-
-struct ImageView {
-  const std::uint8_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  std::uint8_t At(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-  }
-  const std::uint8_t* Row(int y) const { return pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
-};
-
-inline Canvas CanvasOf(Framebuffer& frame) { return {frame.pixels.data(), FrameWidth, FrameHeight}; }
-inline Canvas CanvasOf(Image& image) { return {image.pixels.data(), image.width, image.height}; }
-inline ImageView ViewOf(const Framebuffer& frame) { return {frame.pixels.data(), FrameWidth, FrameHeight}; }
-inline ImageView ViewOf(const Image& image) { return {image.pixels.data(), image.width, image.height}; }
+// A picture of the graph screen's size, every pixel in `colour`.
+inline Image FrameImage(std::uint8_t colour = 0) { return Image(FrameWidth, FrameHeight, colour); }
 
 }  // namespace platform

@@ -32,14 +32,14 @@ bool StepsWithin(Wide start, int dir, Wide steps, Wide limit, Wide& lo, Wide& hi
 
 // The one description of what may be drawn: points (x, y) with
 // x_low <= x <= x_high and y_low <= y <= y_high. For a single pixel that is
-// the canvas; for a brush it reaches out by the brush's size, so that a
-// brush partly on the canvas still paints its visible part.
+// the image; for a brush it reaches out by the brush's size, so that a
+// brush partly on the image still paints its visible part.
 struct Window {
   Wide x_low, x_high, y_low, y_high;
   bool Holds(Wide x, Wide y) const { return x >= x_low && x <= x_high && y >= y_low && y <= y_high; }
 };
 
-Window CanvasWindow(const Canvas& canvas) { return {0, canvas.width - 1, 0, canvas.height - 1}; }
+Window ImageWindow(const Image& image) { return {0, image.width - 1, 0, image.height - 1}; }
 
 // The line is stepped along its major axis, i = 0 … major, and the minor
 // coordinate is minor0 + dirMinor * k(i) with
@@ -104,64 +104,51 @@ void StepLine(int x1, int y1, int x2, int y2, const Window& window, Plot plot) {
 
 }  // namespace
 
-void PutPixel(Canvas canvas, int x, int y, std::uint8_t colour) {
-  if (CanvasWindow(canvas).Holds(x, y)) canvas.At(x, y) = colour;
+void PutPixel(Image& image, int x, int y, std::uint8_t colour) {
+  if (ImageWindow(image).Holds(x, y)) image.At(x, y) = colour;
 }
 
-void DrawLine(Canvas canvas, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  const Window window = CanvasWindow(canvas);
+void DrawLine(Image& image, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  const Window window = ImageWindow(image);
   StepLine(x1, y1, x2, y2, window, [&](Wide x, Wide y) {
-    if (window.Holds(x, y)) canvas.At(static_cast<int>(x), static_cast<int>(y)) = colour;  // always true; kept as a guard
+    if (window.Holds(x, y)) image.At(static_cast<int>(x), static_cast<int>(y)) = colour;  // always true; kept as a guard
   });
 }
 
-void DrawThickLine(Canvas canvas, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+void DrawThickLine(Image& image, int x1, int y1, int x2, int y2, std::uint8_t colour) {
   const Wide ax = Bounded(x1), ay = Bounded(y1), bx = Bounded(x2), by = Bounded(y2);
   const Wide dx = bx - ax, dy = by - ay;
   const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
   for (Wide offset = -1; offset <= 1; ++offset) {
     const Wide ox = xMajor ? 0 : offset, oy = xMajor ? offset : 0;
-    DrawLine(canvas, static_cast<int>(ax + ox), static_cast<int>(ay + oy), static_cast<int>(bx + ox),
+    DrawLine(image, static_cast<int>(ax + ox), static_cast<int>(ay + oy), static_cast<int>(bx + ox),
              static_cast<int>(by + oy), colour);
   }
 }
 
-void FillBar(Canvas canvas, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), canvas.width - 1);
-  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), canvas.height - 1);
+void FillBar(Image& image, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), image.width - 1);
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), image.height - 1);
   if (left > right || top > bottom) return;
   for (int y = top; y <= bottom; ++y) {
-    std::memset(&canvas.At(left, y), colour, static_cast<std::size_t>(right - left + 1));
+    std::memset(&image.At(left, y), colour, static_cast<std::size_t>(right - left + 1));
   }
 }
 
-void DrawBrushLine(Canvas canvas, int x1, int y1, int x2, int y2, int brush_width, int brush_height,
+void DrawBrushLine(Image& image, int x1, int y1, int x2, int y2, int brush_width, int brush_height,
                    std::uint8_t colour) {
   brush_width = std::max(brush_width, 1);
   brush_height = std::max(brush_height, 1);
   if (x1 == x2 || y1 == y2) {  // along an axis the brush sweeps one rectangle
-    FillBar(canvas, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + brush_width - 1,
+    FillBar(image, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + brush_width - 1,
             std::max(y1, y2) + brush_height - 1, colour);
     return;
   }
-  const Window reach{1 - brush_width, canvas.width - 1, 1 - brush_height, canvas.height - 1};
+  const Window reach{1 - brush_width, image.width - 1, 1 - brush_height, image.height - 1};
   StepLine(x1, y1, x2, y2, reach, [&](Wide x, Wide y) {
-    FillBar(canvas, static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + brush_width - 1,
+    FillBar(image, static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + brush_width - 1,
             static_cast<int>(y) + brush_height - 1, colour);
   });
 }
-
-void PutPixel(Framebuffer& frame, int x, int y, std::uint8_t colour) { PutPixel(CanvasOf(frame), x, y, colour); }
-void DrawLine(Framebuffer& frame, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  DrawLine(CanvasOf(frame), x1, y1, x2, y2, colour);
-}
-void DrawThickLine(Framebuffer& frame, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  DrawThickLine(CanvasOf(frame), x1, y1, x2, y2, colour);
-}
-void FillBar(Framebuffer& frame, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  FillBar(CanvasOf(frame), x1, y1, x2, y2, colour);
-}
-
-void ClearFrame(Framebuffer& frame, std::uint8_t colour) { frame.pixels.fill(colour); }
 
 }  // namespace platform

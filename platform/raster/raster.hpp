@@ -1,9 +1,8 @@
-// Drawing primitives on a Framebuffer or on any Canvas: pixels, lines, bars.
+// Drawing primitives on an Image of any size: pixels, lines, bars.
 // Pure functions on plain data; nothing here knows about graphics mode or the
 // current colour.
 //
-// Every primitive clips silently to its canvas (the 640 x 480 screen for the
-// framebuffer). Coordinates may lie
+// Every primitive clips silently to its image. Coordinates may lie
 // anywhere in the int range: a line is cut to the screen before it is
 // stepped, so a segment that starts or ends far outside costs no more than
 // its visible part.
@@ -11,45 +10,35 @@
 
 #include <cstdint>
 
-#include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
 
 namespace platform {
 
-// The pixel (x, y) in colour c; nothing outside the screen.
-void PutPixel(Framebuffer& frame, int x, int y, std::uint8_t colour);
+// The pixel (x, y) in colour c; nothing outside the image.
+void PutPixel(Image& image, int x, int y, std::uint8_t colour);
 
 // A straight line one pixel wide from (x1, y1) to (x2, y2), both end points
 // drawn. One pixel for each column (mostly horizontal line) or each row
 // (mostly vertical line), the other coordinate rounded to the nearest pixel
 // of the exact line: the pixels of Bresenham's algorithm.
-void DrawLine(Framebuffer& frame, int x1, int y1, int x2, int y2, std::uint8_t colour);
+void DrawLine(Image& image, int x1, int y1, int x2, int y2, std::uint8_t colour);
 
 // A line three pixels thick: three parallel one-pixel lines, offset by one
 // pixel on either side across the main direction (rows y - 1, y, y + 1 for a
 // mostly horizontal line; columns x - 1, x, x + 1 for a mostly vertical one;
 // a line at exactly 45 degrees counts as horizontal).
-void DrawThickLine(Framebuffer& frame, int x1, int y1, int x2, int y2, std::uint8_t colour);
+void DrawThickLine(Image& image, int x1, int y1, int x2, int y2, std::uint8_t colour);
 
 // The filled rectangle with corners (x1, y1) and (x2, y2), both included, in
 // either order.
-void FillBar(Framebuffer& frame, int x1, int y1, int x2, int y2, std::uint8_t colour);
-
-// The same on any canvas.
-void PutPixel(Canvas canvas, int x, int y, std::uint8_t colour);
-void DrawLine(Canvas canvas, int x1, int y1, int x2, int y2, std::uint8_t colour);
-void DrawThickLine(Canvas canvas, int x1, int y1, int x2, int y2, std::uint8_t colour);
-void FillBar(Canvas canvas, int x1, int y1, int x2, int y2, std::uint8_t colour);
+void FillBar(Image& image, int x1, int y1, int x2, int y2, std::uint8_t colour);
 
 // A line drawn with a rectangular brush: the brush's top left corner steps
 // along the one-pixel line from (x1, y1) to (x2, y2) (the pixels DrawLine
 // would set) and the brush, brush_width x brush_height pixels, is painted at
 // every step. Along an axis that is one rectangle. Whatever part of the
-// brush lies on the canvas is painted.
-void DrawBrushLine(Canvas canvas, int x1, int y1, int x2, int y2, int brush_width, int brush_height,
+// brush lies on the image is painted.
+void DrawBrushLine(Image& image, int x1, int y1, int x2, int y2, int brush_width, int brush_height,
                    std::uint8_t colour);
-
-// Every pixel in colour c.
-void ClearFrame(Framebuffer& frame, std::uint8_t colour);
 
 }  // namespace platform

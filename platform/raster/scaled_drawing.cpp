@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/raster.hpp"
@@ -23,24 +24,13 @@ bool BarOnFrame(const DrawCommand& bar, Box& box) {
 
 // Fills what the edges (xa, ya) and (xb, yb), in either order, cover at the
 // target: rounded to whole pixels, at least one.
-void FillEdges(Canvas canvas, double xa, double ya, double xb, double yb, std::uint8_t colour) {
+void FillEdges(Image& canvas, double xa, double ya, double xb, double yb, std::uint8_t colour) {
   const int left = Round(std::min(xa, xb)), top = Round(std::min(ya, yb));
   const int right = std::max(Round(std::max(xa, xb)), left + 1), bottom = std::max(Round(std::max(ya, yb)), top + 1);
   FillBar(canvas, left, top, right - 1, bottom - 1, colour);
 }
 
 }  // namespace
-
-bool FindPlotArea(const DisplayList& list, Box& area) {
-  for (const DrawCommand& command : list.commands) {
-    Box box;
-    if (command.kind != DrawKind::Bar || !BarOnFrame(command, box)) continue;
-    if (box.left == 0 && box.top == 0 && box.right == FrameWidth && box.bottom == FrameHeight) continue;
-    area = box;
-    return true;
-  }
-  return false;
-}
 
 namespace {
 
@@ -190,22 +180,23 @@ BrushPath PathOf(const DrawCommand& line, const ScaledLayout& layout) {
                    BrushStart(layout.y, line.y2, height)};
 }
 
-void DrawLineCommand(const DrawCommand& line, const ScaledLayout& layout, Canvas canvas) {
+void DrawLineCommand(const DrawCommand& line, const ScaledLayout& layout, Image& canvas) {
   const BrushPath path = PathOf(line, layout);
   DrawBrushLine(canvas, path.x1, path.y1, path.x2, path.y2, path.width, path.height, line.colour);
 }
 
-void DrawBarCommand(const DrawCommand& bar, const ScaledLayout& layout, Canvas canvas) {
+void DrawBarCommand(const DrawCommand& bar, const ScaledLayout& layout, Image& canvas) {
   Box box;
   if (!BarOnFrame(bar, box)) return;
   FillEdges(canvas, layout.x(box.left), layout.y(box.top), layout.x(box.right), layout.y(box.bottom), bar.colour);
 }
 
-// A text drawn in `box`, scaled by layout.text_scale.
-void DrawTextCommand(const DisplayList& list, const DrawCommand& text, const Box& box, const ScaledLayout& layout,
-                     Canvas canvas) {
+// A text command drawn in `box` as `shown` (the text or one of its forms),
+// scaled by layout.text_scale.
+void DrawTextCommand(const DisplayList& list, const DrawCommand& text, const std::string& shown, const Box& box,
+                     const ScaledLayout& layout, Image& canvas) {
   const TextStyle style = list.StyleOf(text);
-  const int along = TextWidth(style, text.text);
+  const int along = TextWidth(style, shown);
   const bool vertical = text.direction == 1;
   const double t = layout.text_scale;
   const int w = layout.line_width;
@@ -214,7 +205,7 @@ void DrawTextCommand(const DisplayList& list, const DrawCommand& text, const Box
   // row along - 1 - u of the box).
   auto at_x = [&](double u, double v) { return box.left + t * (vertical ? v : u); };
   auto at_y = [&](double u, double v) { return box.top + t * (vertical ? along - u : v); };
-  ForEachTextMark(style, text.text, [&](const TextMark& mark) {
+  ForEachTextMark(style, shown, [&](const TextMark& mark) {
     if (mark.block) {  // between the corners of the block's outer edges
       FillEdges(canvas, at_x(mark.u1, mark.v1), at_y(mark.u1, mark.v1), at_x(mark.u2 + 1, mark.v2 + 1),
                 at_y(mark.u2 + 1, mark.v2 + 1), text.colour);
@@ -227,6 +218,104 @@ void DrawTextCommand(const DisplayList& list, const DrawCommand& text, const Box
 }
 
 }  // namespace
+
+std::vector<std::string> TextForms(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+    std::size_t end = std::string::npos, next = 0;
+    if (text.compare(at, 2, ", ") == 0) end = at, next = at + 2;
+    if (text.compare(at, 2, " (") == 0) end = at, next = at + 1;
+    if (end == std::string::npos || end <= start) continue;
+    parts.push_back(text.substr(start, end - start));
+    start = next;
+  }
+  std::vector<std::string> forms{text};
+  if (parts.empty()) return forms;
+  parts.push_back(text.substr(start));
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    if (!part->empty() && *part != text) forms.push_back(*part);
+  }
+  return forms;
+}
+
+int TextImportance(const DrawCommand& text) {
+  switch (text.text_role) {
+    case TextRole::Number: return 2;
+    case TextRole::TimeScale:
+    case TextRole::ValueScale: return 1;
+    case TextRole::Plain: break;
+  }
+  return 0;
+}
+
+std::vector<ChosenForm> ChooseTextForms(const std::vector<TextChoices>& texts, const Box& bounds, double gap_across,
+                                        double gap_down) {
+  constexpr double Slack = 1e-6;
+  const auto inside = [&](const Box& b) {
+    return b.left >= bounds.left - Slack && b.top >= bounds.top - Slack && b.right <= bounds.right + Slack &&
+           b.bottom <= bounds.bottom + Slack;
+  };
+  const auto apart = [&](const Box& a, const Box& b) {
+    return a.right + gap_across <= b.left + Slack || b.right + gap_across <= a.left + Slack ||
+           a.bottom + gap_down <= b.top + Slack || b.bottom + gap_down <= a.top + Slack;
+  };
+  std::vector<std::size_t> order(texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return texts[a].importance > texts[b].importance; });
+  std::vector<ChosenForm> chosen(texts.size());
+  std::vector<Box> taken;
+  for (const std::size_t i : order) {
+    const Axis& along = texts[i].vertical ? Down : Across;
+    const Axis& across = texts[i].vertical ? Across : Down;
+    for (std::size_t form = 0; form < texts[i].forms.size() && chosen[i].form < 0; ++form) {
+      const Box& box = texts[i].forms[form];
+      // Where it was placed, then, sliding, beside each text taken or
+      // against an edge of the bounds, the nearest first.
+      struct Shift {
+        const Axis* axis;
+        double by;
+      };
+      std::vector<Shift> shifts{{&along, 0}};
+      for (const Axis* axis : {&along, &across}) {
+        const double gap = axis == &Down ? gap_down : gap_across;
+        const double limit = axis == &along ? texts[i].slide : texts[i].slide_across;
+        std::vector<double> by;
+        for (const Box& t : taken) {
+          by.push_back(t.*axis->high + gap - box.*axis->low);
+          by.push_back(t.*axis->low - gap - box.*axis->high);
+        }
+        by.push_back(bounds.*axis->low - box.*axis->low);
+        by.push_back(bounds.*axis->high - box.*axis->high);
+        for (const double b : by) {
+          if (std::fabs(b) <= limit) shifts.push_back({axis, b});
+        }
+      }
+      std::stable_sort(shifts.begin(), shifts.end(),
+                       [](const Shift& a, const Shift& b) { return std::fabs(a.by) < std::fabs(b.by); });
+      for (const Shift& shift : shifts) {
+        Box moved = box;
+        shift.axis->shift(moved, shift.by);
+        if (!inside(moved) || !std::all_of(taken.begin(), taken.end(), [&](const Box& t) { return apart(moved, t); })) {
+          continue;
+        }
+        chosen[i] = ChosenForm{static_cast<int>(form), moved};
+        taken.push_back(moved);
+        break;
+      }
+    }
+  }
+  return chosen;
+}
+
+bool PlotAreaOf(const DisplayList& list, Box& area) {
+  if (!list.has_plot_area) return false;
+  const FrameRect& r = list.plot_area;
+  DrawCommand bar;
+  bar.x1 = r.x1, bar.y1 = r.y1, bar.x2 = r.x2, bar.y2 = r.y2;
+  return BarOnFrame(bar, area);
+}
 
 double AxisMap::operator()(double u) const {
   if (knots.size() < 2) return u;
@@ -247,7 +336,7 @@ ScaledLayout LayoutForSize(const DisplayList& list, int width, int height) {
   layout.line_width = std::max(1, Round(s));
   layout.thick_width = 3 * layout.line_width;
   Box area;
-  if (FindPlotArea(list, area)) {
+  if (PlotAreaOf(list, area)) {
     layout.x = MapAxis(FrameWidth, s * FrameWidth, area.left, area.right, layout.text_scale);
     layout.y = MapAxis(FrameHeight, s * FrameHeight, area.top, area.bottom, layout.text_scale);
   } else {
@@ -311,7 +400,7 @@ Box InkBox(const DisplayList& list, const DrawCommand& text) {
 std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& layout) {
   std::vector<Obstacle> lines;
   for (const DrawCommand& command : list.commands) {
-    if (command.kind != DrawKind::Line || !command.thick) continue;
+    if (command.kind != DrawKind::Line || (command.role != LineRole::Frame && command.role != LineRole::Zero)) continue;
     const bool x_major = XMajor(command);
     const double left = std::min(command.x1, command.x2), right = std::max(command.x1, command.x2) + 1.0;
     const double top = std::min(command.y1, command.y2), bottom = std::max(command.y1, command.y2) + 1.0;
@@ -326,7 +415,7 @@ std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& la
   return lines;
 }
 
-void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Canvas canvas, std::uint8_t colour) {
+void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Image& canvas, std::uint8_t colour) {
   DrawCommand shape = command;
   shape.colour = colour;
   if (shape.kind == DrawKind::Bar) DrawBarCommand(shape, layout, canvas);
@@ -349,17 +438,68 @@ std::vector<TextItem> ScaledTextItems(const DisplayList& list, const ScaledLayou
   return items;
 }
 
-void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canvas) {
+std::vector<ShownText> ShownTexts(const DisplayList& list, const ScaledLayout& layout) {
   const Box bounds{0, 0, static_cast<double>(layout.width), static_cast<double>(layout.height)};
-  const std::vector<Box> boxes =
-      PlaceTexts(ScaledTextItems(list, layout), ThickLines(list, layout), layout.x, layout.y, layout.text_scale, bounds);
+  const std::vector<TextItem> items = ScaledTextItems(list, layout);
+  std::vector<ShownText> shown;
+  if (layout.width == FrameWidth && layout.height == FrameHeight) {
+    // At the frame's own size every text stands where it was drawn, whole.
+    for (const DrawCommand& command : list.commands) {
+      if (command.kind == DrawKind::Text) shown.push_back(ShownText{command.text, items[shown.size()].reference});
+    }
+  } else {
+    const std::vector<Box> placed =
+        PlaceTexts(items, ThickLines(list, layout), layout.x, layout.y, layout.text_scale, bounds);
+    std::vector<std::vector<std::string>> forms;
+    std::vector<TextChoices> choices;
+    for (const DrawCommand& command : list.commands) {
+      if (command.kind != DrawKind::Text) continue;
+      const Box& at = placed[choices.size()];
+      const TextStyle style = list.StyleOf(command);
+      TextChoices choice;
+      choice.importance = TextImportance(command);
+      choice.vertical = command.direction == 1;
+      if (command.text_role == TextRole::Number) {
+        choice.slide = choice.vertical ? at.Height() : at.Width();
+        choice.slide_across = 2 * (choice.vertical ? at.Width() : at.Height());
+      }
+      forms.push_back(TextForms(command.text));
+      for (const std::string& form : forms.back()) {
+        // A shorter form keeps the whole text's centre, within the picture.
+        const double along = TextWidth(style, form) * layout.text_scale;
+        const bool vertical = command.direction == 1;
+        const double cx = (at.left + at.right) / 2, cy = (at.top + at.bottom) / 2;
+        const double w = vertical ? at.Width() : along, h = vertical ? along : at.Height();
+        Box box = forms.back().size() == 1 || form == command.text ? at : Box{cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+        KeepInside(box, bounds);
+        choice.forms.push_back(box);
+      }
+      choices.push_back(std::move(choice));
+    }
+    // Half a letter's width between texts side by side.
+    const double gap = 3 * layout.text_scale;
+    const std::vector<ChosenForm> chosen = ChooseTextForms(choices, bounds, gap, 0);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      const int form = chosen[i].form;
+      shown.push_back(ShownText{form < 0 ? std::string() : forms[i][static_cast<std::size_t>(form)], chosen[i].box});
+    }
+  }
+  return shown;
 
+}
+
+void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Image& canvas) {
+  const std::vector<ShownText> texts = ShownTexts(list, layout);
   std::size_t next_text = 0;
   for (const DrawCommand& command : list.commands) {
     switch (command.kind) {
       case DrawKind::Bar: DrawBarCommand(command, layout, canvas); break;
       case DrawKind::Line: DrawLineCommand(command, layout, canvas); break;
-      case DrawKind::Text: DrawTextCommand(list, command, boxes[next_text++], layout, canvas); break;
+      case DrawKind::Text: {
+        const ShownText& text = texts[next_text++];
+        if (!text.text.empty()) DrawTextCommand(list, command, text.text, text.box, layout, canvas);
+        break;
+      }
     }
   }
 }
@@ -367,8 +507,10 @@ void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canv
 Image DrawAtSize(const DisplayList& list, int width, int height) {
   const ScaledLayout layout = LayoutForSize(list, width, height);
   Image image(layout.width, layout.height, 0);
-  DrawScaled(list, layout, CanvasOf(image));
+  DrawScaled(list, layout, image);
   return image;
 }
+
+Image DrawFrame(const DisplayList& list) { return DrawAtSize(list, FrameWidth, FrameHeight); }
 
 }  // namespace platform

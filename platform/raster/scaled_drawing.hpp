@@ -1,12 +1,12 @@
-// Drawing a display list again at the size it is shown, instead of scaling
-// the 640 x 480 framebuffer: every line keeps its weight and every text
-// stays legible at any size.
+// Drawing a display list at the size it is shown, the 640 x 480 reference
+// frame included: every line keeps its weight and every text stays legible
+// at any size.
 //
 // Positions. Each axis maps the frame's coordinates by a piecewise-linear
 // function. With scale s = min(width / 640, height / 480):
 //   s >= 1   everything scales by s;
-//   s < 1    the margins around the plot area (the first filled bar of the
-//            list that is not the whole frame) keep their own size, since
+//   s < 1    the margins around the plot area (as the list marks it) keep
+//            their own size, since
 //            the texts there are never drawn smaller, and the plot area
 //            shrinks by what is left.
 // The graph fills width x height from the top left corner as far as its
@@ -18,7 +18,7 @@
 // as a one-pixel line.
 //
 // Texts. Each text keeps its centre's place, then
-//   - stays clear of every thick line (the frame, the zero lines) it lies
+//   - stays clear of the frame and the zero lines it lies
 //     beside, by at least its distance from that line on the frame, when
 //     that distance is below the text's height;
 //   - stays inside the picture;
@@ -28,6 +28,7 @@
 // apart from each other.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,8 +73,8 @@ struct TextItem {
   double width = 0, height = 0;
   Box inset;
 };
-// Something the texts keep clear of: a thick line, on the frame and at the
-// target.
+// Something the texts keep clear of: the frame or a zero line, on the frame
+// and at the target.
 struct Obstacle {
   Box reference;
   Box target;
@@ -83,26 +84,74 @@ struct Obstacle {
 std::vector<Box> PlaceTexts(const std::vector<TextItem>& items, const std::vector<Obstacle>& obstacles,
                             const AxisMap& x, const AxisMap& y, double gap_scale, const Box& bounds);
 
+// Where not every text fits (a small picture, few cells), none is drawn
+// over another or cut: each text, the most important first, takes the
+// first of its forms that lies inside the bounds and clear of the texts
+// already taken, where it was placed or slid along its own direction to the
+// nearest place where it is clear (a number, beside what it names, by at
+// most its own length along it or twice its height across it); or it is
+// left out whole.
+//
+// The forms a text may take, longest first: the whole text, then, when it
+// has parts (it is cut after ", " and before " ("), each part whole, the
+// last first ("tempo [s], (scala 1: 1.000E-01)" gives "(scala 1:
+// 1.000E-01)", then "tempo [s]").
+std::vector<std::string> TextForms(const std::string& text);
+// How much a text matters there: numbers most, then the axis captions, then
+// the others.
+int TextImportance(const DrawCommand& text);
+// Per text, its importance and the box each of its forms would take; the
+// form each text takes (-1: left out). Equals keep the order given.
+struct TextChoices {
+  int importance = 0;
+  double slide = 1e9;     // how far it may move along its direction to be clear
+  double slide_across = 0;  // and across it
+  bool vertical = false;  // slides up and down, else across
+  std::vector<Box> forms;
+};
+struct ChosenForm {
+  int form = -1;  // -1: left out
+  Box box;        // where it goes
+};
+// Texts side by side keep `gap_across` between them, texts one above the
+// other `gap_down`.
+std::vector<ChosenForm> ChooseTextForms(const std::vector<TextChoices>& texts, const Box& bounds, double gap_across,
+                                        double gap_down);
+
 // The box of a text command on the frame, and the part of it that its ink
 // can take.
 Box ReferenceTextBox(const DisplayList& list, const DrawCommand& text);
 Box InkBox(const DisplayList& list, const DrawCommand& text);
 
-// The plot area of the list (see above); false when it has none.
-bool FindPlotArea(const DisplayList& list, Box& area);
+// The plot area the list marks, as edges on the frame; false when it marks
+// none (or one off the frame).
+bool PlotAreaOf(const DisplayList& list, Box& area);
 
 // One bar or line of the list drawn onto the canvas by `layout`, in
 // `colour`.
-void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Canvas canvas, std::uint8_t colour);
+void DrawShape(const DrawCommand& command, const ScaledLayout& layout, Image& canvas, std::uint8_t colour);
 // The texts of the list as DrawScaled places them: each text_scale times
 // its size, its ink one text pixel short of its box's end.
 std::vector<TextItem> ScaledTextItems(const DisplayList& list, const ScaledLayout& layout);
-// The thick lines of the list, on the frame and where `layout` draws them.
+// The frame and zero lines of the list, on the frame and where `layout`
+// draws them.
 std::vector<Obstacle> ThickLines(const DisplayList& list, const ScaledLayout& layout);
 
+// Each text command of the list as DrawScaled draws it: the form shown
+// (empty: left out) and its box at the target.
+struct ShownText {
+  std::string text;
+  Box box;
+};
+std::vector<ShownText> ShownTexts(const DisplayList& list, const ScaledLayout& layout);
+
 // Draws the whole list onto the canvas (of layout.width x layout.height).
-void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Canvas canvas);
+void DrawScaled(const DisplayList& list, const ScaledLayout& layout, Image& canvas);
 // The list drawn into a new width x height image.
 Image DrawAtSize(const DisplayList& list, int width, int height);
+// The list at the graph screen's own size, 640 x 480: the reference frame,
+// every call drawn as it was made (scale 1: lines 1 or 3 pixels wide, every
+// text where it was drawn).
+Image DrawFrame(const DisplayList& list);
 
 }  // namespace platform

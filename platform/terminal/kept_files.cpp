@@ -8,7 +8,7 @@ namespace platform {
 
 std::string WritePicturePng(const std::string& path, const Picture& picture, int width, int height) {
   const Image image = display_rules::PictureAtSize(picture, width, height);
-  return WriteWholeFile(path, EncodePalettePng(ViewOf(image), picture.palette));
+  return WriteWholeFile(path, EncodePalettePng(image, picture.palette));
 }
 
 std::vector<std::string> WriteKeptGraph(const Picture& picture, const std::string& png, const std::string& csv,

@@ -24,6 +24,7 @@
 #include "platform/io.hpp"
 #include "platform/raster/picture.hpp"
 #include "platform/run_state.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 
 namespace {
 
@@ -109,11 +110,12 @@ int main(int argc, char** argv) {
   using platform::FrameWidth;
   for (std::size_t n = 0; n < io.graphs.size(); ++n) {
     const platform::Picture& graph = io.graphs[n];
+    const platform::Image frame = platform::DrawFrame(graph.list);
     const std::string stem = std::string(argv[1]) + "/graph-" + std::to_string(n + 1);
     bool written =
         WriteNetpbm(stem + ".pgm", "P5", FrameWidth, FrameHeight, 15,
-                    std::string(graph.frame.pixels.begin(), graph.frame.pixels.end())) &&
-        WriteNetpbm(stem + ".ppm", "P6", FrameWidth, FrameHeight, 255, Colours(graph.frame.pixels, graph.palette));
+                    std::string(frame.pixels.begin(), frame.pixels.end())) &&
+        WriteNetpbm(stem + ".ppm", "P6", FrameWidth, FrameHeight, 255, Colours(frame.pixels, graph.palette));
     for (const Size& size : sizes) {
       const platform::Image image = platform::display_rules::PictureAtSize(graph, size.width, size.height);
       written = written && WriteNetpbm(stem + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) +

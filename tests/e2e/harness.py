@@ -392,7 +392,7 @@ class Pyte:
     """
 
     def __init__(self, columns=80, rows=25, da1="62;22", kitty=False, pixels=None, extra=b"",
-                 binary=None, cwd=None, env=None, colour0=None, reply_delay=0.0, reply_pace=0.0):
+                 binary=None, cwd=None, env=None, colour0=None, reply_delay=0.0, reply_pace=0.0, args=()):
         import pexpect
         import pyte
         self.columns, self.rows_count = columns, rows

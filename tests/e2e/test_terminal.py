@@ -458,11 +458,12 @@ class PyteTest(unittest.TestCase):
             self.assertIn("tempo [s], (scala 1: 1.000E-01)", rows[24])
             self.assertIn("-1.000E-01", rows[24])
             self.assertIn(" 1.000E+00", rows[24])
-            self.assertTrue(rows[1].startswith(" 1.000E+00"), rows[1])
-            self.assertTrue(any(row.startswith("valori,") for row in rows), rows)
+            # 67 of the 80 columns, in the middle: 6 blank columns before them.
+            self.assertTrue(rows[1].startswith(" " * 6 + " 1.000E+00"), rows[1])
+            self.assertTrue(any(row[6:].startswith("valori,") for row in rows), rows)
             # (pyte names the bright colours as the dark ones, yellow "brown")
             self.assertEqual(term.cell(rows[0].index("G"), 0)[1], "white")
-            self.assertEqual(term.cell(1, 1)[1], "red")  # a range end
+            self.assertEqual(term.cell(7, 1)[1], "red")  # a range end
             yellow = {(x, y) for y in range(25) for x in range(80)
                       if term.cell(x, y)[1] == "brown" and "\u2801" <= term.cell(x, y)[0] <= "\u28ff"}
             self.assertGreater(len(yellow), 40)
@@ -513,6 +514,28 @@ class PyteTest(unittest.TestCase):
                 term.send(b"\x03")
                 self.assertEqual(term.wait_exit(), 255)
 
+    def test_symbols_in_a_small_window_cut_no_text(self):
+        # Symbols at 53 x 15 and 40 x 12: every text is shown whole or not at
+        # all: each number on the screen is a whole number of the scientific
+        # form, each word one of the graph's words.
+        words = set("GRAFICO DELLA ANTITRASFORMATA tempo [s] [s], (scala 1: valori,".split()) | {"0"}
+        number = re.compile(r"-?\d\.\d{3}E[+-]\d\d\)?")
+        with Pyte(80, 25) as term:
+            self.run_to_the_graph(term)
+            term.wait_for(lambda t: graph_cells(t.rows()) >= 50, label="the graph")
+            for columns, rows in ((53, 15), (40, 12)):
+                mark = len(term.raw)
+                term.resize(columns, rows)
+                # The graph drawn again for the new size (its symbols end
+                # with ESC 8), then looked at.
+                term.wait_for(lambda t: b"\x1b[0m\x1b8" in bytes(t.raw[mark:]) and "tempo" in "".join(t.rows()),
+                              label="the graph at %d x %d" % (columns, rows))
+                shown = term.rows()
+                tokens = [token for row in shown for token in re.split(r"[\s\u2800-\u28ff]+", row) if token]
+                self.assertTrue(tokens, shown)
+                for token in tokens:
+                    self.assertTrue(token in words or number.fullmatch(token), "%r in %s" % (token, shown))
+
     def run_to_the_graph(self, term):
         for prompt, answer in MINIMAL_CYCLE[:9]:
             term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
@@ -529,7 +552,7 @@ class PyteTest(unittest.TestCase):
 
             def redrawn(t):  # the last graph drawn has the 20 rows of the new window
                 last = bytes(t.raw).rsplit(b"\x1b[H\x1b[2J", 1)
-                return len(last) == 2 and b"\x1b[20;1H" in last[1] and b"\x1b[21;1H" not in last[1] \
+                return len(last) == 2 and re.search(rb"\x1b\[20;\d+H", last[1]) and not re.search(rb"\x1b\[21;\d+H", last[1]) \
                     and last[1].endswith(b"\x1b8")
             term.wait_for(redrawn, label="the graph redrawn for 60 x 20")
         with Pyte(80, 25, da1=None) as term:

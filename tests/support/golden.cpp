@@ -14,7 +14,7 @@ namespace testing_support {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Framebuffer;
+using platform::Image;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -34,8 +34,8 @@ bool WriteFile(const fs::path& path, const std::string& bytes) {
 // The actual picture at two fifths of its brightness, and the pixels that
 // differ from the golden image in pure red. Red takes a palette entry that
 // no pixel of the actual picture uses (the graph uses 7 of the 16).
-std::string DifferenceImage(const Framebuffer& actual, platform::Palette palette, const Framebuffer* expected) {
-  auto diff = std::make_unique<Framebuffer>(actual);
+std::string DifferenceImage(const Image& actual, platform::Palette palette, const Image* expected) {
+  auto diff = std::make_unique<Image>(actual);
   for (platform::Rgb& c : palette) {
     c = {static_cast<std::uint8_t>(c.r * 2 / 5), static_cast<std::uint8_t>(c.g * 2 / 5),
          static_cast<std::uint8_t>(c.b * 2 / 5)};
@@ -58,7 +58,7 @@ std::string DifferenceImage(const Framebuffer& actual, platform::Palette palette
 
 }  // namespace
 
-testing::AssertionResult MatchesGolden(const Framebuffer& actual, const platform::Palette& palette,
+testing::AssertionResult MatchesGolden(const Image& actual, const platform::Palette& palette,
                                        const std::string& name) {
   const fs::path golden = fs::path(ANTI_SOURCE_DIR) / "tests" / "data" / "golden" / (name + ".png");
   const char* update = std::getenv("ANTI_UPDATE_GOLDEN");
@@ -69,7 +69,7 @@ testing::AssertionResult MatchesGolden(const Framebuffer& actual, const platform
     return testing::AssertionSuccess() << "wrote " << golden;
   }
 
-  auto expected = std::make_unique<Framebuffer>();
+  auto expected = std::make_unique<Image>(platform::FrameImage());
   platform::Palette expected_palette{};
   std::string problem;
   const std::string bytes = ReadFile(golden);

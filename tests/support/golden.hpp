@@ -16,11 +16,11 @@
 
 #include <string>
 
-#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
 
 namespace testing_support {
 
-testing::AssertionResult MatchesGolden(const platform::Framebuffer& actual, const platform::Palette& palette,
+testing::AssertionResult MatchesGolden(const platform::Image& actual, const platform::Palette& palette,
                                        const std::string& name);
 
 }  // namespace testing_support

@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -166,12 +165,9 @@ bool ReadPalettePng(const std::string& png, int width, int height, platform::Ima
   return true;
 }
 
-bool ReadPalettePng(const std::string& png, platform::Framebuffer& frame, platform::Palette& palette,
+bool ReadPalettePng(const std::string& png, platform::Image& frame, platform::Palette& palette,
                     std::string& error) {
-  platform::Image image;
-  if (!ReadPalettePng(png, FrameWidth, FrameHeight, image, palette, error)) return false;
-  std::copy(image.pixels.begin(), image.pixels.end(), frame.pixels.begin());
-  return true;
+  return ReadPalettePng(png, FrameWidth, FrameHeight, frame, palette, error);
 }
 
 }  // namespace testing_support

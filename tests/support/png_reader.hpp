@@ -8,14 +8,13 @@
 
 #include <string>
 
-#include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
 
 namespace testing_support {
 
 // On success fills the pixels and the palette (entries past the file's
 // palette become black) and returns true; otherwise says why in `error`.
-bool ReadPalettePng(const std::string& png, platform::Framebuffer& frame, platform::Palette& palette,
+bool ReadPalettePng(const std::string& png, platform::Image& frame, platform::Palette& palette,
                     std::string& error);
 // The same for a picture of the given size (a kept graph, 1280 x 960).
 bool ReadPalettePng(const std::string& png, int width, int height, platform::Image& image,

@@ -4,6 +4,7 @@
 
 #include "dialogue/main_loop.hpp"
 #include "platform/run_state.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 
 namespace testing_support {
 
@@ -26,7 +27,7 @@ Key ScriptedIo::WaitKey(const platform::Screen& screen, const platform::Picture*
     prompts.push_back(screen);
     prompts_with_picture.push_back(picture != nullptr);
     if (picture != nullptr) {
-      graphs.push_back(picture->frame);
+      graphs.push_back(platform::DrawFrame(picture->list));
       pictures.push_back(*picture);
     }
   }
@@ -74,5 +75,16 @@ ScriptedIo& FreshConsole() {
 }
 
 const platform::Picture* ShownPicture() { return platform::ShownPicture(platform::Run()); }
+
+platform::Image ShownFrame() {
+  const platform::Picture* picture = ShownPicture();
+  return picture != nullptr ? platform::DrawFrame(picture->list) : platform::FrameImage();
+}
+
+void EraseShownPicture() {
+  platform::DisplayList& list = platform::Run().graphics.picture.list;
+  list.commands.clear();
+  list.has_plot_area = false;
+}
 
 }  // namespace testing_support

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
 #include "platform/io.hpp"
 #include "platform/raster/picture.hpp"
 
@@ -41,9 +41,9 @@ class ScriptedIo final : public platform::Io {
   // whether a picture was on show then.
   std::vector<platform::Screen> prompts;
   std::vector<bool> prompts_with_picture;
-  // The framebuffer as it stood before the first key of every line typed
+  // The 640 x 480 frame as it stood before the first key of every line typed
   // while a graph was shown.
-  std::vector<platform::Framebuffer> graphs;
+  std::vector<platform::Image> graphs;
   // The whole picture at the same moments (its display list too).
   std::vector<platform::Picture> pictures;
   // The screen at every call to show it at once (and whether a picture
@@ -80,5 +80,10 @@ ScriptedIo& FreshConsole();
 
 // The picture graphics mode shows now, nullptr in text mode.
 const platform::Picture* ShownPicture();
+// Its 640 x 480 frame as drawn so far (all colour 0 in text mode).
+platform::Image ShownFrame();
+// Takes away everything drawn so far in graphics mode, as if it had just
+// been entered.
+void EraseShownPicture();
 
 }  // namespace testing_support
