@@ -520,6 +520,12 @@ class PyteTest(unittest.TestCase):
         # form, each word one of the graph's words.
         words = set("GRAFICO DELLA ANTITRASFORMATA tempo [s] [s], (scala 1: valori,".split()) | {"0"}
         number = re.compile(r"-?\d\.\d{3}E[+-]\d\d\)?")
+        def tokens(rows):
+            return [token for row in rows for token in re.split(r"[\s\u2800-\u28ff]+", row) if token]
+
+        def whole(rows):
+            return all(token in words or number.fullmatch(token) for token in tokens(rows))
+
         with Pyte(80, 25) as term:
             self.run_to_the_graph(term)
             term.wait_for(lambda t: graph_cells(t.rows()) >= 50, label="the graph")
@@ -527,13 +533,14 @@ class PyteTest(unittest.TestCase):
                 mark = len(term.raw)
                 term.resize(columns, rows)
                 # The graph drawn again for the new size (its symbols end
-                # with ESC 8), then looked at.
-                term.wait_for(lambda t: b"\x1b[0m\x1b8" in bytes(t.raw[mark:]) and "tempo" in "".join(t.rows()),
-                              label="the graph at %d x %d" % (columns, rows))
+                # with ESC 8), then looked at. A redraw for the old size that
+                # was still on its way (the first graph's, settling) may come
+                # first: the one for the new size is waited for.
+                term.wait_for(lambda t: b"\x1b[0m\x1b8" in bytes(t.raw[mark:]) and "tempo" in "".join(t.rows())
+                              and whole(t.rows()), label="the graph at %d x %d, every text whole" % (columns, rows))
                 shown = term.rows()
-                tokens = [token for row in shown for token in re.split(r"[\s\u2800-\u28ff]+", row) if token]
-                self.assertTrue(tokens, shown)
-                for token in tokens:
+                self.assertTrue(tokens(shown), shown)
+                for token in tokens(shown):
                     self.assertTrue(token in words or number.fullmatch(token), "%r in %s" % (token, shown))
 
     def run_to_the_graph(self, term):
