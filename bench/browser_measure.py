@@ -13,6 +13,9 @@ screenshots go (default build/screenshots). It prints:
 - from a key's event to its echo in the page, and to the next frame;
 - from the Enter after the final instant to the graph on the canvas, and to
   the next frame;
+- from a paste of 128 KiB and of 1 MiB into a prompt to the program waiting
+  again with every key taken, and how often the browser had its turn
+  meanwhile;
 
 and takes screenshots at a laptop size (1366 x 768) and a phone size (390 x
 844 at device scale 3), of a text screen and of a graph each.
@@ -174,6 +177,37 @@ def session_figures():
     print("  ... -> next frame: " + figure(warm_frames))
 
 
+PASTE = """
+const done = arguments[arguments.length - 1];
+const turns = [];
+const timer = setInterval(() => turns.push(antitrasformate.keysTaken), 0);
+const t0 = performance.now();
+const data = new DataTransfer();
+data.setData('text/plain', '7'.repeat(arguments[0]));
+document.getElementById('keys').dispatchEvent(
+  new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+const handled = performance.now() - t0;
+(function wait() {
+  if (!antitrasformate.idle()) { setTimeout(wait, 1); return; }
+  clearInterval(timer);
+  done([handled, performance.now() - t0, turns.length]);
+})();
+"""
+
+
+def paste_figures():
+    from selenium.webdriver.common.keys import Keys
+    with browser.Page() as page:
+        page.open(1366, 768)
+        page.type_line("")
+        for size in (1 << 17, 1 << 20):
+            handled, taken, turns = page.js(PASTE, size, asynchronous=True)
+            print("Paste of %d characters into a prompt: handler %.1f ms, every key taken %.0f ms, "
+                  "%d turns of the browser meanwhile" % (size, handled, taken, turns))
+            page._actions().send_keys(Keys.ESCAPE).perform()
+            page.wait_idle()
+
+
 def screenshots():
     for label, width, height, scale, mobile in [("laptop", 1366, 768, 1, False), ("phone", 390, 844, 3, True)]:
         with browser.Page() as page:
@@ -191,6 +225,7 @@ def main():
     sizes(os.environ["ANTI_WEB_DIR"])
     first_screen()
     session_figures()
+    paste_figures()
     screenshots()
 
 

@@ -26,6 +26,7 @@ const char* const Help =
     "  --expand   scrive soltanto le frazioni parziali, un termine per riga\n"
     "  --help     questo aiuto\n"
     "  --version  la versione del programma\n"
+    "  --         dopo di esso ogni argomento \xc3\xa8 una funzione\n"
     "  --png FILE scrive anche ogni grafico mostrato come immagine PNG di\n"
     "             1280 x 960 punti: il primo in FILE, il secondo in FILE-2 (prima\n"
     "             dell'estensione: grafico-2.png), il terzo in FILE-3 ...\n"
@@ -62,23 +63,6 @@ std::string Pointed(std::string_view text, std::size_t column) {
   }
   std::string caret(column > 0 ? column - 1 : 0, ' ');
   return "  " + shown + "\n  " + caret + "^";
-}
-
-// The options that keep the graphs, and where each puts its file.
-struct FileOption {
-  std::string_view name;
-  std::string CommandLine::*file;
-};
-constexpr FileOption FileOptions[] = {{"--png", &CommandLine::png}, {"--csv", &CommandLine::csv}};
-
-const FileOption* FileOptionOf(std::string_view argument) {
-  for (const FileOption& option : FileOptions) {
-    if (argument == option.name ||
-        (argument.starts_with(option.name) && argument.substr(option.name.size()).starts_with("="))) {
-      return &option;
-    }
-  }
-  return nullptr;
 }
 
 CommandLine Refused(std::string error) {
@@ -141,7 +125,6 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   std::vector<std::string_view> functions;
   bool expand = false;
   bool options_over = false;
-  CommandLine kept;  // the files of --png and --csv
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (!options_over && a.starts_with("--")) {
@@ -153,21 +136,6 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
         return Printed(std::string(Version) + "\n");
       } else if (a == "--expand") {
         expand = true;
-      } else if (const FileOption* option = FileOptionOf(a)) {
-        const std::string name(option->name);
-        std::string_view file;
-        if (a == option->name) {
-          if (i + 1 < argc) file = argv[++i];
-        } else {
-          file = a.substr(option->name.size() + 1);
-        }
-        if (file.empty()) {
-          return Refused("l'opzione " + name + " vuole il nome di un file (antitrasformate --help dice come si usa)");
-        }
-        if (!(kept.*option->file).empty()) {
-          return Refused("l'opzione " + name + " \xc3\xa8 data due volte (antitrasformate --help dice come si usa)");
-        }
-        kept.*option->file = file;
       } else {
         return Refused("opzione sconosciuta: " + std::string(a) + " (antitrasformate --help dice come si usa)");
       }
@@ -175,7 +143,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
     }
     functions.push_back(a);
   }
-  if (functions.empty() && !expand) return kept;
+  if (functions.empty() && !expand) return {};
   if (functions.empty() || functions.size() > 2) {
     return Refused(std::string(functions.empty() ? "manca la funzione" : "troppe funzioni") +
                    ": se ne possono dare una o due (antitrasformate [--expand] F1 [F2]; antitrasformate --help)");
@@ -198,6 +166,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
     }
     return Printed(out);
   }
-  kept.entry_answers = EntryAnswers(expanded);
-  return kept;
+  CommandLine line;
+  line.entry_answers = EntryAnswers(expanded);
+  return line;
 }

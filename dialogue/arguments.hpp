@@ -8,10 +8,6 @@
 //   antitrasformate --expand F1 [F2]    the partial fractions, printed
 //   antitrasformate --help | --version
 //
-// and, before the functions, --png FILE and --csv FILE (or --png=FILE,
-// --csv=FILE), each at most once: every graph shown is also written as a
-// picture and as its samples (dialogue/kept_graphs.hpp).
-//
 // Whatever cannot be drawn (a syntax error, an improper fraction, too many
 // terms, a value beyond the range of Real, ...) is refused before anything
 // starts, with an Italian message and exit code 2.
@@ -36,9 +32,6 @@ struct CommandLine {
   // the functions.
   std::string error;
   std::vector<std::string> entry_answers;
-  // Where the graphs shown are kept ("": not kept).
-  std::string png;
-  std::string csv;
 };
 
 CommandLine ReadCommandLine(int argc, const char* const* argv);

@@ -45,7 +45,7 @@ inline constexpr std::size_t MaxExpressionLength = 500;
 inline constexpr int MaxNesting = 40;
 inline constexpr int MaxExponent = 60;
 inline constexpr int MaxDegree = 30;          // of any polynomial along the way
-inline constexpr std::size_t MaxBits = 2048;  // of any numerator or denominator of a coefficient
+inline constexpr std::size_t MaxBits = 1024;  // of any numerator or denominator of a coefficient
 
 struct ParsedExpression {
   RationalFunction value;

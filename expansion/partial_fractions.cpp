@@ -190,6 +190,24 @@ void SnapZeros(std::vector<Value*> values) {
   }
 }
 
+// Four digits of x, in the form of the listing ("-1.235E+45"), also beyond
+// the range of double. (Without the library's own text conversion, which
+// would bring the streams into the browser build.)
+std::string Approximate(const Float& x) {
+  if (x == 0) return "0.000E+00";
+  if (!boost::multiprecision::isfinite(x)) return "indefinito";
+  const Float magnitude = abs(x);
+  long exponent = boost::multiprecision::floor(boost::multiprecision::log10(magnitude)).convert_to<long>();
+  double mantissa = (magnitude / boost::multiprecision::pow(Float(10), exponent)).convert_to<double>();
+  if (mantissa >= 9.9995) {
+    mantissa /= 10;
+    ++exponent;
+  }
+  std::array<char, 48> text{};
+  std::snprintf(text.data(), text.size(), "%s%.3fE%+03ld", x < 0 ? "-" : "", mantissa, exponent);
+  return text.data();
+}
+
 // The exact partial fraction numerator of one square-free factor: P/f^m.
 // f of degree 1, or of degree 2 without real roots, gives exact terms.
 void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<RealGroup>& reals,
@@ -228,8 +246,21 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
     }
     return;
   }
-  const std::vector<Complex> roots = Roots(f);
-  const int real_roots = CountRealRoots(f);
+  // A root far beyond the range of Real is certain before any is sought
+  // (where the root iteration is slowest): f monic, its largest root is at
+  // least max |a_(n-k)|^(1/k) / n.
+  const Polynomial monic = Monic(f);
+  Float bound = 0;
+  for (int k = 1; k <= monic.Degree(); ++k) {
+    const Float a = abs(ToFloat(monic.At(static_cast<std::size_t>(monic.Degree() - k))));
+    if (a > 0) bound = std::max(bound, Float(boost::multiprecision::pow(a, Float(1) / k)));
+  }
+  if (bound / monic.Degree() > Float(RealMax) * 4) {
+    Fail("un polo vale in modulo almeno circa " + Approximate(bound / monic.Degree()) +
+         ", oltre il campo dei numeri del programma (in modulo al pi\u00f9 1.7E+38)");
+  }
+  int real_roots = 0;
+  const std::vector<Complex> roots = Roots(f, &real_roots);
   const bool finite = std::all_of(roots.begin(), roots.end(), [](const Complex& r) {
     return boost::multiprecision::isfinite(r.re) && boost::multiprecision::isfinite(r.im);
   });
@@ -404,24 +435,6 @@ Rational Exactly(const Float& x) {
     r /= Rational(Integer(1) << -exponent);
   }
   return r;
-}
-
-// Four digits of x, in the form of the listing ("-1.235E+45"), also beyond
-// the range of double. (Without the library's own text conversion, which
-// would bring the streams into the browser build.)
-std::string Approximate(const Float& x) {
-  if (x == 0) return "0.000E+00";
-  if (!boost::multiprecision::isfinite(x)) return "indefinito";
-  const Float magnitude = abs(x);
-  long exponent = boost::multiprecision::floor(boost::multiprecision::log10(magnitude)).convert_to<long>();
-  double mantissa = (magnitude / boost::multiprecision::pow(Float(10), exponent)).convert_to<double>();
-  if (mantissa >= 9.9995) {
-    mantissa /= 10;
-    ++exponent;
-  }
-  std::array<char, 48> text{};
-  std::snprintf(text.data(), text.size(), "%s%.3fE%+03ld", x < 0 ? "-" : "", mantissa, exponent);
-  return text.data();
 }
 
 // The value rounded once to Real; beyond the range of Real a failure, below

@@ -143,9 +143,30 @@ bool SurelyCoprime(const Polynomial& a, const Polynomial& b) {
   return x.size() == 1;
 }
 
+// The number of factors S that a (not zero) holds.
+std::size_t PowerOfS(const Polynomial& a) {
+  std::size_t k = 0;
+  while (a.coefficients[k] == 0) ++k;
+  return k;
+}
+
+Polynomial WithoutPowerOfS(const Polynomial& a, std::size_t k) {
+  return Polynomial(std::vector<Rational>(a.coefficients.begin() + static_cast<std::ptrdiff_t>(k), a.coefficients.end()));
+}
+
 }  // namespace
 
 Polynomial Gcd(Polynomial a, Polynomial b) {
+  if (a.IsZero() || b.IsZero()) return Monic(a.IsZero() ? b : a);
+  // The power of S they share is found by counting (the denominators of
+  // typed fractions hold many), the rest by the algorithm.
+  const std::size_t shared = std::min(PowerOfS(a), PowerOfS(b));
+  if (PowerOfS(a) > 0 || PowerOfS(b) > 0) {
+    const Polynomial rest = Gcd(WithoutPowerOfS(a, PowerOfS(a)), WithoutPowerOfS(b, PowerOfS(b)));
+    std::vector<Rational> c(shared, Rational(0));
+    c.insert(c.end(), rest.coefficients.begin(), rest.coefficients.end());
+    return Polynomial(std::move(c));
+  }
   a = Primitive(a);
   b = Primitive(b);
   if (a.Degree() > 0 && b.Degree() > 0 && SurelyCoprime(a, b)) return Polynomial::Constant(1);

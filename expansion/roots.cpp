@@ -61,8 +61,11 @@ std::vector<std::complex<double>> RoughRoots(const std::vector<Float>& c) {
     d.push_back(x.convert_to<double>());
     if (!std::isfinite(d.back())) return {};
   }
-  for (std::size_t i = 0; i < n; ++i) bound = std::max(bound, std::abs(d[i]));
-  const double radius = 1 + bound;  // every root lies within (monic f)
+  // Every root lies within twice the largest |a_(n-k)|^(1/k) (f monic:
+  // Fujiwara's bound), which is near the largest root whatever the spread
+  // of the coefficients.
+  for (std::size_t k = 1; k <= n; ++k) bound = std::max(bound, std::pow(std::abs(d[n - k]), 1.0 / static_cast<double>(k)));
+  const double radius = bound > 0 ? 2 * bound : 1;
   std::vector<std::complex<double>> z(n);
   const std::complex<double> seed(0.4, 0.9);
   std::complex<double> w = 1;
@@ -114,20 +117,23 @@ int CountRealRoots(const Polynomial& f) {
   return SignChanges(at_minus) - SignChanges(at_plus);
 }
 
-std::vector<Complex> Roots(const Polynomial& monic_or_not) {
+std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) {
   const Polynomial f = Monic(monic_or_not);
   const std::vector<Float> c = FloatCoefficients(f);
   const std::size_t n = c.size() - 1;
   std::vector<Complex> z(n);
   if (n == 1) {
     z[0] = {-c[0], Float(0)};
+    if (real_count_out != nullptr) *real_count_out = 1;
     return z;
   }
   const std::vector<std::complex<double>> rough = RoughRoots(c);
   const Float radius = [&] {
     Float bound = 0;
-    for (std::size_t i = 0; i < n; ++i) bound = std::max(bound, Float(abs(c[i])));
-    return 1 + bound;
+    for (std::size_t k = 1; k <= n; ++k) {
+      bound = std::max(bound, Float(boost::multiprecision::pow(Float(abs(c[n - k])), Float(1) / static_cast<int>(k))));
+    }
+    return bound > 0 ? Float(2 * bound) : Float(1);
   }();
   for (std::size_t i = 0; i < n; ++i) {
     if (!rough.empty()) {
@@ -143,7 +149,7 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not) {
   const Float settled("1e-90");
   const Float stalled("1e-60");
   Float last_change = -1;
-  for (int iteration = 0; iteration < (rough.empty() ? 5000 : 200); ++iteration) {
+  for (int iteration = 0; iteration < (rough.empty() ? 1000 : 200); ++iteration) {
     Float change = 0;
     for (std::size_t i = 0; i < n; ++i) {
       Complex denominator{Float(1), Float(0)};
@@ -168,7 +174,9 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not) {
     return size > 0 ? Float(abs(w.im) / size) : Float(0);
   };
   std::sort(z.begin(), z.end(), [&](const Complex& a, const Complex& b) { return closeness(a) < closeness(b); });
-  const auto real_count = static_cast<std::size_t>(CountRealRoots(f));
+  const int counted = CountRealRoots(f);
+  if (real_count_out != nullptr) *real_count_out = counted;
+  const auto real_count = static_cast<std::size_t>(counted);
   std::vector<Complex> real(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(real_count));
   std::vector<Complex> upper;
   for (std::size_t i = real_count; i < n; ++i) {

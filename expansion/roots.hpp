@@ -35,7 +35,8 @@ Float ToFloat(const Rational& r);
 // ascending order, with an imaginary part of exactly 0; then one root of
 // each conjugate pair, the one with the positive imaginary part, in
 // ascending order of the real part. Which roots are real is decided by
-// CountRealRoots, never by a tolerance.
-std::vector<Complex> Roots(const Polynomial& f);
+// CountRealRoots, never by a tolerance; that count goes to *real_count
+// when asked for.
+std::vector<Complex> Roots(const Polynomial& f, int* real_count = nullptr);
 
 }  // namespace expansion

@@ -92,11 +92,6 @@ TEST(CommandLine, RefusalsSayWhyWithExitCode2) {
       {{"--expand"}, "manca la funzione: se ne possono dare una o due..."},
       {{"--colours"}, "opzione sconosciuta: --colours (antitrasformate --help dice come si usa)"},
       {{"1/(S+1)", ""}, "F2(S): errore di sintassi alla colonna 1: espressione vuota\n  \n  ^"},
-      {{"--png"}, "l'opzione --png vuole il nome di un file (antitrasformate --help dice come si usa)"},
-      {{"--csv=", "1/(S+1)"}, "l'opzione --csv vuole il nome di un file (antitrasformate --help dice come si usa)"},
-      {{"--png", "a.png", "--png=b.png"},
-       "l'opzione --png \u00e8 data due volte (antitrasformate --help dice come si usa)"},
-      {{"--pngx"}, "opzione sconosciuta: --pngx (antitrasformate --help dice come si usa)"},
   };
   for (const RefusedLine& c : cases) {
     const CommandLine line = Read(c.arguments);
@@ -113,28 +108,6 @@ TEST(CommandLine, RefusalsSayWhyWithExitCode2) {
   const CommandLine dashes = Read({"--", "-1/(S+1)"});
   EXPECT_TRUE(dashes.run);
   EXPECT_EQ(dashes.entry_answers, (std::vector<std::string>{"1", "1", "-1", "1", "-1", "0"}));
-}
-
-TEST(CommandLine, ThePngAndCsvFilesAreTakenBeforeTheFunctions) {
-  const struct {
-    std::vector<std::string> arguments;
-    std::string png, csv;
-    std::size_t answers;  // entry lines from the functions
-  } cases[] = {
-      {{"--png", "g.png"}, "g.png", "", 0},
-      {{"--csv=d.csv", "--png=lab/g.png"}, "lab/g.png", "d.csv", 0},
-      {{"--png", "--csv", "1/(S+1)"}, "--csv", "", 6},  // a file may look like an option
-      {{"--csv", "d.csv", "1/(S+1)", "2/(S+2)"}, "", "d.csv", 11},
-  };
-  for (const auto& c : cases) {
-    const CommandLine line = Read(c.arguments);
-    EXPECT_TRUE(line.run) << line.error;
-    EXPECT_EQ(line.png, c.png);
-    EXPECT_EQ(line.csv, c.csv);
-    EXPECT_EQ(line.entry_answers.size(), c.answers);
-  }
-  // After "--" an option's name is a function (and a wrong one).
-  EXPECT_FALSE(Read({"--", "--png", "g.png"}).run);
 }
 
 TEST(ShortestRealText, FewestDigitsThatReadBackExactly) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1026,6 +1027,47 @@ TEST(Symbols, EveryGridLineOrEveryMthIsDrawnAndTheCaptionsSayWhich) {
       EXPECT_EQ(columns_with_lines,
                 3 + ShownGridLines(picture, false, ListedScale(picture, platform::TextRole::TimeScale), time_scale));
       // Those shown stand at least 3 dots apart: every line is told apart.
+    }
+  }
+}
+
+TEST(Symbols, InSmallWindowsEveryTextIsWholeOrLeftOut) {
+  // Each run of characters on the screen is a whole word of the graph's
+  // texts or a whole number; the range ends are always there.
+  const Picture one = ProgramGraph([](double t) { return 1 - std::exp(-2 * t); }, {});
+  const Picture two = ProgramGraph([](double t) { return 4.2 * std::sin(6 * t); },
+                                   [](double t) { return 3 * std::exp(-t) * std::sin(6 * t); });
+  std::set<std::string> words{"0"};
+  for (const Picture* picture : {&one, &two}) {
+    for (const platform::DrawCommand& c : picture->list.commands) {
+      if (c.kind != platform::DrawKind::Text) continue;
+      std::istringstream in(c.text);
+      for (std::string word; in >> word;) words.insert(word);
+    }
+  }
+  words.insert("[s]");
+  const std::regex number(R"(-?\d\.\d{3}E[+-]\d\d\)?)");
+  for (const Picture* picture : {&one, &two}) {
+    for (const WindowGeometry& window : {WindowGeometry{53, 15, 0, 0}, WindowGeometry{40, 12, 0, 0},
+                                         WindowGeometry{30, 10, 0, 0}, WindowGeometry{60, 20, 0, 0}}) {
+      SCOPED_TRACE(std::to_string(window.columns) + "x" + std::to_string(window.rows));
+      const SymbolScreen screen = ReplaySymbols(platform::EncodeSymbols(*picture, window));
+      std::map<int, std::string> rows;
+      for (const auto& [place, cell] : screen.cells) {
+        std::string& row = rows[place.first];
+        row.resize(static_cast<std::size_t>(std::max<int>(place.second, static_cast<int>(row.size()))), ' ');
+        if (cell.symbol < 0x80) row[static_cast<std::size_t>(place.second - 1)] = static_cast<char>(cell.symbol);
+      }
+      int numbers = 0;
+      for (const auto& [row, text] : rows) {
+        std::istringstream in(text);
+        for (std::string token; in >> token;) {
+          const bool is_number = std::regex_match(token, number);
+          numbers += is_number && token.back() != ')';
+          EXPECT_TRUE(is_number || words.count(token) > 0) << "\"" << token << "\" in \"" << text << "\"";
+        }
+      }
+      EXPECT_EQ(numbers, 4) << "the four range ends";
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/encode/display_rules.hpp"
 #include "platform/run_state.hpp"
 #include "platform/terminal/file_output.hpp"
+#include "platform/terminal/graph_file_options.hpp"
 #include "platform/terminal/kept_files.hpp"
 #include "plot/curves.hpp"
 #include "tests/support/png_reader.hpp"
@@ -26,6 +27,39 @@ using Strings = std::vector<std::string>;
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(GraphFileOptions, TakesItsOptionsAndLeavesTheRest) {
+  const struct {
+    Strings arguments;
+    bool ok;
+    std::string png, csv, error;
+    Strings rest;
+  } cases[] = {
+      {{}, true, "", "", "", {}},
+      {{"--png", "g.png"}, true, "g.png", "", "", {}},
+      {{"--csv=d.csv", "--png=g.png"}, true, "g.png", "d.csv", "", {}},
+      {{"F1", "--png", "--csv", "x"}, true, "--csv", "", "", {"F1", "x"}},  // a file may look like an option
+      {{"--expand", "--csv", "d.csv", "2"}, true, "", "d.csv", "", {"--expand", "2"}},
+      {{"--png"}, false, "", "", "l'opzione --png vuole il nome di un file", {}},
+      {{"--csv="}, false, "", "", "l'opzione --csv vuole il nome di un file", {}},
+      {{"--png", "a", "--png=b"}, false, "", "", "l'opzione --png è data due volte", {}},
+      {{"--csv", "d", "--", "--png", "x"}, true, "", "d", "", {"--", "--png", "x"}},  // the rest's after "--"
+      {{"--pngx", "a"}, true, "", "", "", {"--pngx", "a"}},
+  };
+  for (const auto& c : cases) {
+    Strings arguments = c.arguments;
+    platform::GraphFileNames files;
+    std::string error;
+    ASSERT_EQ(platform::TakeGraphFileOptions(arguments, files, error), c.ok) << c.arguments.size();
+    if (!c.ok) {
+      EXPECT_EQ(error, c.error);
+      continue;
+    }
+    EXPECT_EQ(files.png, c.png);
+    EXPECT_EQ(files.csv, c.csv);
+    EXPECT_EQ(arguments, c.rest);
+  }
 }
 
 TEST(KeptGraphs, LaterGraphsAreNumberedBeforeTheExtension) {
@@ -85,8 +119,8 @@ TEST(KeptGraphs, EveryGraphShownIsHandedToTheIoWhileShown) {
   for (std::size_t k = 0; k < 2; ++k) {
     EXPECT_EQ(io.kept[k].png, pngs[k]);
     EXPECT_EQ(io.kept[k].csv, csvs[k]);
-    EXPECT_TRUE(io.kept[k].picture.list == io.pictures[k].list) << "the picture on show";
-    EXPECT_EQ(io.kept[k].picture.palette, io.pictures[k].palette);
+    EXPECT_EQ(io.kept[k].picture.generation, io.pictures[k].generation) << "the picture on show";
+    EXPECT_TRUE(io.kept[k].picture.list == io.pictures[k].list);
     EXPECT_EQ(io.kept[k].samples,
               SamplesCsv(times.data(), one.data(), k == 0 ? nullptr : two.data(), SampleCount));
   }

@@ -1,5 +1,6 @@
 # The browser edition, built with Emscripten (emcmake cmake ...): the
-# program in WebAssembly with the page around it, a folder of static files.
+# program in WebAssembly with the page around it, a folder of static files,
+# and the same page as one self-contained file (web/bundle.py).
 #
 #   ANTI_WEB_DIR   where the page goes (default: web/ in the build folder)
 #
@@ -46,4 +47,11 @@ foreach(name ${PAGE_FILES})
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${name})
   list(APPEND PAGE_OUTPUTS ${ANTI_WEB_DIR}/${name})
 endforeach()
-add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS})
+
+# The same page in one file (antitrasformate.html), program and all, for
+# opening from the disk and without a network.
+find_program(PYTHON3 python3 REQUIRED)
+add_custom_command(OUTPUT ${ANTI_WEB_DIR}/antitrasformate.html
+  COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/web/bundle.py ${ANTI_WEB_DIR}
+  DEPENDS ${PAGE_OUTPUTS} antitrasformate ${CMAKE_SOURCE_DIR}/web/bundle.py)
+add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS} ${ANTI_WEB_DIR}/antitrasformate.html)

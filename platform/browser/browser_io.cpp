@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,45 +11,66 @@
 #include "platform/text/cp437.hpp"
 #include "platform/encode/display.hpp"
 #include "platform/encode/display_rules.hpp"
-#include "platform/encode/text_screen.hpp"
-#include "platform/raster/image.hpp"
 #include "platform/browser/page_keys.hpp"
+#include "platform/encode/text_screen.hpp"
+#include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
+#include "platform/browser/page_graph.hpp"
 #include "platform/raster/picture.hpp"
 #include "platform/raster/scaled_drawing.hpp"
 #include "platform/run_state.hpp"
 
 // The page's side (Module.page in web/page.js). At each wait the program
-// hands the page what is to be shown, then awaits the next key's code
-// (page_keys.hpp); every array is copied or drawn by the page before the
-// call returns.
+// first takes a key the page already has; only when there is none does it
+// hand the page what is to be shown and await the next key's code
+// (page_keys.hpp), so that keys typed or pasted ahead cost no drawing.
+// Every array is copied or drawn by the page before the call returns.
 //
-//   showScreen(cells, column, row)   cells: 4000 bytes, row after row, a code
+//   setUp(sizes)                     once, before anything else: the sizes
+//                                    and key codes the page works with
+//   takeKey()                        a key that waits, or PageNoKey
+//   showScreen(cells, column, row)   cells: 80 x 25 x 2 bytes, row after row, a code
 //                                    page 437 byte and an attribute byte for
 //                                    each of the 80 x 25 cells; the cursor's
 //                                    column and row, both from 1 (0: none)
-//   graphSize()                      the canvas the graph is drawn for, in
+//   graphSize()                      the canvas the graph is shown on, in
 //                                    device pixels: width * 65536 + height
-//   showGraph(image, frame)          image: the graph drawn at that size
-//                                    (ImageData of its RGBA pixels); frame:
-//                                    the 640 x 480 reference drawing
-//                                    (palette indices). A null image: the
-//                                    graph shown last, unchanged
+//   showGraph(image, width, height, frame, texts, curves)
+//                                    image: the graph drawn for the canvas
+//                                    (its RGBA pixels, width x height, at most
+//                                    MaxPicture: the page scales it up to
+//                                    the canvas beyond that); frame: the
+//                                    640 x 480 reference drawing (palette
+//                                    indices); texts: the graph's texts, one
+//                                    a line; curves: the curves' palette
+//                                    indices. A null image: the graph shown
+//                                    last, unchanged
 //   nextKey()                        the next key's code, or a code that is
 //                                    no key when the page wants the graph
 //                                    drawn again (a new canvas size)
 //   ended(code, why)                 the program has ended
 
 // clang-format off
-EM_JS(void, PageShowScreen, (const std::uint8_t* cells, int column, int row), {
-  Module.page.showScreen(HEAPU8.subarray(cells, cells + 4000), column, row);
+EM_JS(void, PageSetUp, (int columns, int rows, int frame_width, int frame_height, int max_width, int max_height,
+                        int enter, int backspace, int escape, int brk, int redraw, int no_key, int max_keys), {
+  Module.page.setUp({columns, rows, frameWidth: frame_width, frameHeight: frame_height,
+                     maxWidth: max_width, maxHeight: max_height,
+                     keys: {enter, backspace, escape, break: brk, redraw, none: no_key}, maxWaitingKeys: max_keys});
+});
+
+EM_JS(int, PageTakeKey, (), { return Module.page.takeKey(); });
+
+EM_JS(void, PageShowScreen, (const std::uint8_t* cells, int size, int column, int row), {
+  Module.page.showScreen(HEAPU8.subarray(cells, cells + size), column, row);
 });
 
 EM_JS(int, PageGraphSize, (), { return Module.page.graphSize(); });
 
-EM_JS(void, PageShowGraph, (const std::uint8_t* rgba, int width, int height, const std::uint8_t* frame), {
-  const image = rgba ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height)
-                     : null;
-  Module.page.showGraph(image, HEAPU8.subarray(frame, frame + 640 * 480));
+EM_JS(void, PageShowGraph, (const std::uint8_t* rgba, int width, int height, const std::uint8_t* frame,
+                            int frame_size, const char* texts, const std::uint8_t* curves, int curve_count), {
+  Module.page.showGraph(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height,
+                        HEAPU8.subarray(frame, frame + frame_size), UTF8ToString(texts),
+                        Array.from(HEAPU8.subarray(curves, curves + curve_count)));
 });
 
 EM_ASYNC_JS(int, PageNextKey, (), { return await Module.page.nextKey(); });
@@ -94,14 +116,18 @@ class BrowserIo final : public Io {
   Key WaitKey(const Screen& screen, const Picture* picture) override {
     NoteSessionPage(screen, picture);
     for (;;) {
-      if (picture != nullptr) {
-        ShowGraph(*picture);
-      } else {
-        shown_ = false;
-        const auto cells = FlatCells(screen);
-        PageShowScreen(cells.data(), screen.column, screen.row);
+      int code = PageTakeKey();
+      if (code == PageNoKey) {
+        if (picture != nullptr) {
+          ShowGraph(*picture);
+        } else {
+          shown_ = false;
+          const auto cells = FlatCells(screen);
+          PageShowScreen(cells.data(), static_cast<int>(cells.size()), screen.column, screen.row);
+        }
+        code = PageNextKey();
       }
-      if (const auto key = KeyFromPage(PageNextKey())) {
+      if (const auto key = KeyFromPage(code)) {
         if (key->kind == KeyKind::Enter) page_noted_ = false;
         return *key;
       }
@@ -115,7 +141,7 @@ class BrowserIo final : public Io {
   void Finish(const Screen& screen) override {
     session_ += TranscriptPage(screen);
     const auto cells = FlatCells(screen);
-    PageShowScreen(cells.data(), 0, 0);
+    PageShowScreen(cells.data(), static_cast<int>(cells.size()), 0, 0);
   }
 
   // The session's screens as text, as the terminal program writes them
@@ -130,26 +156,28 @@ class BrowserIo final : public Io {
     session_ += picture != nullptr ? "\f\n" + EncodeTranscriptGraph(*picture) : TranscriptPage(screen);
   }
 
-  // The graph drawn at the canvas's size; drawn again only when the canvas
-  // or the picture has changed since (a key typed while a graph is shown
-  // changes neither).
+  // The graph drawn for the canvas; drawn again only when the canvas's size
+  // or the picture's generation has changed since (a key typed while a
+  // graph is shown changes neither).
   void ShowGraph(const Picture& picture) {
     const int size = PageGraphSize();
-    const int width = size >> 16;
-    const int height = size & 0xFFFF;
-    const bool same = shown_ && width == width_ && height == height_ &&
-                      picture.palette == palette_ && picture.list == list_;
+    const display_rules::PixelSize drawn = page_graph::DrawingSize(size >> 16, size & 0xFFFF);
+    const bool same =
+        shown_ && drawn.width == width_ && drawn.height == height_ && picture.generation == generation_;
     if (!same) {
-      const Image image = display_rules::PictureAtSize(picture, width, height);
+      const Image image = display_rules::PictureAtSize(picture, drawn.width, drawn.height);
       ToRgba(image, picture.palette, rgba_);
       width_ = image.width;
       height_ = image.height;
+      generation_ = picture.generation;
       frame_ = DrawFrame(picture.list);
-      palette_ = picture.palette;
-      list_ = picture.list;
+      texts_ = page_graph::Texts(picture.list);
+      curves_ = page_graph::CurveColours(picture);
       shown_ = true;
     }
-    PageShowGraph(same ? nullptr : rgba_.data(), width_, height_, frame_.pixels.data());
+    PageShowGraph(same ? nullptr : rgba_.data(), width_, height_, frame_.pixels.data(),
+                  static_cast<int>(frame_.pixels.size()), texts_.c_str(), curves_.data(),
+                  static_cast<int>(curves_.size()));
   }
 
   std::string session_;
@@ -157,10 +185,11 @@ class BrowserIo final : public Io {
   bool shown_ = false;       // the graph below is on the page
   int width_ = 0;
   int height_ = 0;
+  std::uint64_t generation_ = 0;
   std::vector<std::uint8_t> rgba_;
   Image frame_ = FrameImage();
-  Palette palette_{};
-  DisplayList list_;
+  std::string texts_;
+  std::vector<std::uint8_t> curves_;
 };
 
 BrowserIo browser;
@@ -170,7 +199,12 @@ std::vector<std::uint8_t> kept_rgba;
 
 }  // namespace
 
-Io& StartBrowser() { return browser; }
+Io& StartBrowser() {
+  PageSetUp(ScreenColumns, ScreenRows, FrameWidth, FrameHeight, display_rules::MaxPicture.width,
+            display_rules::MaxPicture.height, PageEnter, PageBackspace, PageEscape, PageBreak, PageRedraw, PageNoKey,
+            PageMaxWaitingKeys);
+  return browser;
+}
 
 void EndBrowser(const Screen& screen, const ProgramExit& end) {
   browser.Finish(screen);

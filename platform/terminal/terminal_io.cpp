@@ -173,10 +173,11 @@ void TerminalIo::Ask() {
   detection_ = Detection::Asking;
 }
 
-// The replies read with the keys (whether there were any). Once every DA1 has come every reply is
-// in: the cell size and the largest image follow, and the kind of the graph
-// when one is shown (it is then shown again, if that changed). Later, only
-// the largest sixel picture, asked again after a resize, still counts.
+// The replies read with the keys (whether there were any). Once every DA1
+// has come every reply is in: the cell size and the largest image follow,
+// and the kind of the graph when one is shown (it is then shown again, if
+// that changed). Later, only the largest sixel picture, asked again after a
+// resize, still counts.
 bool TerminalIo::TakeReplies() {
   bool taken = false;
   while (auto reply = input_.TakeReply()) {

@@ -28,6 +28,7 @@ ANTI_GRAPH_DUMP, ANTI_RESOURCE_DIR (the folder of the driver and the font).
 import base64
 import functools
 import http.server
+import math
 import os
 import shutil
 import subprocess
@@ -201,11 +202,40 @@ class Page:
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
 
-    def open(self, width=800, height=600, scale=1, mobile=False):
-        """Load the page at this size and wait for the program's first wait."""
+    def open(self, width=800, height=600, scale=1, mobile=False, display=False, address=""):
+        """Load the page at this size (with `display`, the size of the
+        program's area below the page's fields) and wait for the program's
+        first wait. `address` is added to the page's address (a "#F1=...")."""
         self.set_size(width, height, scale, mobile)
-        self.driver.get(self.url)
+        self.driver.get(self.url + address)
         self.wait_for("window.antitrasformate && antitrasformate.idle()", "the first screen")
+        if display:
+            self.fit_display(width, height, scale, mobile)
+
+    def display_size(self):
+        """(width, height) in CSS pixels of the program's area."""
+        return self.js("const r = document.getElementById('display').getBoundingClientRect();"
+                       "return [r.width, r.height];")
+
+    def fit_display(self, width, height, scale=1, mobile=False):
+        """A window whose program area is width x height CSS pixels (its
+        height may be a fraction of a pixel more: the fields above are
+        text)."""
+        window_height = height
+
+        def fits(shown):
+            return shown[0] == width and height <= shown[1] < height + 1
+
+        for _ in range(4):
+            shown = self.display_size()
+            if fits(shown):
+                break
+            window_height = int(math.ceil(window_height + height - shown[1]))
+            self.set_size(width, window_height, scale, mobile)
+            self.wait_for("innerHeight === %d" % window_height)
+            self.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));")
+        if not fits(self.display_size()):
+            raise ScriptError("the program's area is %r, not %r" % (self.display_size(), [width, height]))
 
     def js(self, script, *args, asynchronous=False):
         if asynchronous:
@@ -259,6 +289,12 @@ class Page:
         self.wait_for("antitrasformate.keysIn >= %d && (antitrasformate.state !== 'running' || "
                       "(antitrasformate.keysTaken === antitrasformate.keysIn && antitrasformate.idle()))"
                       % keys_in, "the program to take %d keys" % keys_in)
+
+    def restart(self):
+        """Start the program again in the page and wait for its first screen."""
+        runs = self.js("return antitrasformate.runs;")
+        self.js("antitrasformate.restart();")
+        self.wait_for("antitrasformate.runs === %d && antitrasformate.idle()" % (runs + 1), "the new start")
 
     def wait_idle(self):
         self.wait_for("antitrasformate.idle()", "the program to wait for a key")

@@ -22,6 +22,7 @@ START = """
 const [args, keys, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
 const seen = {screens: [], print: [], printErr: [], ended: null};
 const queue = keys.slice();
+let sizes = null;
 const decode = (cells) => {
   const rows = [];
   for (let r = 0; r < 25; r += 1) {
@@ -34,6 +35,8 @@ const decode = (cells) => {
 createAntitrasformate({
   arguments: args,
   page: {
+    setUp(given) { sizes = given; },
+    takeKey() { return sizes.keys.none; },
     showScreen(cells) { seen.screens.push(decode(cells)); },
     graphSize() { return 640 * 65536 + 480; },
     showGraph() {},

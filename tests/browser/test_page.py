@@ -59,13 +59,17 @@ def spans(page, row):
 
 
 def panel_box(page):
+    """The text panel's place and size within the program's area, and the window's size."""
     return page.js("const r = document.getElementById('screen').getBoundingClientRect();"
-                   "return [r.left, r.top, r.width, r.height, innerWidth, innerHeight];")
+                   "const d = document.getElementById('display').getBoundingClientRect();"
+                   "return [r.left - d.left, r.top - d.top, r.width, r.height, innerWidth, innerHeight];")
 
 
 def canvas_box(page):
+    """The canvas's size in pixels, and its place and size in CSS pixels within the program's area."""
     return page.js("const c = document.getElementById('graph'); const r = c.getBoundingClientRect();"
-                   "return [c.width, c.height, r.left, r.top, r.width, r.height, devicePixelRatio];")
+                   "const d = document.getElementById('display').getBoundingClientRect();"
+                   "return [c.width, c.height, r.left - d.left, r.top - d.top, r.width, r.height, devicePixelRatio];")
 
 
 class Keyboard(unittest.TestCase):
@@ -200,8 +204,10 @@ class Ends(unittest.TestCase):
 
 class Resize(unittest.TestCase):
     def assert_panel_fits(self, page, width, height):
-        left, top, w, h, inner_w, inner_h = panel_box(page)
-        self.assertEqual((inner_w, inner_h), (width, height))
+        left, top, w, h, _, _ = panel_box(page)
+        shown_width, shown_height = page.display_size()
+        self.assertEqual((shown_width, int(shown_height)), (width, height))
+        width, height = shown_width, shown_height
         self.assertAlmostEqual(w / h, 4 / 3, delta=0.01)
         # As large as the window allows: one side fills it, the other is centred.
         self.assertAlmostEqual(max(w / width, h / height), 1.0, delta=0.01)
@@ -209,20 +215,18 @@ class Resize(unittest.TestCase):
         self.assertAlmostEqual(top * 2 + h, height, delta=1)
 
     def test_a_resize_refits_the_screen_and_redraws_the_graph(self):
-        # (CSS width, height, device scale) -> the graph's canvas in device
-        # pixels: the largest 4:3 box of the window (in steps of 3 device
+        # (CSS width, height of the program's area, device scale) -> the
+        # graph's canvas in device pixels: the largest 4:3 box of the area (in steps of 3 device
         # pixels at device scale 3, a whole CSS pixel, so that the browser
         # need not resample it).
         sizes = [((1400, 1000, 1), (1333, 1000)), ((800, 600, 2), (1600, 1200)), ((1366, 768, 1), (1024, 768)),
                  ((390, 844, 3), (1170, 876)), ((500, 400, 1), (500, 375)), ((640, 480, 1), (640, 480))]
         native, = native_graphs(CYCLE_LINES + ["n"], [canvas for _, canvas in sizes])
         with Page() as page:
-            page.open(800, 600)
+            page.open(800, 600, display=True)
             self.assert_panel_fits(page, 800, 600)
-            for width, height in [(1366, 768), (390, 844), (1000, 500)]:
-                page.set_size(width, height)
-                page.wait_for("innerWidth === %d && innerHeight === %d" % (width, height))
-                page.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));")
+            for width, height in [(1366, 768), (600, 800), (1000, 500)]:
+                page.fit_display(width, height)
                 self.assert_panel_fits(page, width, height)
             for line in UP_TO_GRAPH:
                 page.type_line(line)
@@ -230,6 +234,7 @@ class Resize(unittest.TestCase):
             self.assertEqual(page.frame(), native["indices"])
             for (width, height, scale), (c_width, c_height) in sizes:
                 page.set_size(width, height, scale)
+                page.fit_display(width, height, scale)
                 page.wait_for("innerWidth === %d && devicePixelRatio === %d && antitrasformate.idle() && "
                               "document.getElementById('graph').width === %d" % (width, scale, c_width))
                 got_width, got_height, left, top, shown_w, shown_h, ratio = canvas_box(page)

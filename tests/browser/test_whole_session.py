@@ -5,7 +5,7 @@ program.
 The answers are those of the end-to-end session (tests/e2e/test_session.py:
 two functions, three listing pages, a rejected and an accepted final
 instant, two graphs, "N" at the end). They are typed as key events into the
-page in headless Chromium, at 640 x 480 CSS pixels and device scale 1, so
+page in headless Chromium, its program area 640 x 480 CSS pixels at device scale 1, so
 that the graph's canvas is 640 x 480 device pixels: the reference drawing
 itself.
 
@@ -43,7 +43,7 @@ class Session(unittest.TestCase):
         cls.code, cls.pages = transcript(LINES)
         cls.graphs = native_graphs(LINES)
         with Page() as page:
-            page.open(640, 480)
+            page.open(640, 480, display=True)
             cls.loaded = page.requests()
             cls.steps = page.play(LINES)
             cls.exit_code = page.js("return antitrasformate.exitCode;")

@@ -17,6 +17,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import MINIMAL_CYCLE_LINES  # noqa: E402
+from test_expand import F1, F2, FINAL_INSTANT, LIGHT_BLUE, SAMPLES, YELLOW, true_samples  # noqa: E402
 from xsession import RealTerminal, Unavailable, XServer  # noqa: E402
 
 # The graph of MINIMAL_CYCLE: e^-t over 0 … 1 s. The time axis runs from
@@ -187,6 +188,50 @@ class RealTerminalTest(unittest.TestCase):
                 sizes[(columns, rows)] = graph.right - graph.left
         if len(sizes) == 3:
             self.assertGreater(sizes[(266, 76)], 1.5 * sizes[(80, 25)], "larger windows, larger graphs")
+
+    def test_xterm_draws_functions_given_as_arguments_on_their_true_curves(self):
+        # Two functions typed whole on the command line: after the
+        # introduction and the three listing pages, the final instant. Each
+        # curve's true samples, mapped as the graph maps them and scaled to
+        # the picture xterm shows (drawn again at about 0.6 of 640 x 480),
+        # have a pixel of their colour within 2 pixels of the screen: one of
+        # the picture's own rounding, and one for placing the plot area
+        # from the screenshot.
+        try:
+            term = RealTerminal(self.x, "xterm", 80, 25, args=[F1, F2])
+        except Unavailable as why:
+            self.skipTest(str(why))
+        with term:
+            term.wait_started()
+            term.type_lines(["", "", "", "", str(FINAL_INSTANT)])
+            term.wait_for(has_graph, "the graph")
+            time.sleep(0.3)  # the whole picture
+            shot = term.screenshot()
+            if self.keep:
+                shot.save_png(os.path.join(self.keep, "xterm_arguments.png"))
+            term.type_lines(["", "n", "n"])
+            self.assertEqual(term.exit_code(), 0)
+        graph = Graph(shot)
+        curves = [true_samples(F1), true_samples(F2)]
+        y_min, y_max = min(min(c) for c in curves), max(max(c) for c in curves)
+        # The plot area inside the frame: columns 81 … 634, rows 21 … 459 of the graph.
+        sx = (graph.right - graph.left + 1) / 554
+        sy = (graph.bottom - graph.top + 1) / 439
+        radius = 2
+        # The second curve is drawn over the first where they meet.
+        for samples, colours in ((curves[0], (YELLOW, LIGHT_BLUE)), (curves[1], (LIGHT_BLUE,))):
+            missed = 0
+            for i, v in enumerate(samples):
+                t = i * FINAL_INSTANT / (SAMPLES - 1)
+                gx = round((t + FINAL_INSTANT / 10) * 555 / (FINAL_INSTANT * 1.1) + 80)
+                gy = round((v - y_min) * -440 / (y_max - y_min) + 460)
+                x = round(graph.left + (gx - 81 + 0.5) * sx - 0.5)
+                y = round(graph.top + (gy - 21 + 0.5) * sy - 0.5)
+                if not any(near(shot.at(x + dx, y + dy), colour, 12) for colour in colours
+                           for dx in range(-radius, radius + 1) for dy in range(-radius, radius + 1)
+                           if 0 <= x + dx < shot.width and 0 <= y + dy < shot.height):
+                    missed += 1
+            self.assertEqual(missed, 0, "samples of the curve %s with no pixel of it nearby" % (colours[0],))
 
     def test_xterm_resized_during_the_graph(self):
         before = []

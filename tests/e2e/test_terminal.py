@@ -520,27 +520,23 @@ class PyteTest(unittest.TestCase):
         # form, each word one of the graph's words.
         words = set("GRAFICO DELLA ANTITRASFORMATA tempo [s] [s], (scala 1: valori,".split()) | {"0"}
         number = re.compile(r"-?\d\.\d{3}E[+-]\d\d\)?")
-        def tokens(rows):
-            return [token for row in rows for token in re.split(r"[\s\u2800-\u28ff]+", row) if token]
-
-        def whole(rows):
-            return all(token in words or number.fullmatch(token) for token in tokens(rows))
-
         with Pyte(80, 25) as term:
             self.run_to_the_graph(term)
             term.wait_for(lambda t: graph_cells(t.rows()) >= 50, label="the graph")
             for columns, rows in ((53, 15), (40, 12)):
-                mark = len(term.raw)
                 term.resize(columns, rows)
-                # The graph drawn again for the new size (its symbols end
-                # with ESC 8), then looked at. A redraw for the old size that
-                # was still on its way (the first graph's, settling) may come
-                # first: the one for the new size is waited for.
-                term.wait_for(lambda t: b"\x1b[0m\x1b8" in bytes(t.raw[mark:]) and "tempo" in "".join(t.rows())
-                              and whole(t.rows()), label="the graph at %d x %d, every text whole" % (columns, rows))
+
+                # The last graph drawn is for the new window: its rows reach
+                # the window's last row and no further, and it is whole.
+                def redrawn(t, rows=rows):
+                    last = bytes(t.raw).rsplit(b"\x1b[H\x1b[2J", 1)
+                    return len(last) == 2 and re.search(rb"\x1b\[%d;\d+H" % rows, last[1]) \
+                        and not re.search(rb"\x1b\[%d;\d+H" % (rows + 1), last[1]) and last[1].endswith(b"\x1b8")
+                term.wait_for(redrawn, label="the graph at %d x %d" % (columns, rows))
                 shown = term.rows()
-                self.assertTrue(tokens(shown), shown)
-                for token in tokens(shown):
+                tokens = [token for row in shown for token in re.split(r"[\s\u2800-\u28ff]+", row) if token]
+                self.assertTrue(tokens, shown)
+                for token in tokens:
                     self.assertTrue(token in words or number.fullmatch(token), "%r in %s" % (token, shown))
 
     def run_to_the_graph(self, term):

@@ -147,14 +147,15 @@ class RealTerminal(_Closing):
     cells; `font` is an xterm FreeType font and size, e.g. ("DejaVu Sans
     Mono", 14); None keeps the terminal's default font."""
 
-    def __init__(self, x, kind, columns=80, rows=25, font=None):
+    def __init__(self, x, kind, columns=80, rows=25, font=None, args=()):
         self.x, self.kind = x, kind
         self.tmux_socket = None
         self.dir = tempfile.mkdtemp(prefix="anti-x-")
         script = os.path.join(self.dir, "run.sh")
         with open(script, "w") as f:
             f.write("cd %s || exit 1\n%s\necho $? > %s/rc\n" % (
-                shlex.quote(RESOURCES or os.getcwd()), shlex.quote(BINARY), shlex.quote(self.dir)))
+                shlex.quote(RESOURCES or os.getcwd()), " ".join(shlex.quote(a) for a in [BINARY] + list(args)),
+                shlex.quote(self.dir)))
         # The window's edge that is no cell: xterm's inner border, in its
         # default background.
         self.border = 2 if kind == "xterm" else 0
