@@ -10,7 +10,7 @@ namespace {
 const char* const Version = "antitrasformate 1.0";
 
 const char* const Help =
-    "Uso: antitrasformate [F1 [F2]]\n"
+    "Uso: antitrasformate [--png FILE] [--csv FILE] [F1 [F2]]\n"
     "     antitrasformate --expand F1 [F2]\n"
     "     antitrasformate --help | --version\n"
     "\n"
@@ -27,6 +27,11 @@ const char* const Help =
     "  --help     questo aiuto\n"
     "  --version  la versione del programma\n"
     "  --         dopo di esso ogni argomento \xc3\xa8 una funzione\n"
+    "  --png FILE scrive anche ogni grafico mostrato come immagine PNG di\n"
+    "             1280 x 960 punti: il primo in FILE, il secondo in FILE-2 (prima\n"
+    "             dell'estensione: grafico-2.png), il terzo in FILE-3 ...\n"
+    "  --csv FILE scrive i campioni di ogni grafico mostrato (t, f1 e f2, un\n"
+    "             istante per riga), numerati come per --png\n"
     "\n"
     "Come si scrive F(S):\n"
     "  numeri come nelle risposte del programma: 2  0.5  .5  3.  1e-3  2.5E6\n"
@@ -45,7 +50,8 @@ const char* const Help =
     "  antitrasformate --expand '1/((S + 1)^2 (S + 1.000001))'\n"
     "\n"
     "Codici di uscita: 0 fine normale, 2 funzione o argomenti non accettati,\n"
-    "1 il driver grafico manca, 255 Ctrl-C o fine dell'ingresso.\n";
+    "1 il driver grafico manca o un file di --png o --csv non si \xc3\xa8 potuto\n"
+    "scrivere, 255 Ctrl-C o fine dell'ingresso.\n";
 
 std::string FunctionName(std::size_t index) { return "F" + std::to_string(index + 1) + "(S)"; }
 

@@ -11,10 +11,13 @@
 namespace {
 
 // The fewest significant digits that read back as the very same value (17
-// always do); not a number and the infinities as "nan", "inf", "-inf".
+// always do); not a number and the infinities as "nan", "inf", "-inf". A
+// value that reads back from fewer than 15 digits comes out of "%.15g"
+// with them alone (the rest are zeros, which %g drops), so 15 is where
+// the search starts.
 void AppendValue(std::string& text, double value) {
   char buffer[40];
-  for (int digits = 1; digits <= 17; ++digits) {
+  for (int digits = 15; digits <= 17; ++digits) {
     std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
     if (std::strtod(buffer, nullptr) == value || value != value) break;
   }
@@ -27,7 +30,9 @@ void KeepShownGraph(const Real* times, const Real* values1, const Real* values2,
   platform::RunState& run = platform::Run();
   platform::KeptGraphs& kept = run.kept;
   ++kept.shown;
-  kept.samples = SamplesCsv(times, values1, values2, n);
+  // The samples' text only for whoever may want it: the page, or --csv.
+  kept.samples.clear();
+  if (kept.offer_samples || !kept.csv.empty()) kept.samples = SamplesCsv(times, values1, values2, n);
   const platform::Picture* picture = platform::ShownPicture(run);
   if (picture == nullptr || (kept.png.empty() && kept.csv.empty())) return;
   const std::string png = kept.png.empty() ? "" : NumberedFileName(kept.png, kept.shown);

@@ -84,9 +84,9 @@ class TrinomialPages {
   explicit TrinomialPages(int s) : s_(s) { Start(); }
 
   void Add(const TrinomialTransformText& text) {
-    const auto count = static_cast<std::size_t>(text.LineCount);
-    const std::span<const std::string> lines(text.Lines.data(), count);
-    const std::span<const std::string> withFraction(text.LinesWithFraction.data(), count);
+    const auto count = static_cast<std::size_t>(text.line_count);
+    const std::span<const std::string> lines(text.lines.data(), count);
+    const std::span<const std::string> withFraction(text.lines_with_fraction.data(), count);
     if (!Fits(lines)) Break();
     for (std::size_t first = 0; first < lines.size(); first += ComponentLines) {
       std::span<const std::string> component = lines.subspan(first, ComponentLines);

@@ -68,14 +68,14 @@
 inline constexpr int MaxTrinomialTransformLines = 3 * MaxTrinomialComponents;
 
 struct TrinomialTransformText {
-  int LineCount = 0;
-  // Code page 437 texts, without line ends; lines 0 … LineCount − 1 are used.
-  std::array<std::string, MaxTrinomialTransformLines> Lines;
+  int line_count = 0;
+  // Code page 437 texts, without line ends; lines 0 … line_count − 1 are used.
+  std::array<std::string, MaxTrinomialTransformLines> lines;
   // The same lines with the term's fraction again on the left of every
   // further component, for the component that opens a new page when a term
   // breaks between pages: its "+" keeps column 27, the fraction's parts
   // stand in the blanks before it.
-  std::array<std::string, MaxTrinomialTransformLines> LinesWithFraction;
+  std::array<std::string, MaxTrinomialTransformLines> lines_with_fraction;
 };
 
 // All lines of a term: the fraction's three left parts with the first

@@ -104,19 +104,19 @@ std::array<Pair, MaxTrinomialMult> ResidueFactors(int k, Real b, Real e, Real rh
 
 void AddComponent(TrinomialTerm& term, int power, Real coefficient, Real exponent, Real omega,
                   Real phase) {
-  TrinomialComponent& c = term.Components[Index(term.ComponentCount)];
-  c.Power = power;
-  c.Coefficient = WithoutNegativeZero(coefficient);
-  c.Exponent = WithoutNegativeZero(exponent);
+  TrinomialComponent& c = term.components[Index(term.component_count)];
+  c.power = power;
+  c.coefficient = WithoutNegativeZero(coefficient);
+  c.exponent = WithoutNegativeZero(exponent);
   c.Omega = WithoutNegativeZero(omega);
   c.Phase = WithoutNegativeZero(phase);
-  ++term.ComponentCount;
+  ++term.component_count;
 }
 
 void MakeComplexComponents(TrinomialTerm& term, const SineForm& form) {
-  const int k = term.Mult;
+  const int k = term.mult;
   const std::array<Pair, MaxTrinomialMult> c =
-      ResidueFactors(k, term.B, term.E, term.Omega, true);
+      ResidueFactors(k, term.B, term.e, term.Omega, true);
   for (int m = 0; m < k; ++m) {
     // 2·Re[c·e^(i·Omega·t)] = 2·Re c·cos(Omega·t) − 2·Im c·sin(Omega·t).
     const Real sine = WithoutNegativeZero(-2.0 * c[Index(m)].im);
@@ -124,21 +124,21 @@ void MakeComplexComponents(TrinomialTerm& term, const SineForm& form) {
     // it is 0 whenever k ≥ 2 (the numerator's degree is below the
     // denominator's by 2k − 1 ≥ 3): that phase is exactly 0 or π.
     const Real cosine = m == 0 && k >= 2 ? 0.0 : WithoutNegativeZero(2.0 * c[Index(m)].re);
-    term.SineFactor[Index(m)] = sine;
-    term.CosineFactor[Index(m)] = cosine;
+    term.sine_factor[Index(m)] = sine;
+    term.cosine_factor[Index(m)] = cosine;
     AddComponent(term, m, std::hypot(sine, cosine), term.Alpha, term.Omega, ComponentPhase(sine, cosine));
   }
   if (k == 1) {
     // The analysis's own sine form, to the last bit.
-    if (form.Exists) {
-      term.Components[0].Coefficient = form.Amplitude;
-      term.Components[0].Phase = form.Phase;
+    if (form.exists) {
+      term.components[0].coefficient = form.Amplitude;
+      term.components[0].Phase = form.Phase;
     }
   }
 }
 
 void MakeRealComponents(TrinomialTerm& term) {
-  const int k = term.Mult;
+  const int k = term.mult;
   // The root of larger magnitude without cancellation, the other from the
   // product of the roots, N.
   Real r1 = 0;
@@ -150,22 +150,22 @@ void MakeRealComponents(TrinomialTerm& term) {
     r2 = term.Alpha - term.Omega;
     r1 = term.N / r2;
   }
-  term.Root1 = WithoutNegativeZero(r1);
-  term.Root2 = WithoutNegativeZero(r2);
-  const std::array<Pair, MaxTrinomialMult> a = ResidueFactors(k, term.B, term.E, term.Omega, false);
-  const std::array<Pair, MaxTrinomialMult> b = ResidueFactors(k, term.B, term.E, -term.Omega, false);
+  term.root1 = WithoutNegativeZero(r1);
+  term.root2 = WithoutNegativeZero(r2);
+  const std::array<Pair, MaxTrinomialMult> a = ResidueFactors(k, term.B, term.e, term.Omega, false);
+  const std::array<Pair, MaxTrinomialMult> b = ResidueFactors(k, term.B, term.e, -term.Omega, false);
   for (int m = 0; m < k; ++m) {
-    term.Root1Factor[Index(m)] = WithoutNegativeZero(a[Index(m)].re);
-    term.Root2Factor[Index(m)] = WithoutNegativeZero(b[Index(m)].re);
-    AddComponent(term, m, a[Index(m)].re, term.Root1, 0, 0);
-    AddComponent(term, m, b[Index(m)].re, term.Root2, 0, 0);
+    term.root1_factor[Index(m)] = WithoutNegativeZero(a[Index(m)].re);
+    term.root2_factor[Index(m)] = WithoutNegativeZero(b[Index(m)].re);
+    AddComponent(term, m, a[Index(m)].re, term.root1, 0, 0);
+    AddComponent(term, m, b[Index(m)].re, term.root2, 0, 0);
   }
 }
 
 void MakeDoubleRootComponents(TrinomialTerm& term) {
-  const int k = term.Mult;
+  const int k = term.mult;
   AddComponent(term, 2 * k - 2, term.B, term.Alpha, 0, 0);
-  AddComponent(term, 2 * k - 1, term.E, term.Alpha, 0, 0);
+  AddComponent(term, 2 * k - 1, term.e, term.Alpha, 0, 0);
 }
 
 // Σ_n (−z)^n·C(n+k−1, n)/(d + 2n)! with d = 2k−1 (the part of 1/(p²+Q)^k) or
@@ -186,10 +186,10 @@ Real ShiftedSeries(int k, int d, Real z) {
 }
 
 Real EvaluateBySeries(const TrinomialTerm& term, Real t) {
-  const int k = term.Mult;
-  const Real z = term.Q * t * t;
+  const int k = term.mult;
+  const Real z = term.q * t * t;
   const Real p_part = term.B == 0 ? 0.0 : term.B * PowerOf(t, 2 * k - 2) * ShiftedSeries(k, 2 * k - 2, z);
-  const Real one_part = term.E == 0 ? 0.0 : term.E * PowerOf(t, 2 * k - 1) * ShiftedSeries(k, 2 * k - 1, z);
+  const Real one_part = term.e == 0 ? 0.0 : term.e * PowerOf(t, 2 * k - 1) * ShiftedSeries(k, 2 * k - 1, z);
   const Real h = p_part + one_part;
   if (h == 0) return 0;
   return std::exp(term.Alpha * t) * h;
@@ -199,10 +199,10 @@ Real EvaluateComplexComponents(const TrinomialTerm& term, Real t) {
   Real sine = 0;
   Real cosine = 0;
   Real factor = 1;  // t^m/m!
-  for (int m = 0; m < term.Mult; ++m) {
+  for (int m = 0; m < term.mult; ++m) {
     if (m > 0) factor = factor * t / static_cast<Real>(m);
-    sine += term.SineFactor[Index(m)] * factor;
-    cosine += term.CosineFactor[Index(m)] * factor;
+    sine += term.sine_factor[Index(m)] * factor;
+    cosine += term.cosine_factor[Index(m)] * factor;
   }
   const Real angle = term.Omega * t;
   const Real h = sine * std::sin(angle) + cosine * std::cos(angle);
@@ -214,15 +214,15 @@ Real EvaluateRealComponents(const TrinomialTerm& term, Real t) {
   Real first = 0;
   Real second = 0;
   Real factor = 1;
-  for (int m = 0; m < term.Mult; ++m) {
+  for (int m = 0; m < term.mult; ++m) {
     if (m > 0) factor = factor * t / static_cast<Real>(m);
-    first += term.Root1Factor[Index(m)] * factor;
-    second += term.Root2Factor[Index(m)] * factor;
+    first += term.root1_factor[Index(m)] * factor;
+    second += term.root2_factor[Index(m)] * factor;
   }
   // Each exponential on its own: a vanishing factor never meets an
   // infinite exponential.
-  const Real part1 = first == 0 ? 0.0 : first * std::exp(term.Root1 * t);
-  const Real part2 = second == 0 ? 0.0 : second * std::exp(term.Root2 * t);
+  const Real part1 = first == 0 ? 0.0 : first * std::exp(term.root1 * t);
+  const Real part2 = second == 0 ? 0.0 : second * std::exp(term.root2 * t);
   // Both beyond the range with opposite signs: the larger root r1 wins.
   if (std::isinf(part1) && std::isinf(part2)) return part1;
   return part1 + part2;
@@ -236,37 +236,37 @@ Real EvaluateRealComponents(const TrinomialTerm& term, Real t) {
 // (Omega above a tenth of |Alpha|), the sine form stays within about 1e-10
 // of the term's size.
 bool RootsVeryClose(const TrinomialTerm& term) {
-  return std::fabs(term.Discriminant) < 1e-2 * (term.M * term.M);
+  return std::fabs(term.discriminant) < 1e-2 * (term.M * term.M);
 }
 
 TrinomialForm FormOf(const TrinomialTerm& term, int k, const SineForm& form) {
-  if (k != 1 || term.Kind != TrinomialKind::ComplexRoots || !form.Exists) return TrinomialForm::Components;
+  if (k != 1 || term.kind != TrinomialKind::ComplexRoots || !form.exists) return TrinomialForm::Components;
   return RootsVeryClose(term) ? TrinomialForm::SineFormOfCloseRoots : TrinomialForm::SineForm;
 }
 
 // The typed values a made term was made from, to the bit.
 struct TypedValues {
-  std::array<Real, 4> Values{};
-  int Mult = 0;
+  std::array<Real, 4> values{};
+  int mult = 0;
   bool operator==(const TypedValues& other) const {
-    return Mult == other.Mult && std::memcmp(Values.data(), other.Values.data(), sizeof(Values)) == 0;
+    return mult == other.mult && std::memcmp(values.data(), other.values.data(), sizeof(values)) == 0;
   }
 };
 
 struct MadeTerm {
-  bool Made = false;
-  TypedValues From;
-  TrinomialTerm Term;
+  bool made = false;
+  TypedValues from;
+  TrinomialTerm term;
 };
 
 Growth FastestGrowth(const TrinomialTerm& term) {
   Growth fastest{term.Alpha, 0};
   bool any = false;
-  for (int i = 0; i < term.ComponentCount; ++i) {
-    const TrinomialComponent& c = term.Components[Index(i)];
-    const Growth growth{c.Exponent, c.Power};
-    if (c.Coefficient != 0 && (!any || FasterThan(growth, fastest))) fastest = growth;
-    any = any || c.Coefficient != 0;
+  for (int i = 0; i < term.component_count; ++i) {
+    const TrinomialComponent& c = term.components[Index(i)];
+    const Growth growth{c.exponent, c.power};
+    if (c.coefficient != 0 && (!any || FasterThan(growth, fastest))) fastest = growth;
+    any = any || c.coefficient != 0;
   }
   return fastest;
 }
@@ -287,22 +287,22 @@ TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k) {
   term.N = N;
   term.B = B;
   term.C = C;
-  term.Mult = k < 1 ? 1 : (k > MaxTrinomialMult ? MaxTrinomialMult : k);
-  term.Discriminant = Discriminant(M, N);
-  term.Kind = KindOf(term.Discriminant);
+  term.mult = k < 1 ? 1 : (k > MaxTrinomialMult ? MaxTrinomialMult : k);
+  term.discriminant = Discriminant(M, N);
+  term.kind = KindOf(term.discriminant);
   const SineForm form = AnalysePair(M, N, B, C);
   term.Alpha = form.Alpha;
   term.Omega = form.Omega;
-  term.E = WithoutNegativeZero(
+  term.e = WithoutNegativeZero(
       WithoutRoundingNoise(C - (Negated(term.Alpha) * B), std::fabs(C) + std::fabs(term.Alpha * B)));
-  term.Q = WithoutNegativeZero(Negated(term.Discriminant) / 4.0);
-  term.Form = FormOf(term, k, form);
-  switch (term.Kind) {
+  term.q = WithoutNegativeZero(Negated(term.discriminant) / 4.0);
+  term.form = FormOf(term, k, form);
+  switch (term.kind) {
     case TrinomialKind::ComplexRoots: MakeComplexComponents(term, form); break;
     case TrinomialKind::RealRoots: MakeRealComponents(term); break;
     case TrinomialKind::DoubleRoot: MakeDoubleRootComponents(term); break;
   }
-  term.Fastest = FastestGrowth(term);
+  term.fastest = FastestGrowth(term);
   return term;
 }
 
@@ -312,38 +312,38 @@ const TrinomialTerm& StoredTrinomialTerm(int j, int s) {
   const TypedValues typed{{store.TrinM(j, s), store.TrinN(j, s), store.TrinB(j, s), store.TrinC(j, s)},
                           store.TrinMult(j, s)};
   MadeTerm& entry = made[Index(j - 1)][Index(s - 1)];
-  if (!entry.Made || !(entry.From == typed)) {
-    entry.Term = MakeTrinomialTerm(typed.Values[0], typed.Values[1], typed.Values[2], typed.Values[3], typed.Mult);
-    entry.From = typed;
-    entry.Made = true;
+  if (!entry.made || !(entry.from == typed)) {
+    entry.term = MakeTrinomialTerm(typed.values[0], typed.values[1], typed.values[2], typed.values[3], typed.mult);
+    entry.from = typed;
+    entry.made = true;
   }
-  return entry.Term;
+  return entry.term;
 }
 
 Real EvaluateTrinomialTerm(const TrinomialTerm& term, Real t) {
-  if (term.Kind == TrinomialKind::DoubleRoot || std::fabs(term.Q) * t * t <= SeriesLimit) {
+  if (term.kind == TrinomialKind::DoubleRoot || std::fabs(term.q) * t * t <= SeriesLimit) {
     return EvaluateBySeries(term, t);
   }
-  if (term.Kind == TrinomialKind::ComplexRoots) return EvaluateComplexComponents(term, t);
+  if (term.kind == TrinomialKind::ComplexRoots) return EvaluateComplexComponents(term, t);
   return EvaluateRealComponents(term, t);
 }
 
 TrinomialExponents ScanExponents(const TrinomialTerm& term) {
   TrinomialExponents exponents;
-  if (term.Kind == TrinomialKind::RealRoots) {
-    exponents.Count = 2;
-    exponents.Values = {term.Root1, term.Root2};
+  if (term.kind == TrinomialKind::RealRoots) {
+    exponents.count = 2;
+    exponents.values = {term.root1, term.root2};
   } else {
-    exponents.Count = 1;
-    exponents.Values = {term.Alpha, 0};
+    exponents.count = 1;
+    exponents.values = {term.Alpha, 0};
   }
   return exponents;
 }
 
 bool GrowsLikeAPowerOfT(const TrinomialTerm& term) {
-  for (int i = 0; i < term.ComponentCount; ++i) {
-    const TrinomialComponent& c = term.Components[Index(i)];
-    if (c.Exponent == 0 && c.Power >= 1 && c.Coefficient != 0) return true;
+  for (int i = 0; i < term.component_count; ++i) {
+    const TrinomialComponent& c = term.components[Index(i)];
+    if (c.exponent == 0 && c.power >= 1 && c.coefficient != 0) return true;
   }
   return false;
 }

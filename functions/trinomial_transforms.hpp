@@ -20,7 +20,7 @@
 // once for the listing and the sampling, whether the term is that sine form
 // and whether its formula or its exact transform gives its samples.
 //
-// Components. Every component reads t^m/m!·Coefficient·e^(Exponent·t), times
+// Components. Every component reads t^m/m!·coefficient·e^(exponent·t), times
 // sin(Omega·t + Phase) for complex roots. A_m ≥ 0 and φ_m follow from the
 // residue c_m of the pole Alpha + i·Omega (the term's value is
 // 2·Re[Σ t^m/m!·c_m·e^((Alpha+i·Omega)·t)]): A_m·cos φ_m = −2·Im c_m (the
@@ -45,8 +45,8 @@
 // roots as close together as one likes, where the component form cancels
 // catastrophically (its coefficients grow as Omega^−(2k−1)). Beyond, where
 // the components no longer cancel much, it sums the components: for complex
-// roots e^(Alpha·t)·(sin(Omega·t)·Σ SineFactor[m]·t^m/m! + cos(Omega·t)·
-// Σ CosineFactor[m]·t^m/m!),
+// roots e^(Alpha·t)·(sin(Omega·t)·Σ sine_factor[m]·t^m/m! + cos(Omega·t)·
+// Σ cosine_factor[m]·t^m/m!),
 // for real roots each exponential e^(r·t) on its own, so that a fast root
 // that underflows cannot turn a slow one into NaN. Values that leave the
 // range of double come out as IEEE infinities or zeros; a factor that is
@@ -79,51 +79,51 @@ inline constexpr int MaxTrinomialMult = 5;
 // Real roots give two components for every power of t.
 inline constexpr int MaxTrinomialComponents = 2 * MaxTrinomialMult;
 
-// t^Power/Power!·Coefficient·e^(Exponent·t) [·sin(Omega·t + Phase)].
+// t^power/power!·coefficient·e^(exponent·t) [·sin(Omega·t + Phase)].
 struct TrinomialComponent {
-  int Power = 0;          // m
-  Real Coefficient = 0;   // A_m (≥ 0), a_m or b_m, B or E
-  Real Exponent = 0;      // Alpha, or the root r1 or r2
+  int power = 0;          // m
+  Real coefficient = 0;   // A_m (≥ 0), a_m or b_m, B or e
+  Real exponent = 0;      // Alpha, or the root r1 or r2
   Real Omega = 0;         // complex roots only, else 0
   Real Phase = 0;         // complex roots only, else 0
 };
 
-// How fast a part t^Power·e^(Exponent·t) grows: by its exponent first, then
+// How fast a part t^power·e^(exponent·t) grows: by its exponent first, then
 // by its power of t.
 struct Growth {
-  Real Exponent = 0;
-  int Power = 0;
+  Real exponent = 0;
+  int power = 0;
 };
 inline bool FasterThan(const Growth& a, const Growth& b) {
-  return a.Exponent > b.Exponent || (a.Exponent == b.Exponent && a.Power > b.Power);
+  return a.exponent > b.exponent || (a.exponent == b.exponent && a.power > b.power);
 }
 
 struct TrinomialTerm {
   // As typed.
   Real M = 0, N = 0, B = 0, C = 0;
-  int Mult = 1;
+  int mult = 1;
   // Derived as the complex-pair analysis derives them.
-  TrinomialKind Kind = TrinomialKind::DoubleRoot;
-  TrinomialForm Form = TrinomialForm::Components;
-  Real Discriminant = 0;   // M·M − N·4
+  TrinomialKind kind = TrinomialKind::DoubleRoot;
+  TrinomialForm form = TrinomialForm::Components;
+  Real discriminant = 0;   // M·M − N·4
   Real Alpha = 0;          // (−M)/2, never a negative zero
   Real Omega = 0;          // sqrt(|M·M − N·4|)/2
-  Real E = 0;              // C + Alpha·B
-  Real Q = 0;              // −(M·M − N·4)/4: Omega², −Omega² or 0
-  Real Root1 = 0, Root2 = 0;  // RealRoots only: r1 = Alpha + Omega, r2 = Alpha − Omega
+  Real e = 0;              // C + Alpha·B
+  Real q = 0;              // −(M·M − N·4)/4: Omega², −Omega² or 0
+  Real root1 = 0, root2 = 0;  // RealRoots only: r1 = Alpha + Omega, r2 = Alpha − Omega
   // Component form, in the order the listing prints it: by increasing
   // power, and for real roots the r1 component before the r2 component.
-  int ComponentCount = 0;
-  std::array<TrinomialComponent, MaxTrinomialComponents> Components{};
+  int component_count = 0;
+  std::array<TrinomialComponent, MaxTrinomialComponents> components{};
   // The same, as the evaluation uses it, index m = 0 … k−1: for complex roots
   // the factors of t^m/m!·e^(Alpha·t)·sin(Omega·t) and ·cos(Omega·t); for
   // real roots a_m and b_m.
-  std::array<Real, MaxTrinomialMult> SineFactor{}, CosineFactor{};
-  std::array<Real, MaxTrinomialMult> Root1Factor{}, Root2Factor{};
+  std::array<Real, MaxTrinomialMult> sine_factor{}, cosine_factor{};
+  std::array<Real, MaxTrinomialMult> root1_factor{}, root2_factor{};
   // The growth of the fastest component whose coefficient is not 0 (Alpha
   // and 0 for a term that is 0): it decides where the term, beyond the
   // range, leaves a sum of such terms.
-  Growth Fastest;
+  Growth fastest;
 };
 
 // The kind of S² + M·S + N, by the sign of M·M − N·4.
@@ -134,7 +134,7 @@ TrinomialKind ClassifyTrinomial(Real M, Real N);
 TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k);
 
 // The term is listed in the sine form's one-decimal line.
-inline bool ListedAsSineForm(const TrinomialTerm& term) { return term.Form != TrinomialForm::Components; }
+inline bool ListedAsSineForm(const TrinomialTerm& term) { return term.form != TrinomialForm::Components; }
 
 // The same for complex-pair term j of function s of the function store, from
 // its TrinM, TrinN, TrinB, TrinC and TrinMult. The term is made again only
@@ -149,8 +149,8 @@ Real EvaluateTrinomialTerm(const TrinomialTerm& term, Real t);
 // The exponents that tell whether a term diverges and how fast it settles:
 // Alpha for complex roots and for the double root, r1 and r2 for real roots.
 struct TrinomialExponents {
-  int Count = 0;
-  std::array<Real, 2> Values{};
+  int count = 0;
+  std::array<Real, 2> values{};
 };
 TrinomialExponents ScanExponents(const TrinomialTerm& term);
 

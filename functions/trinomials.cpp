@@ -36,7 +36,7 @@ SineForm AnalysePair(Real m, Real n, Real b, Real c) {
   if (OutOfRange(d) || !std::isfinite(amplitude)) return form;
   form.Amplitude = amplitude;
   form.Phase = PhaseOf(d, b, AnalysisHalfPi, AnalysisPi);
-  form.Exists = true;
+  form.exists = true;
   return form;
 }
 

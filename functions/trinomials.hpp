@@ -13,13 +13,13 @@ inline Real Discriminant(Real M, Real N) { return (M * M) - (N * 4.0); }
 // that decide the last bit of each value, since the listing and the graph of
 // a simple pair rest on exactly these values. A term
 // whose Omega is 0, or whose D = (C + Alpha·B)/Omega leaves the range of
-// Real, has no sine form: Exists is false, Amplitude and Phase are 0.
+// Real, has no sine form: exists is false, Amplitude and Phase are 0.
 struct SineForm {
   Real Alpha = 0;
   Real Omega = 0;
   Real Amplitude = 0;
   Real Phase = 0;
-  bool Exists = false;
+  bool exists = false;
 };
 SineForm AnalysePair(Real M, Real N, Real B, Real C);
 

@@ -30,8 +30,8 @@ inline bool SameFont(const platform::Font& a, const platform::Font& b) {
 // The limits of a loaded font; "" when kept, else what is broken.
 inline std::string FontFault(const platform::Font& font) {
   using namespace platform;
-  if (font.gridWidth < 1 || font.gridWidth > FontMaxGrid || font.gridHeight < 1 || font.gridHeight > FontMaxGrid) {
-    return "grid " + std::to_string(font.gridWidth) + " x " + std::to_string(font.gridHeight);
+  if (font.grid_width < 1 || font.grid_width > FontMaxGrid || font.grid_height < 1 || font.grid_height > FontMaxGrid) {
+    return "grid " + std::to_string(font.grid_width) + " x " + std::to_string(font.grid_height);
   }
   int defined = 0;
   for (int code = 0; code < 256; ++code) {
@@ -44,17 +44,17 @@ inline std::string FontFault(const platform::Font& font) {
     const std::string where = "glyph " + std::to_string(code) + ": ";
     if (code < 32) return where + "a control code";
     if (g.advance > GlyphMaxAdvance) return where + "advance " + std::to_string(g.advance);
-    if (g.strokeCount > GlyphMaxStrokes) return where + std::to_string(g.strokeCount) + " strokes";
+    if (g.stroke_count > GlyphMaxStrokes) return where + std::to_string(g.stroke_count) + " strokes";
     int previous_end = 0;
-    for (int k = 0; k < g.strokeCount; ++k) {
-      const int end = g.strokeEnd[static_cast<std::size_t>(k)];
+    for (int k = 0; k < g.stroke_count; ++k) {
+      const int end = g.stroke_end[static_cast<std::size_t>(k)];
       if (end <= previous_end || end > GlyphMaxPoints)
         return where + "stroke " + std::to_string(k) + " ends at " + std::to_string(end);
       previous_end = end;
     }
     for (int p = 0; p < previous_end; ++p) {
       const GlyphPoint& point = g.points[static_cast<std::size_t>(p)];
-      if (point.x > font.gridWidth || point.y > font.gridHeight) return where + "a point off the grid";
+      if (point.x > font.grid_width || point.y > font.grid_height) return where + "a point off the grid";
     }
   }
   if (defined < 95 || defined > 224) return std::to_string(defined) + " glyphs";
@@ -94,7 +94,7 @@ inline void CheckFont(const std::uint8_t* data, std::size_t size) {
   const auto shown = [&contents] { return "\"" + Printable(contents) + "\""; };
   // Fonts are large: keep them off the stack.
   auto sentinel = std::make_unique<Font>();
-  sentinel->gridWidth = -3;
+  sentinel->grid_width = -3;
   sentinel->glyphs[65].advance = 200;
   auto font = std::make_unique<Font>(*sentinel);
   const bool loaded = LoadFont(contents, *font);

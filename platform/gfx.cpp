@@ -56,12 +56,12 @@ std::uint8_t PaletteIndex(std::int16_t colour) { return static_cast<std::uint8_t
 platform::TextStyle CurrentTextStyle(const GraphicsState& state) {
   const platform::DrawingStyles& styles = state.styles;
   platform::TextStyle style;
-  style.direction = styles.textDirection;
-  if (styles.textFont != 0 && state.fontLoaded) {
+  style.direction = styles.text_direction;
+  if (styles.text_font != 0 && state.font_loaded) {
     style.stroked = &state.font;
-    style.scale = std::max(1, styles.textSize);
+    style.scale = std::max(1, styles.text_size);
   } else {
-    style.scale = styles.textFont == 0 ? std::max(1, styles.textSize) : 1;
+    style.scale = styles.text_font == 0 ? std::max(1, styles.text_size) : 1;
   }
   return style;
 }
@@ -71,7 +71,7 @@ platform::TextStyle CurrentTextStyle(const GraphicsState& state) {
 void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& resourceFolder) {
   GraphicsState& state = State();
   state.open = false;
-  state.fontLoaded = false;
+  state.font_loaded = false;
 
   platform::DriverInfo driver;
   if (deviceKind != GraphDevice || !platform::LoadDriverFile(resourceFolder, mode, driver).empty()) {
@@ -85,7 +85,7 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
   std::string contents;
   const platform::ResourceProblem problem =
       platform::ReadResource(resourceFolder, platform::FontFileName, platform::FontMaxBytes, contents);
-  state.fontLoaded = problem == platform::ResourceProblem::None && platform::LoadFont(contents, state.font);
+  state.font_loaded = problem == platform::ResourceProblem::None && platform::LoadFont(contents, state.font);
   if (problem == platform::ResourceProblem::Missing) {
     const std::string note = std::string("stroked font ") + platform::FontFileName + ": missing" +
                              platform::LookedFor(resourceFolder, platform::FontFileName) +
@@ -106,7 +106,7 @@ void GfxClose() {
   GraphicsState& state = State();
   if (!state.open) return;
   state.open = false;
-  state.fontLoaded = false;
+  state.font_loaded = false;
   state.font = platform::Font{};
 }
 
@@ -117,26 +117,26 @@ void GfxLineStyle(std::int16_t, std::uint16_t, std::int16_t thickness) {
 }
 
 void GfxFillStyle(std::int16_t pattern, std::int16_t colour) {
-  Graphics().styles.fillColour = pattern == 0 ? 0 : PaletteIndex(colour);
+  Graphics().styles.fill_colour = pattern == 0 ? 0 : PaletteIndex(colour);
 }
 
 void GfxBar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   GraphicsState& state = Graphics();
-  state.picture.list.AddBar(x1, y1, x2, y2, state.styles.fillColour);
+  state.picture.list.AddBar(x1, y1, x2, y2, state.styles.fill_colour);
   state.picture.generation = platform::NewPictureGeneration();
 }
 
 void GfxLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   GraphicsState& state = Graphics();
-  state.picture.list.AddLine(x1, y1, x2, y2, state.styles.colour, state.styles.thickness == 3, state.styles.lineRole);
+  state.picture.list.AddLine(x1, y1, x2, y2, state.styles.colour, state.styles.thickness == 3, state.styles.line_role);
   state.picture.generation = platform::NewPictureGeneration();
 }
 
 void GfxTextStyle(std::int16_t font, std::int16_t direction, std::int16_t size) {
   platform::DrawingStyles& styles = Graphics().styles;
-  styles.textFont = font;
-  styles.textDirection = direction;
-  styles.textSize = size;
+  styles.text_font = font;
+  styles.text_direction = direction;
+  styles.text_size = size;
 }
 
 std::int16_t GfxTextWidth(const std::string& text) {
@@ -147,7 +147,7 @@ std::int16_t GfxTextWidth(const std::string& text) {
 void GfxText(std::int16_t x, std::int16_t y, const std::string& text) {
   GraphicsState& state = Graphics();
   const platform::TextStyle style = CurrentTextStyle(state);
-  state.picture.list.AddText(x, y, text, style, state.styles.colour, state.styles.textRole);
+  state.picture.list.AddText(x, y, text, style, state.styles.colour, state.styles.text_role);
   state.picture.generation = platform::NewPictureGeneration();
 }
 
@@ -168,7 +168,7 @@ void GfxLineKind(LineKind kind) {
     case LineKind::Grid: role = LineRole::Grid; break;
     case LineKind::Curve: role = LineRole::Curve; break;
   }
-  Graphics().styles.lineRole = role;
+  Graphics().styles.line_role = role;
 }
 
 void GfxTextKind(TextKind kind) {
@@ -180,5 +180,5 @@ void GfxTextKind(TextKind kind) {
     case TextKind::ValueScale: role = TextRole::ValueScale; break;
     case TextKind::Number: role = TextRole::Number; break;
   }
-  Graphics().styles.textRole = role;
+  Graphics().styles.text_role = role;
 }

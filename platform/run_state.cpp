@@ -19,7 +19,7 @@ void StartRun(Io& io) {
   graphics.picture.list.Clear();
   graphics.picture.palette = StandardPalette;
   graphics.font = Font{};
-  graphics.fontLoaded = false;
+  graphics.font_loaded = false;
   graphics.styles = DrawingStyles{};
   run.kept = KeptGraphs{};
   run.notes.clear();

@@ -25,19 +25,19 @@ namespace platform {
 struct DrawingStyles {
   std::uint8_t colour = 15;
   int thickness = 1;
-  LineRole lineRole = LineRole::Plain;
-  TextRole textRole = TextRole::Plain;
-  std::uint8_t fillColour = 15;
-  int textFont = 2;
-  int textDirection = 0;
-  int textSize = 0;
+  LineRole line_role = LineRole::Plain;
+  TextRole text_role = TextRole::Plain;
+  std::uint8_t fill_colour = 15;
+  int text_font = 2;
+  int text_direction = 0;
+  int text_size = 0;
 };
 
 struct GraphicsState {
   bool open = false;
   Picture picture;  // what is drawn, and shown while graphics mode lasts
   Font font;
-  bool fontLoaded = false;
+  bool font_loaded = false;
   DrawingStyles styles;
 };
 
@@ -48,7 +48,9 @@ struct KeptGraphs {
   std::string png;
   std::string csv;
   int shown = 0;                      // the graphs shown in this run
+  bool offer_samples = false;         // the page may ask for the samples
   std::string samples;                // the last one's samples, as CSV
+                                      // (when offered or kept)
   std::vector<std::string> failures;  // why the writes that failed failed
 };
 

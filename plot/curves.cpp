@@ -34,13 +34,13 @@ void DrawCurves(const PlotLayout& layout) {
   const auto& x = layout.PixelX;
   const auto& y1 = layout.PixelY1;
   const auto& y2 = layout.PixelY2;
-  if (!layout.TwoCurves) GfxColor(FirstCurveColour);
-  for (std::size_t i = 1; i < static_cast<std::size_t>(layout.Count); ++i) {
+  if (!layout.two_curves) GfxColor(FirstCurveColour);
+  for (std::size_t i = 1; i < static_cast<std::size_t>(layout.count); ++i) {
     // Both curves advance together, segment by segment: where they cross,
     // the later segment covers the earlier one.
-    if (layout.TwoCurves) GfxColor(FirstCurveColour);
+    if (layout.two_curves) GfxColor(FirstCurveColour);
     Segment(x[i - 1], y1[i - 1], x[i], y1[i]);
-    if (layout.TwoCurves) {
+    if (layout.two_curves) {
       GfxColor(SecondCurveColour);
       Segment(x[i - 1], y2[i - 1], x[i], y2[i]);
     }
@@ -78,12 +78,12 @@ void DrawPlot(const PlotLayout& layout, std::string title, std::string xCaption,
   GfxLine(PlotLeft, layout.ZeroRow, PlotRight, layout.ZeroRow);
   GfxLine(layout.ZeroColumn, PlotTop, layout.ZeroColumn, PlotBottom);
 
-  const GridSteps steps = DrawGrid(layout.Ranges);
+  const GridSteps steps = DrawGrid(layout.ranges);
   DrawCurves(layout);
-  DrawLabels(layout.Ranges, steps, layout.ZeroColumn, layout.ZeroRow, std::move(title),
-             std::move(xCaption), std::move(yCaption), layout.TwoCurves);
+  DrawLabels(layout.ranges, steps, layout.ZeroColumn, layout.ZeroRow, std::move(title),
+             std::move(xCaption), std::move(yCaption), layout.two_curves);
 
-  if (layout.OutOfScale) {
+  if (layout.out_of_scale) {
     GfxColor(NoteColour);
     GfxTextStyle(2, 0, 0);
     GfxText(OutOfScaleX, OutOfScaleY, OutOfScaleNote);

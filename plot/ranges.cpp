@@ -8,8 +8,8 @@ bool InRange(Real v) { return std::isfinite(v) && std::fabs(v) <= RealMax; }
 AxisRange XRange(Real first, Real last) {
   if (first == 0 && last == 0) return AxisRange{-1, 1};
   AxisRange range;
-  range.Low = first < 0 ? first : -(last - first) / 10;
-  range.High = last > 0 ? last : (last - first) / 10;
+  range.low = first < 0 ? first : -(last - first) / 10;
+  range.high = last > 0 ? last : (last - first) / 10;
   return range;
 }
 
@@ -17,29 +17,29 @@ namespace {
 
 // The smallest and largest in-range sample seen so far.
 struct Extremes {
-  Real Low = 0;
-  Real High = 0;
-  bool Any = false;
+  Real low = 0;
+  Real high = 0;
+  bool any = false;
 
   void Take(Real v) {
     if (!InRange(v)) return;
-    if (!Any) {
-      Low = High = v;
-      Any = true;
+    if (!any) {
+      low = high = v;
+      any = true;
       return;
     }
-    if (v < Low) Low = v;
-    if (v > High) High = v;
+    if (v < low) low = v;
+    if (v > high) high = v;
   }
 };
 
 // Zero joins the range: all zero gives -1 … 1, data on one side of zero get
 // a tenth of their spread on the other side.
 AxisRange ValueRange(const Extremes& extremes) {
-  AxisRange range{extremes.Low, extremes.High};
-  if (range.Low == 0 && range.High == 0) return AxisRange{-1, 1};
-  if (range.Low >= 0) range.Low = -(range.High - range.Low) / 10;
-  if (range.High <= 0) range.High = (range.High - range.Low) / 10;
+  AxisRange range{extremes.low, extremes.high};
+  if (range.low == 0 && range.high == 0) return AxisRange{-1, 1};
+  if (range.low >= 0) range.low = -(range.high - range.low) / 10;
+  if (range.high <= 0) range.high = (range.high - range.low) / 10;
   return range;
 }
 
@@ -109,26 +109,26 @@ std::int16_t SampleRow(const PlotRanges& ranges, Real v) {
 void LayOutPlot(const SampleArray& times, const SampleArray& values1, const SampleArray* values2,
                 std::int16_t n, PlotLayout& layout) {
   const std::int16_t count = CountInUse(n);
-  layout.Count = count;
-  layout.TwoCurves = values2 != nullptr;
+  layout.count = count;
+  layout.two_curves = values2 != nullptr;
 
   const AxisRange x = XRange(times[0], times[static_cast<std::size_t>(count - 1)]);
   const AxisRange y = values2 != nullptr ? YRange(values1, *values2, count) : YRange(values1, count);
-  layout.Ranges = PlotRanges{x.Low, x.High, y.Low, y.High};
+  layout.ranges = PlotRanges{x.low, x.high, y.low, y.high};
 
-  layout.ZeroColumn = MapX(layout.Ranges, 0);
-  layout.ZeroRow = MapY(layout.Ranges, 0);
+  layout.ZeroColumn = MapX(layout.ranges, 0);
+  layout.ZeroRow = MapY(layout.ranges, 0);
 
   bool outOfScale = false;
   for (std::int16_t i = 0; i < count; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    layout.PixelX[k] = SampleColumn(layout.Ranges, times[k]);
-    layout.PixelY1[k] = SampleRow(layout.Ranges, values1[k]);
+    layout.PixelX[k] = SampleColumn(layout.ranges, times[k]);
+    layout.PixelY1[k] = SampleRow(layout.ranges, values1[k]);
     outOfScale = outOfScale || !InRange(values1[k]);
     if (values2 != nullptr) {
-      layout.PixelY2[k] = SampleRow(layout.Ranges, (*values2)[k]);
+      layout.PixelY2[k] = SampleRow(layout.ranges, (*values2)[k]);
       outOfScale = outOfScale || !InRange((*values2)[k]);
     }
   }
-  layout.OutOfScale = outOfScale;
+  layout.out_of_scale = outOfScale;
 }

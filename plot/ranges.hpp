@@ -22,8 +22,8 @@ inline constexpr Real PlotWidth = 555;   // PlotRight - PlotLeft
 inline constexpr Real PlotHeight = 440;  // PlotBottom - PlotTop
 
 struct AxisRange {
-  Real Low = -1;
-  Real High = 1;
+  Real low = -1;
+  Real high = 1;
 };
 
 struct PlotRanges {
@@ -74,16 +74,16 @@ std::int16_t SampleRow(const PlotRanges& ranges, Real v);
 // the pixel of every sample in use (entries 0 … n - 1).
 using PixelArray = std::array<std::int16_t, SampleCapacity>;
 struct PlotLayout {
-  PlotRanges Ranges;
+  PlotRanges ranges;
   std::int16_t ZeroColumn = 0;
   std::int16_t ZeroRow = 0;
   PixelArray PixelX{};
   PixelArray PixelY1{};
   PixelArray PixelY2{};
-  std::int16_t Count = 0;  // the samples in use
-  bool TwoCurves = false;
+  std::int16_t count = 0;  // the samples in use
+  bool two_curves = false;
   // True when some sample in use is out of range.
-  bool OutOfScale = false;
+  bool out_of_scale = false;
 };
 
 // n is held within 1 … SampleCapacity. values2 == nullptr: one curve.

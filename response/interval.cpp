@@ -31,7 +31,7 @@ constexpr Real NegligibleMagnitude = 1e-6;
 constexpr Real MagnitudeStart = 1e6;
 
 void ScanValue(Real x, PoleScan& scan) {
-  if (x > 0) scan.Divergence = 'S';
+  if (x > 0) scan.divergence = 'S';
   const Real magnitude = std::fabs(x);
   if (magnitude > NegligibleMagnitude && magnitude < scan.MinMagnitude)
     scan.MinMagnitude = magnitude;
@@ -60,22 +60,22 @@ void ReadFinalInstant(const PoleScan& scan, int promptRow) {
 
 PoleScan ScanPoles() {
   PoleScan scan;
-  scan.Divergence = 'N';
+  scan.divergence = 'N';
   scan.MinMagnitude = MagnitudeStart;
   const FunctionStoreRecord& store = FunctionStore;
   for (int s = 1; s <= store.NumFunctions; ++s) {
     const auto index = static_cast<std::size_t>(s);
     for (int j = 1; j <= store.NumRealPoles[index]; ++j) {
       ScanValue(store.Pole(j, s), scan);
-      if (RealPoleGrowsLikeAPowerOfT(j, s)) scan.Divergence = 'S';
+      if (RealPoleGrowsLikeAPowerOfT(j, s)) scan.divergence = 'S';
     }
     // Alpha for a pair of complex roots or a double root, both roots for
     // two real roots.
     for (int j = 1; j <= store.NumTrinomials[index]; ++j) {
       const TrinomialTerm& term = StoredTrinomialTerm(j, s);
       const TrinomialExponents exponents = ScanExponents(term);
-      for (int e = 0; e < exponents.Count; ++e) ScanValue(exponents.Values[static_cast<std::size_t>(e)], scan);
-      if (GrowsLikeAPowerOfT(term)) scan.Divergence = 'S';
+      for (int e = 0; e < exponents.count; ++e) ScanValue(exponents.values[static_cast<std::size_t>(e)], scan);
+      if (GrowsLikeAPowerOfT(term)) scan.divergence = 'S';
     }
   }
   if (scan.MinMagnitude == MagnitudeStart) scan.MinMagnitude = 1.0;
@@ -100,7 +100,7 @@ void RunIntervalDialogue() {
     Write("************ Introduzione dell'intervallo di tempo per i grafici ************");
     NewLine();
     const PoleScan scan = ScanPoles();
-    IntervalAnswer = scan.Divergence;
+    IntervalAnswer = scan.divergence;
     if (IntervalAnswer == 'S') {
       NewLine();
       SetTextColour(BlinkingWhite);

@@ -11,7 +11,7 @@
 // functions (Alpha, or both roots of a trinomial with two real roots; 1.0
 // when none qualifies). The final instant stays below 10 / MinMagnitude.
 struct PoleScan {
-  char Divergence = 'N';
+  char divergence = 'N';
   Real MinMagnitude = 1.0;
 };
 

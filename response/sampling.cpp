@@ -43,14 +43,14 @@ const FunctionStoreRecord& Store() { return FunctionStore; }
 
 // t^(k-1) and (k-1)! of a term of multiplicity k.
 struct PowerAndFactorial {
-  Real Power = 0;
-  Real Factorial = 0;
+  Real power = 0;
+  Real factorial = 0;
 };
 PowerAndFactorial Factors(Real t, std::int16_t k) {
   const auto n = static_cast<std::int16_t>(k - 1);
   PowerAndFactorial f;
-  IntPower(t, n, f.Power);
-  Factorial(n, f.Factorial);
+  IntPower(t, n, f.power);
+  Factorial(n, f.factorial);
   return f;
 }
 
@@ -78,15 +78,15 @@ Real SineFormTerm(int j, int s, Real t) {
 
 // The complex-pair terms of one function, looked up once a pass.
 struct FunctionTrinomials {
-  int Function = 0;
-  int Count = 0;
-  std::array<const TrinomialTerm*, MaxTerms> Terms{};
+  int function = 0;
+  int count = 0;
+  std::array<const TrinomialTerm*, MaxTerms> terms{};
 };
 
 void MakeTrinomials(int s, FunctionTrinomials& made) {
-  made.Function = s;
-  made.Count = Store().NumTrinomials[static_cast<std::size_t>(s)];
-  for (int j = 1; j <= made.Count; ++j) made.Terms[static_cast<std::size_t>(j - 1)] = &StoredTrinomialTerm(j, s);
+  made.function = s;
+  made.count = Store().NumTrinomials[static_cast<std::size_t>(s)];
+  for (int j = 1; j <= made.count; ++j) made.terms[static_cast<std::size_t>(j - 1)] = &StoredTrinomialTerm(j, s);
 }
 
 // The sum of one function's terms at one instant, each added as term +
@@ -120,12 +120,12 @@ void AddRealPoleTerms(int s, Real t, TermSum& sum) {
 }
 
 void AddTrinomialTerms(const FunctionTrinomials& made, Real t, TermSum& sum) {
-  for (int j = 1; j <= made.Count; ++j) {
-    const TrinomialTerm& term = *made.Terms[static_cast<std::size_t>(j - 1)];
-    if (term.Form == TrinomialForm::SineForm) {
-      sum.Add(SineFormTerm(j, made.Function, t), {Store().Alpha(j, made.Function), 0});
+  for (int j = 1; j <= made.count; ++j) {
+    const TrinomialTerm& term = *made.terms[static_cast<std::size_t>(j - 1)];
+    if (term.form == TrinomialForm::SineForm) {
+      sum.Add(SineFormTerm(j, made.function, t), {Store().Alpha(j, made.function), 0});
     } else {
-      sum.Add(EvaluateTrinomialTerm(term, t), term.Fastest);
+      sum.Add(EvaluateTrinomialTerm(term, t), term.fastest);
     }
   }
 }

@@ -306,8 +306,8 @@ TEST(PlotOneCurve, NegativeSamples) {
 TEST(PlotOneCurve, ConstantSamples) {
   struct Case {
     Real value;
-    int zeroRow, curveRow;
-    std::vector<int> gridRows;  // column 400, inside the frame; empty: not checked
+    int zero_row, curve_row;
+    std::vector<int> grid_rows;  // column 400, inside the frame; empty: not checked
   };
   const std::vector<int> steps = {35,  49,  64,  79,  93,  108, 123, 137, 152, 167, 181, 196, 211, 225, 240,
                                   255, 269, 284, 299, 313, 328, 343, 357, 372, 387, 401, 416, 431, 445};
@@ -320,13 +320,13 @@ TEST(PlotOneCurve, ConstantSamples) {
     SCOPED_TRACE(c.value);
     const Image& f = ShowOne(Times(), Filled(c.value));
     std::vector<int> zeroRows;
-    for (int row = c.zeroRow - 1; row <= c.zeroRow + 1; ++row)
-      if (row != c.curveRow) zeroRows.push_back(row);
-    EXPECT_EQ(RowsIn(f, 400, c.zeroRow - 1, c.zeroRow + 1, Magenta), zeroRows);
-    EXPECT_EQ(ColumnsIn(f, c.curveRow, 130, 635, Yellow).size(), 635u - 130u + 1u);
+    for (int row = c.zero_row - 1; row <= c.zero_row + 1; ++row)
+      if (row != c.curve_row) zeroRows.push_back(row);
+    EXPECT_EQ(RowsIn(f, 400, c.zero_row - 1, c.zero_row + 1, Magenta), zeroRows);
+    EXPECT_EQ(ColumnsIn(f, c.curve_row, 130, 635, Yellow).size(), 635u - 130u + 1u);
     EXPECT_EQ(CountIn(f, 0, 0, 639, 479, Yellow), 635 - 130 + 1) << "the curve is one row";
-    if (!c.gridRows.empty()) {
-      EXPECT_EQ(RowsIn(f, 400, InTop, InBottom, LightRed), c.gridRows);
+    if (!c.grid_rows.empty()) {
+      EXPECT_EQ(RowsIn(f, 400, InTop, InBottom, LightRed), c.grid_rows);
     }
   }
   // All zero: the curve covers the middle of the zero row from column 130 on.

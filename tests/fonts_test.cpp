@@ -63,10 +63,10 @@ std::string Printable() {
 
 TEST(StrokedFont, ShippedFileLoadsWithEveryPrintableCharacter) {
   const Font& font = ShippedFont();
-  EXPECT_EQ(font.gridWidth, 5);
-  EXPECT_EQ(font.gridHeight, 8);
+  EXPECT_EQ(font.grid_width, 5);
+  EXPECT_EQ(font.grid_height, 8);
   for (int c = 32; c <= 126; ++c) EXPECT_TRUE(font.glyphs[static_cast<std::size_t>(c)].defined) << c;
-  for (int c = 33; c <= 126; ++c) EXPECT_GT(font.glyphs[static_cast<std::size_t>(c)].strokeCount, 0) << c;
+  for (int c = 33; c <= 126; ++c) EXPECT_GT(font.glyphs[static_cast<std::size_t>(c)].stroke_count, 0) << c;
 }
 
 TEST(StrokedFont, MetricsAtSizeZero) {
@@ -186,7 +186,7 @@ TEST(StrokedFont, CrLfLinesCommentsAndBlankLinesAreAccepted) {
   auto font = std::make_unique<Font>();
   ASSERT_TRUE(platform::LoadFont(crlf, *font));
   EXPECT_EQ(font->glyphs['E'].advance, ShippedFont().glyphs['E'].advance);
-  EXPECT_EQ(font->glyphs['E'].strokeCount, ShippedFont().glyphs['E'].strokeCount);
+  EXPECT_EQ(font->glyphs['E'].stroke_count, ShippedFont().glyphs['E'].stroke_count);
 
   std::string text = ShippedFontText();
   ASSERT_EQ(text.back(), '\n');
@@ -265,11 +265,11 @@ TEST(StrokedFont, MalformedFilesAreRejected) {
       {"over the size limit", Edited("", "#" + std::string(65536, 'x') + "\n")},
   };
   auto font = std::make_unique<Font>();
-  font->gridWidth = 77;  // a marker: a rejected file leaves the font alone
+  font->grid_width = 77;  // a marker: a rejected file leaves the font alone
   for (const auto& c : cases) {
     EXPECT_FALSE(platform::LoadFont(c.text, *font)) << c.what;
   }
-  EXPECT_EQ(font->gridWidth, 77);
+  EXPECT_EQ(font->grid_width, 77);
 }
 
 TEST(StrokedFont, EveryTruncationAndManyMutationsAreHandled) {
@@ -289,11 +289,11 @@ TEST(StrokedFont, EveryTruncationAndManyMutationsAreHandled) {
     mutated[(seed >> 4) % mutated.size()] = static_cast<char>(seed >> 24);
     if (platform::LoadFont(mutated, *font)) {
       for (const platform::Glyph& glyph : font->glyphs) {
-        ASSERT_LE(glyph.strokeCount, platform::GlyphMaxStrokes);
-        for (std::size_t k = 0; k < glyph.strokeCount; ++k) ASSERT_LE(glyph.strokeEnd[k], platform::GlyphMaxPoints);
+        ASSERT_LE(glyph.stroke_count, platform::GlyphMaxStrokes);
+        for (std::size_t k = 0; k < glyph.stroke_count; ++k) ASSERT_LE(glyph.stroke_end[k], platform::GlyphMaxPoints);
         for (const platform::GlyphPoint& p : glyph.points) {
-          ASSERT_LE(p.x, font->gridWidth);
-          ASSERT_LE(p.y, font->gridHeight);
+          ASSERT_LE(p.x, font->grid_width);
+          ASSERT_LE(p.y, font->grid_height);
         }
       }
     }

@@ -94,7 +94,7 @@ TEST(ScanPoles, FlagAndSmallestMagnitude) {
     Terms f1;
     Terms f2;
     char divergence;
-    Real minMagnitude;
+    Real min_magnitude;
   };
   const std::vector<Case> cases = {
       {"only negative values", 1, {{-1, -3}, {-0.5, -4}}, {}, 'N', 0.5},
@@ -122,8 +122,8 @@ TEST(ScanPoles, FlagAndSmallestMagnitude) {
       EnterTwo(c.f1, c.f2);
     }
     const PoleScan scan = ScanPoles();
-    EXPECT_EQ(scan.Divergence, c.divergence) << c.name;
-    EXPECT_EQ(scan.MinMagnitude, c.minMagnitude) << c.name;
+    EXPECT_EQ(scan.divergence, c.divergence) << c.name;
+    EXPECT_EQ(scan.MinMagnitude, c.min_magnitude) << c.name;
   }
 }
 
@@ -135,7 +135,7 @@ TEST(ScanPoles, ReadsOnlyTheEnteredTerms) {
   FunctionStore.Pole(2, 1) = 7;
   FunctionStore.Alpha(2, 1) = 0.001;
   const PoleScan scan = ScanPoles();
-  EXPECT_EQ(scan.Divergence, 'N');
+  EXPECT_EQ(scan.divergence, 'N');
   EXPECT_EQ(scan.MinMagnitude, 2);
 }
 
@@ -158,7 +158,7 @@ TEST(ScanPoles, BothRootsOfATrinomialWithRealRootsCount) {
     std::vector<Real> poles;
     std::vector<Trinomial> trinomials;
     char divergence;
-    Real minMagnitude;
+    Real min_magnitude;
   };
   const std::vector<Case> cases = {
       // Roots +1 and -2 while Alpha is -0.5.
@@ -182,8 +182,8 @@ TEST(ScanPoles, BothRootsOfATrinomialWithRealRootsCount) {
     EnterOne({c.poles, {}});
     EnterTrinomials(1, c.trinomials);
     const PoleScan scan = ScanPoles();
-    EXPECT_EQ(scan.Divergence, c.divergence) << c.name;
-    EXPECT_NEAR(scan.MinMagnitude, c.minMagnitude, 1e-12 * c.minMagnitude) << c.name;
+    EXPECT_EQ(scan.divergence, c.divergence) << c.name;
+    EXPECT_NEAR(scan.MinMagnitude, c.min_magnitude, 1e-12 * c.min_magnitude) << c.name;
   }
 }
 
@@ -230,7 +230,7 @@ TEST(ScanPoles, GrowthLikeAPowerOfTWarns) {
       FunctionStore.PoleMult(j, 1) = static_cast<std::int16_t>(c.poles[i].k);
     }
     testing_support::EnterTrinomials(1, c.trinomials);
-    EXPECT_EQ(ScanPoles().Divergence, c.divergence) << c.name;
+    EXPECT_EQ(ScanPoles().divergence, c.divergence) << c.name;
   }
 }
 
@@ -320,7 +320,7 @@ TEST_F(IntervalDialogue, BoundTexts) {
     std::string bound;
     std::string rejected;  // the bound itself, typed
     std::string accepted;  // just below it
-    Real finalInstant;
+    Real final_instant;
   };
   const std::vector<Case> cases = {
       {"a pole at 0", 1, {{0}, {}}, {}, " 1.000E+01", "10", "9.5", 9.5},
@@ -343,7 +343,7 @@ TEST_F(IntervalDialogue, BoundTexts) {
     const platform::Screen& first = io.prompts[0];
     EXPECT_EQ(RowString(first, first.row), Trimmed(Prompt(c.bound))) << c.name;
     EXPECT_EQ(ScreenText(io.prompts[1]), ScreenText(first)) << c.name;
-    EXPECT_EQ(TimeGrid[Last], c.finalInstant) << c.name;
+    EXPECT_EQ(TimeGrid[Last], c.final_instant) << c.name;
   }
 }
 
@@ -448,7 +448,7 @@ TEST_F(IntervalDialogue, SamplesThatLeaveTheRangeStillGiveAGraph) {
   struct Case {
     const char* name;
     Terms f1;
-    std::string finalInstant;
+    std::string final_instant;
     bool finite;
   };
   // e^(1000 t) overflows before t = 1; e^(-1000 t) underflows to 0.
@@ -460,7 +460,7 @@ TEST_F(IntervalDialogue, SamplesThatLeaveTheRangeStillGiveAGraph) {
   for (const Case& c : cases) {
     ScriptedIo& io = FreshConsole();
     EnterOne(c.f1);
-    io.TypeLines({c.finalInstant, "", "n"});
+    io.TypeLines({c.final_instant, "", "n"});
     RunIntervalDialogue();
     ASSERT_FALSE(io.exhausted) << c.name;
     EXPECT_EQ(io.graphs.size(), 1u) << c.name;

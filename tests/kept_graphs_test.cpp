@@ -141,6 +141,16 @@ TEST(KeptGraphs, WithoutFilesNamedNothingIsWrittenButTheGraphsAreCounted) {
   }
   EXPECT_TRUE(io.kept.empty());
   EXPECT_EQ(platform::Run().kept.shown, 1);
+  EXPECT_EQ(platform::Run().kept.samples, "") << "nobody asked for them";
+  // Offered (as the page does): the samples of the graph on show.
+  io.TypeLine("");
+  platform::Run().kept.offer_samples = true;
+  {
+    testing_support::InResourceFolder folder;
+    PlotOneCurve(times, one, 2, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
+  }
+  EXPECT_TRUE(io.kept.empty());
+  EXPECT_EQ(platform::Run().kept.shown, 2);
   EXPECT_EQ(platform::Run().kept.samples, "t,f1\n0,0\n1,0\n");
 }
 

@@ -396,10 +396,10 @@ void ExpectClose(double shown, double used, const std::string& what) {
 
 TEST(Listing, EveryShownComponentValueIsTheOneTheSamplingUses) {
   // The sampling evaluates a term from its factors: for complex roots
-  // t^m/m!·e^(Alpha·t)·(SineFactor[m]·sin(Omega·t) + CosineFactor[m]·cos(Omega·t)),
-  // that is the amplitude hypot(SineFactor, CosineFactor) and the phase
-  // atan2(CosineFactor, SineFactor); for real roots Root1Factor[m]·e^(r1·t)
-  // and Root2Factor[m]·e^(r2·t); for a double root B·t^(2k−2)/(2k−2)! and
+  // t^m/m!·e^(Alpha·t)·(sine_factor[m]·sin(Omega·t) + cosine_factor[m]·cos(Omega·t)),
+  // that is the amplitude hypot(sine_factor, cosine_factor) and the phase
+  // atan2(cosine_factor, sine_factor); for real roots root1_factor[m]·e^(r1·t)
+  // and root2_factor[m]·e^(r2·t); for a double root B·t^(2k−2)/(2k−2)! and
   // E·t^(2k−1)/(2k−1)!, both with e^(Alpha·t).
   const Trinomial cases[] = {
       {2, 5, 2, 1, 3},           {2, 5, 5, 1, 3},          {0, 4, 3, 0, 2},          {-2, 10, 4, -1, -4},
@@ -417,17 +417,17 @@ TEST(Listing, EveryShownComponentValueIsTheOneTheSamplingUses) {
     const std::vector<ShownComponent> shown = ReadComponents(List(io, 1));
     const TrinomialTerm term = StoredTrinomialTerm(1, 1);
     ASSERT_FALSE(ListedAsSineForm(term));
-    ASSERT_EQ(static_cast<int>(shown.size()), term.ComponentCount);
+    ASSERT_EQ(static_cast<int>(shown.size()), term.component_count);
     for (std::size_t i = 0; i < shown.size(); ++i) {
       const ShownComponent& c = shown[i];
       const std::string at = "component " + std::to_string(i);
-      const int m = static_cast<int>(i) / (term.Kind == TrinomialKind::RealRoots ? 2 : 1);
+      const int m = static_cast<int>(i) / (term.kind == TrinomialKind::RealRoots ? 2 : 1);
       const auto mi = static_cast<std::size_t>(m);
-      switch (term.Kind) {
+      switch (term.kind) {
         case TrinomialKind::ComplexRoots: {
           EXPECT_EQ(c.power, m) << at;
-          const double sine = term.SineFactor[mi];
-          const double cosine = term.CosineFactor[mi];
+          const double sine = term.sine_factor[mi];
+          const double cosine = term.cosine_factor[mi];
           ExpectClose(c.coefficient, std::hypot(sine, cosine), at + " amplitude");
           ExpectClose(c.exponent, term.Alpha, at + " exponent");
           ExpectClose(c.omega, term.Omega, at + " frequency");
@@ -437,14 +437,14 @@ TEST(Listing, EveryShownComponentValueIsTheOneTheSamplingUses) {
         case TrinomialKind::RealRoots: {
           EXPECT_EQ(c.power, m) << at;
           const bool first = i % 2 == 0;
-          ExpectClose(c.coefficient, first ? term.Root1Factor[mi] : term.Root2Factor[mi], at + " coefficient");
-          ExpectClose(c.exponent, first ? term.Root1 : term.Root2, at + " root");
+          ExpectClose(c.coefficient, first ? term.root1_factor[mi] : term.root2_factor[mi], at + " coefficient");
+          ExpectClose(c.exponent, first ? term.root1 : term.root2, at + " root");
           EXPECT_TRUE(std::isnan(c.omega)) << at;
           break;
         }
         case TrinomialKind::DoubleRoot:
-          EXPECT_EQ(c.power, 2 * term.Mult - 2 + static_cast<int>(i)) << at;
-          ExpectClose(c.coefficient, i == 0 ? term.B : term.E, at + " coefficient");
+          EXPECT_EQ(c.power, 2 * term.mult - 2 + static_cast<int>(i)) << at;
+          ExpectClose(c.coefficient, i == 0 ? term.B : term.e, at + " coefficient");
           ExpectClose(c.exponent, term.Alpha, at + " exponent");
           EXPECT_TRUE(std::isnan(c.omega)) << at;
           break;

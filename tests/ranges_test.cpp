@@ -26,11 +26,11 @@ SampleArray Ramp(Real first, Real last, int n = SampleCount) {
   return a;
 }
 
-PlotRanges Ranges(AxisRange x, AxisRange y) { return PlotRanges{x.Low, x.High, y.Low, y.High}; }
+PlotRanges Ranges(AxisRange x, AxisRange y) { return PlotRanges{x.low, x.high, y.low, y.high}; }
 
 TEST(XRange, FollowsTheFirstAndLastInstant) {
   struct Case {
-    Real first, last, Low, High;
+    Real first, last, low, high;
   };
   const Case cases[] = {
       {0, 2.55, -0.255, 2.55},  // the system's grid: a tenth of tf before zero
@@ -42,8 +42,8 @@ TEST(XRange, FollowsTheFirstAndLastInstant) {
   };
   for (const Case& c : cases) {
     const AxisRange r = XRange(c.first, c.last);
-    EXPECT_DOUBLE_EQ(r.Low, c.Low) << c.first << " … " << c.last;
-    EXPECT_DOUBLE_EQ(r.High, c.High) << c.first << " … " << c.last;
+    EXPECT_DOUBLE_EQ(r.low, c.low) << c.first << " … " << c.last;
+    EXPECT_DOUBLE_EQ(r.high, c.high) << c.first << " … " << c.last;
   }
 }
 
@@ -61,8 +61,8 @@ TEST(YRange, TakesTheSamplesInUseAndAddsZero) {
   struct Case {
     const char* name;
     SampleArray values;
-    Real Low, High;
-    int zeroRow;  // -1: not checked
+    Real low, high;
+    int zero_row;  // -1: not checked
   };
   const std::vector<Case> cases = {
       {"0 to 4.25", Ramp(0, 4.25), -0.425, 4.25, 420},
@@ -75,12 +75,12 @@ TEST(YRange, TakesTheSamplesInUseAndAddsZero) {
   };
   for (const Case& c : cases) {
     const AxisRange y = YRange(c.values, SampleCount);
-    EXPECT_DOUBLE_EQ(y.Low, c.Low) << c.name;
-    EXPECT_DOUBLE_EQ(y.High, c.High) << c.name;
-    EXPECT_LT(y.Low, y.High) << c.name;
+    EXPECT_DOUBLE_EQ(y.low, c.low) << c.name;
+    EXPECT_DOUBLE_EQ(y.high, c.high) << c.name;
+    EXPECT_LT(y.low, y.high) << c.name;
     const PlotRanges r = Ranges(AxisRange{-1, 1}, y);
-    if (c.zeroRow >= 0) {
-      EXPECT_EQ(MapY(r, 0), c.zeroRow) << c.name;
+    if (c.zero_row >= 0) {
+      EXPECT_EQ(MapY(r, 0), c.zero_row) << c.name;
     }
     EXPECT_EQ(MapY(r, r.YMin), PlotBottom) << c.name;
     EXPECT_EQ(MapY(r, r.YMax), PlotTop) << c.name;
@@ -89,22 +89,22 @@ TEST(YRange, TakesTheSamplesInUseAndAddsZero) {
 
 TEST(YRange, TwoCurvesShareOneRangeWithoutMarginWhenBothSidesAreCovered) {
   const AxisRange y = YRange(Ramp(0, 1), Ramp(-5, 0), SampleCount);
-  EXPECT_EQ(y.Low, -5);
-  EXPECT_EQ(y.High, 1);
+  EXPECT_EQ(y.low, -5);
+  EXPECT_EQ(y.high, 1);
   const AxisRange z = YRange(Ramp(0, 4.25), Filled(0), SampleCount);
-  EXPECT_DOUBLE_EQ(z.Low, -0.425);
-  EXPECT_DOUBLE_EQ(z.High, 4.25);
+  EXPECT_DOUBLE_EQ(z.low, -0.425);
+  EXPECT_DOUBLE_EQ(z.high, 4.25);
 }
 
 TEST(YRange, IgnoresEntriesBeyondTheSamplesInUse) {
   SampleArray values = Ramp(0, 2);
   for (std::size_t i = SampleCount; i < values.size(); ++i) values[i] = (i % 2 == 0) ? 1e6 : -1e6;
   const AxisRange y = YRange(values, SampleCount);
-  EXPECT_DOUBLE_EQ(y.Low, -0.2);
-  EXPECT_DOUBLE_EQ(y.High, 2);
+  EXPECT_DOUBLE_EQ(y.low, -0.2);
+  EXPECT_DOUBLE_EQ(y.high, 2);
   const AxisRange one = YRange(values, 1);  // only values[0] = 0
-  EXPECT_EQ(one.Low, -1);
-  EXPECT_EQ(one.High, 1);
+  EXPECT_EQ(one.low, -1);
+  EXPECT_EQ(one.high, 1);
 }
 
 TEST(YRange, LeavesOutSamplesThatAreOutOfRange) {
@@ -116,18 +116,18 @@ TEST(YRange, LeavesOutSamplesThatAreOutOfRange) {
   values[7] = -1e39;
   values[0] = NaN;  // also the first sample
   const AxisRange y = YRange(values, SampleCount);
-  EXPECT_EQ(y.High, 2);
-  EXPECT_DOUBLE_EQ(y.Low, -0.985);  // values[1]; values[0] is left out
+  EXPECT_EQ(y.high, 2);
+  EXPECT_DOUBLE_EQ(y.low, -0.985);  // values[1]; values[0] is left out
 
   for (Real bad : {Inf, -Inf, NaN, 2e38, -2e38}) {
     const AxisRange none = YRange(Filled(bad), SampleCount);
-    EXPECT_EQ(none.Low, -1) << bad;
-    EXPECT_EQ(none.High, 1) << bad;
+    EXPECT_EQ(none.low, -1) << bad;
+    EXPECT_EQ(none.high, 1) << bad;
   }
   // RealMax itself is still in range.
   const AxisRange top = YRange(Filled(RealMax), SampleCount);
-  EXPECT_EQ(top.Low, 0);
-  EXPECT_EQ(top.High, RealMax);
+  EXPECT_EQ(top.low, 0);
+  EXPECT_EQ(top.high, RealMax);
   EXPECT_TRUE(InRange(RealMax));
   EXPECT_TRUE(InRange(-RealMax));
   EXPECT_FALSE(InRange(std::nextafter(RealMax, Inf)));
@@ -222,16 +222,16 @@ TEST(LayOutPlot, MapsEverySampleInUse) {
   v2[7] = 2.125;
   PlotLayout layout;
   LayOutPlot(times, v1, &v2, SampleCount, layout);
-  const PlotRanges& r = layout.Ranges;
+  const PlotRanges& r = layout.ranges;
   EXPECT_DOUBLE_EQ(r.XMin, -0.255);
   EXPECT_DOUBLE_EQ(r.XMax, 2.55);
   EXPECT_DOUBLE_EQ(r.YMin, -4.25);
   EXPECT_DOUBLE_EQ(r.YMax, 4.25);
   EXPECT_EQ(layout.ZeroColumn, 130);
   EXPECT_EQ(layout.ZeroRow, 240);
-  EXPECT_TRUE(layout.TwoCurves);
-  EXPECT_FALSE(layout.OutOfScale);
-  EXPECT_EQ(layout.Count, SampleCount);
+  EXPECT_TRUE(layout.two_curves);
+  EXPECT_FALSE(layout.out_of_scale);
+  EXPECT_EQ(layout.count, SampleCount);
   struct Sample {
     std::size_t i;
     int x, y1, y2;
@@ -264,25 +264,25 @@ TEST(LayOutPlot, FlagsOutOfRangeSamplesAndHoldsTheCountInBounds) {
   SampleArray values = Ramp(0, 1);
   PlotLayout layout;
   LayOutPlot(times, values, nullptr, SampleCount, layout);
-  EXPECT_FALSE(layout.OutOfScale);
-  EXPECT_FALSE(layout.TwoCurves);
+  EXPECT_FALSE(layout.out_of_scale);
+  EXPECT_FALSE(layout.two_curves);
 
   values[100] = NaN;
   LayOutPlot(times, values, nullptr, SampleCount, layout);
-  EXPECT_TRUE(layout.OutOfScale);
+  EXPECT_TRUE(layout.out_of_scale);
   EXPECT_EQ(layout.PixelY1[100], MissingPixel);
 
   // An out-of-range sample beyond the ones in use does not count.
   values[100] = 0.5;
   values[300] = Inf;
   LayOutPlot(times, values, nullptr, SampleCount, layout);
-  EXPECT_FALSE(layout.OutOfScale);
+  EXPECT_FALSE(layout.out_of_scale);
 
   LayOutPlot(times, values, nullptr, 0, layout);
-  EXPECT_EQ(layout.Count, 1);
+  EXPECT_EQ(layout.count, 1);
   LayOutPlot(times, values, nullptr, 600, layout);
-  EXPECT_EQ(layout.Count, SampleCapacity);
-  EXPECT_TRUE(layout.OutOfScale);  // now values[300] is in use
+  EXPECT_EQ(layout.count, SampleCapacity);
+  EXPECT_TRUE(layout.out_of_scale);  // now values[300] is in use
 }
 
 }  // namespace

@@ -433,7 +433,7 @@ TEST(SampleResponses, OverflowingTermsOfOppositeSignsGiveTheEdgeOfTheFastest) {
     const char* what;
     std::vector<std::tuple<Real, Real, int>> poles;  // pole, residue, multiplicity
     std::vector<Trinomial> trinomials;
-    Real finalInstant;
+    Real final_instant;
     Real edge;
   };
   const std::vector<Case> cases = {
@@ -456,7 +456,7 @@ TEST(SampleResponses, OverflowingTermsOfOppositeSignsGiveTheEdgeOfTheFastest) {
       SetRealPole(static_cast<int>(i) + 1, 1, pole, residue, mult);
     }
     SetTrinomials(1, c.trinomials);
-    Sample(c.finalInstant);
+    Sample(c.final_instant);
     EXPECT_TRUE(std::isinf(Sample(Response1, Last)));
     if (c.edge != 0) {
       EXPECT_EQ(Sample(Response1, Last), c.edge);

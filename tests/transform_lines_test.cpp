@@ -20,11 +20,11 @@ using testing_support::ScreenText;
 std::string ScreenOfTerm(Real M, Real N, Real B, Real C, int k) {
   FreshConsole();
   const TrinomialTransformText text = TrinomialTransformLines(MakeTrinomialTerm(M, N, B, C, k));
-  for (int i = 0; i < text.LineCount; ++i) {
-    Write(text.Lines[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < text.line_count; ++i) {
+    Write(text.lines[static_cast<std::size_t>(i)]);
     NewLine();
   }
-  for (int row = 1; row <= text.LineCount; ++row) {
+  for (int row = 1; row <= text.line_count; ++row) {
     for (int attr : RowAttributes(platform::Run().screen, row)) EXPECT_EQ(attr, 7);
   }
   return ScreenText(platform::Run().screen);
@@ -36,11 +36,11 @@ std::string ScreenOfTerm(Real M, Real N, Real B, Real C, int k) {
 TEST(TransformLines, APerfectSquareOfMultiplicityFiveReachesTheFactorialOfNine) {
   // (−S + 0.5)/S^10 = −t^8/8! + 0.5·t^9/9!.
   const TrinomialTransformText text = TrinomialTransformLines(MakeTrinomialTerm(0, 0, -1, 0.5, 5));
-  ASSERT_EQ(text.LineCount, 6);
-  EXPECT_EQ(text.Lines[1], "---------------------  --->  -------*t^(8)*-1.000E+00*e^( 0.000E+00*t)");
-  EXPECT_EQ(text.Lines[2], "(S^2+  0.0*S+  0.0)^5         (9-1)!");
-  EXPECT_EQ(text.Lines[4], "                          +  -------*t^(9)* 5.000E-01*e^( 0.000E+00*t)");
-  EXPECT_EQ(text.Lines[5], "                              (10-1)!");
+  ASSERT_EQ(text.line_count, 6);
+  EXPECT_EQ(text.lines[1], "---------------------  --->  -------*t^(8)*-1.000E+00*e^( 0.000E+00*t)");
+  EXPECT_EQ(text.lines[2], "(S^2+  0.0*S+  0.0)^5         (9-1)!");
+  EXPECT_EQ(text.lines[4], "                          +  -------*t^(9)* 5.000E-01*e^( 0.000E+00*t)");
+  EXPECT_EQ(text.lines[5], "                              (10-1)!");
 }
 
 TEST(TransformLines, ALongDenominatorPushesTheSineOneBlankAfterTheFactorial) {
@@ -48,11 +48,11 @@ TEST(TransformLines, ALongDenominatorPushesTheSineOneBlankAfterTheFactorial) {
   // first component's denominator reaches past column 42, so its sine
   // follows the factorial after one blank; the second's stands in column 43.
   const TrinomialTransformText text = TrinomialTransformLines(MakeTrinomialTerm(-2000, 1234567, 1000, 12345, 2));
-  ASSERT_EQ(text.LineCount, 6);
-  EXPECT_EQ(text.Lines[0], " 1000.0*S+12345.0                  1");
-  EXPECT_EQ(text.Lines[1], "---------------------  --->  -------*t^(0)* 4.456E-03*e^( 1.000E+03*t)");
-  EXPECT_EQ(text.Lines[2], "(S^2-2000.0*S+1234567.0)^2         (1-1)! *sin( 4.843E+02*t+ 0.000E+00)");
-  EXPECT_EQ(text.Lines[5], "                              (2-1)!      *sin( 4.843E+02*t- 1.125E+00)");
+  ASSERT_EQ(text.line_count, 6);
+  EXPECT_EQ(text.lines[0], " 1000.0*S+12345.0                  1");
+  EXPECT_EQ(text.lines[1], "---------------------  --->  -------*t^(0)* 4.456E-03*e^( 1.000E+03*t)");
+  EXPECT_EQ(text.lines[2], "(S^2-2000.0*S+1234567.0)^2         (1-1)! *sin( 4.843E+02*t+ 0.000E+00)");
+  EXPECT_EQ(text.lines[5], "                              (2-1)!      *sin( 4.843E+02*t- 1.125E+00)");
 }
 
 TEST(TransformLines, SimplePairTakesTheSineFormLines) {
@@ -78,7 +78,7 @@ TEST(TransformLines, LineCountsOfEveryKind) {
   };
   for (const Case& c : cases) {
     for (int k = 1; k <= 5; ++k) {
-      EXPECT_EQ(TrinomialTransformLines(MakeTrinomialTerm(c.M, c.N, 1, 1, k)).LineCount, c.lines[k - 1])
+      EXPECT_EQ(TrinomialTransformLines(MakeTrinomialTerm(c.M, c.N, 1, 1, k)).line_count, c.lines[k - 1])
           << c.M << " " << c.N << " k=" << k;
     }
   }

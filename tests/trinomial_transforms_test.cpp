@@ -63,7 +63,7 @@ TEST(TrinomialTransforms, AgreeWithTheHighPrecisionReference) {
   for (const ReferenceCase& c : cases) {
     ASSERT_EQ(c.values.size(), 201u) << c.name;
     const TrinomialTerm term = MakeTrinomialTerm(c.M, c.N, c.B, c.C, c.k);
-    ++covered[{term.Kind, c.k}];
+    ++covered[{term.kind, c.k}];
     Real largest = 0;
     for (Real v : c.values) largest = std::max(largest, std::fabs(v));
     Real error = 0;
@@ -98,21 +98,21 @@ TEST(TrinomialTransforms, RepeatedPairAndRealRootsGiveTheTableTransforms) {
     EXPECT_NEAR(EvaluateTrinomialTerm(squared, t), (std::sin(t) - t * std::cos(t)) / 2, 1e-13) << t;
     EXPECT_NEAR(EvaluateTrinomialTerm(cancelled, t), std::exp(-2 * t), 1e-15) << t;
   }
-  ASSERT_EQ(squared.Kind, TrinomialKind::ComplexRoots);
-  ASSERT_EQ(squared.ComponentCount, 2);
-  EXPECT_DOUBLE_EQ(squared.Components[0].Coefficient, 0.5);  // sin t / 2
-  EXPECT_EQ(squared.Components[0].Phase, 0.0);
-  EXPECT_DOUBLE_EQ(squared.Components[1].Coefficient, 0.5);  // −t·cos t / 2 = t·sin(t − π/2) / 2
-  EXPECT_DOUBLE_EQ(squared.Components[1].Phase, -Pi / 2);
+  ASSERT_EQ(squared.kind, TrinomialKind::ComplexRoots);
+  ASSERT_EQ(squared.component_count, 2);
+  EXPECT_DOUBLE_EQ(squared.components[0].coefficient, 0.5);  // sin t / 2
+  EXPECT_EQ(squared.components[0].Phase, 0.0);
+  EXPECT_DOUBLE_EQ(squared.components[1].coefficient, 0.5);  // −t·cos t / 2 = t·sin(t − π/2) / 2
+  EXPECT_DOUBLE_EQ(squared.components[1].Phase, -Pi / 2);
 
-  ASSERT_EQ(cancelled.Kind, TrinomialKind::RealRoots);
-  ASSERT_EQ(cancelled.ComponentCount, 2);
-  EXPECT_EQ(cancelled.Root1, -1.0);
-  EXPECT_EQ(cancelled.Root2, -2.0);
-  EXPECT_EQ(cancelled.Components[0].Coefficient, 0.0);
-  EXPECT_EQ(cancelled.Components[0].Exponent, -1.0);
-  EXPECT_EQ(cancelled.Components[1].Coefficient, 1.0);
-  EXPECT_EQ(cancelled.Components[1].Exponent, -2.0);
+  ASSERT_EQ(cancelled.kind, TrinomialKind::RealRoots);
+  ASSERT_EQ(cancelled.component_count, 2);
+  EXPECT_EQ(cancelled.root1, -1.0);
+  EXPECT_EQ(cancelled.root2, -2.0);
+  EXPECT_EQ(cancelled.components[0].coefficient, 0.0);
+  EXPECT_EQ(cancelled.components[0].exponent, -1.0);
+  EXPECT_EQ(cancelled.components[1].coefficient, 1.0);
+  EXPECT_EQ(cancelled.components[1].exponent, -2.0);
 }
 
 TEST(TrinomialTransforms, KindsFollowTheSignOfTheDiscriminant) {
@@ -128,7 +128,7 @@ TEST(TrinomialTransforms, KindsFollowTheSignOfTheDiscriminant) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ClassifyTrinomial(c.M, c.N), c.kind) << c.M << " " << c.N;
-    EXPECT_EQ(MakeTrinomialTerm(c.M, c.N, 1, 1, 2).Kind, c.kind);
+    EXPECT_EQ(MakeTrinomialTerm(c.M, c.N, 1, 1, 2).kind, c.kind);
   }
   // Only a simple pair of complex roots is the analysis's own sine form; one
   // whose roots nearly coincide is listed so but sampled exactly.
@@ -149,7 +149,7 @@ TEST(TrinomialTransforms, KindsFollowTheSignOfTheDiscriminant) {
   };
   for (const FormCase& c : forms) {
     const TrinomialTerm term = MakeTrinomialTerm(c.M, c.N, c.B, c.C, c.k);
-    EXPECT_EQ(term.Form, c.form) << c.M << " " << c.N << " " << c.k;
+    EXPECT_EQ(term.form, c.form) << c.M << " " << c.N << " " << c.k;
     EXPECT_EQ(ListedAsSineForm(term), c.form != TrinomialForm::Components);
   }
 }
@@ -161,13 +161,13 @@ TEST(TrinomialTerm, StoredTermIsMadeAgainWhenATypedValueChanges) {
   testing_support::EnterTrinomials(1, {{2, 5, 1, 1, 3}});
   const TrinomialTerm* first = &StoredTrinomialTerm(1, 1);
   EXPECT_EQ(first, &StoredTrinomialTerm(1, 1));
-  EXPECT_EQ(first->Mult, 1);
+  EXPECT_EQ(first->mult, 1);
   FunctionStore.TrinMult(1, 1) = 2;
-  EXPECT_EQ(StoredTrinomialTerm(1, 1).Mult, 2);
+  EXPECT_EQ(StoredTrinomialTerm(1, 1).mult, 2);
   FunctionStore.TrinC(1, 1) = -0.0;
   EXPECT_EQ(std::signbit(StoredTrinomialTerm(1, 1).C), true);
   FunctionStore.TrinN(1, 1) = 1;
-  EXPECT_EQ(StoredTrinomialTerm(1, 1).Kind, TrinomialKind::DoubleRoot);
+  EXPECT_EQ(StoredTrinomialTerm(1, 1).kind, TrinomialKind::DoubleRoot);
   ResetFunctionStore();
 }
 
@@ -191,15 +191,15 @@ TEST(TrinomialTransforms, SimplePairKeepsTheAnalysisSineForm) {
       EXPECT_FALSE(std::signbit(term.Alpha));
     }
     EXPECT_NEAR(term.Omega, c.omega, 1e-7);
-    if (term.Kind != TrinomialKind::ComplexRoots) continue;
-    ASSERT_EQ(term.ComponentCount, 1);
-    EXPECT_NEAR(term.Components[0].Coefficient, c.amplitude, 1e-7) << c.M << " " << c.N;
-    EXPECT_NEAR(term.Components[0].Phase, c.phase, 1e-7);
-    EXPECT_EQ(term.Components[0].Exponent, term.Alpha);
-    EXPECT_EQ(term.Components[0].Omega, term.Omega);
+    if (term.kind != TrinomialKind::ComplexRoots) continue;
+    ASSERT_EQ(term.component_count, 1);
+    EXPECT_NEAR(term.components[0].coefficient, c.amplitude, 1e-7) << c.M << " " << c.N;
+    EXPECT_NEAR(term.components[0].Phase, c.phase, 1e-7);
+    EXPECT_EQ(term.components[0].exponent, term.Alpha);
+    EXPECT_EQ(term.components[0].Omega, term.Omega);
     // The same phase to the bit as the analysis, with its 40-bit pi/2.
     if (c.M == 2 && c.N == 2) {
-      EXPECT_EQ(term.Components[0].Phase, 1.5707963267941523);
+      EXPECT_EQ(term.components[0].Phase, 1.5707963267941523);
     }
     // The transform worked out by hand, without the sine form: with
     // a = -M / 2 and w = sqrt(N - M^2 / 4), (B S + C) / ((S - a)^2 + w^2)
@@ -215,45 +215,45 @@ TEST(TrinomialTransforms, SimplePairKeepsTheAnalysisSineForm) {
 TEST(TrinomialTransforms, ComponentsOfEveryKind) {
   // 2/(S²+4)² = (sin 2t − 2t·cos 2t)/8.
   const TrinomialTerm pair = MakeTrinomialTerm(0, 4, 0, 2, 2);
-  ASSERT_EQ(pair.ComponentCount, 2);
-  EXPECT_EQ(pair.Components[0].Power, 0);
-  EXPECT_EQ(pair.Components[0].Coefficient, 0.125);
-  EXPECT_EQ(pair.Components[0].Phase, 0.0);
-  EXPECT_FALSE(std::signbit(pair.Components[0].Phase));
-  EXPECT_EQ(pair.Components[1].Power, 1);
-  EXPECT_EQ(pair.Components[1].Coefficient, 0.25);
-  EXPECT_EQ(pair.Components[1].Phase, -Pi / 2);
-  for (const TrinomialComponent& c : pair.Components) {
-    EXPECT_GE(c.Coefficient, 0);
+  ASSERT_EQ(pair.component_count, 2);
+  EXPECT_EQ(pair.components[0].power, 0);
+  EXPECT_EQ(pair.components[0].coefficient, 0.125);
+  EXPECT_EQ(pair.components[0].Phase, 0.0);
+  EXPECT_FALSE(std::signbit(pair.components[0].Phase));
+  EXPECT_EQ(pair.components[1].power, 1);
+  EXPECT_EQ(pair.components[1].coefficient, 0.25);
+  EXPECT_EQ(pair.components[1].Phase, -Pi / 2);
+  for (const TrinomialComponent& c : pair.components) {
+    EXPECT_GE(c.coefficient, 0);
     EXPECT_GT(c.Phase, -Pi);
     EXPECT_LE(c.Phase, Pi);
   }
 
   // (S − 1)/(S² + S − 2)^2 with roots 1 and −2: 2k components, by power.
   const TrinomialTerm real = MakeTrinomialTerm(1, -2, 1, -1, 2);
-  ASSERT_EQ(real.ComponentCount, 4);
-  EXPECT_EQ(real.Root1, 1.0);
-  EXPECT_EQ(real.Root2, -2.0);
+  ASSERT_EQ(real.component_count, 4);
+  EXPECT_EQ(real.root1, 1.0);
+  EXPECT_EQ(real.root2, -2.0);
   const int powers[] = {0, 0, 1, 1};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(real.Components[static_cast<std::size_t>(i)].Power, powers[i]);
-    EXPECT_EQ(real.Components[static_cast<std::size_t>(i)].Exponent, i % 2 == 0 ? 1.0 : -2.0);
+    EXPECT_EQ(real.components[static_cast<std::size_t>(i)].power, powers[i]);
+    EXPECT_EQ(real.components[static_cast<std::size_t>(i)].exponent, i % 2 == 0 ? 1.0 : -2.0);
   }
   // (S − 1)/((S − 1)²(S + 2)²) = 1/((S − 1)(S + 2)²):
   // e^t/9 − e^(−2t)/9 − t·e^(−2t)/3.
-  EXPECT_NEAR(real.Components[0].Coefficient, 1.0 / 9, 1e-16);
-  EXPECT_NEAR(real.Components[1].Coefficient, -1.0 / 9, 1e-16);
-  EXPECT_NEAR(real.Components[2].Coefficient, 0.0, 1e-16);
-  EXPECT_NEAR(real.Components[3].Coefficient, -1.0 / 3, 1e-16);
+  EXPECT_NEAR(real.components[0].coefficient, 1.0 / 9, 1e-16);
+  EXPECT_NEAR(real.components[1].coefficient, -1.0 / 9, 1e-16);
+  EXPECT_NEAR(real.components[2].coefficient, 0.0, 1e-16);
+  EXPECT_NEAR(real.components[3].coefficient, -1.0 / 3, 1e-16);
 
   // (2S + 1)/(S² + 2S + 1)^3: e^(−t)·(2·t^4/4! − t^5/5!).
   const TrinomialTerm square = MakeTrinomialTerm(2, 1, 2, 1, 3);
-  ASSERT_EQ(square.ComponentCount, 2);
-  EXPECT_EQ(square.Components[0].Power, 4);
-  EXPECT_EQ(square.Components[0].Coefficient, 2.0);
-  EXPECT_EQ(square.Components[1].Power, 5);
-  EXPECT_EQ(square.Components[1].Coefficient, -1.0);
-  EXPECT_EQ(square.Components[1].Exponent, -1.0);
+  ASSERT_EQ(square.component_count, 2);
+  EXPECT_EQ(square.components[0].power, 4);
+  EXPECT_EQ(square.components[0].coefficient, 2.0);
+  EXPECT_EQ(square.components[1].power, 5);
+  EXPECT_EQ(square.components[1].coefficient, -1.0);
+  EXPECT_EQ(square.components[1].exponent, -1.0);
   const Real t = 1.5;
   EXPECT_NEAR(EvaluateTrinomialTerm(square, t),
               std::exp(-t) * (2 * std::pow(t, 4) / 24 - std::pow(t, 5) / 120), 1e-15);
@@ -262,28 +262,28 @@ TEST(TrinomialTransforms, ComponentsOfEveryKind) {
 TEST(TrinomialTransforms, ScanTakesBothRealRoots) {
   // S² + S − 2 has the root +1, while Alpha is −0.5.
   const TrinomialExponents real = ScanExponents(MakeTrinomialTerm(1, -2, 1, 0, 1));
-  ASSERT_EQ(real.Count, 2);
-  EXPECT_EQ(real.Values[0], 1.0);
-  EXPECT_EQ(real.Values[1], -2.0);
+  ASSERT_EQ(real.count, 2);
+  EXPECT_EQ(real.values[0], 1.0);
+  EXPECT_EQ(real.values[1], -2.0);
 
   const TrinomialExponents pair = ScanExponents(MakeTrinomialTerm(-2, 5, 1, 0, 2));
-  ASSERT_EQ(pair.Count, 1);
-  EXPECT_EQ(pair.Values[0], 1.0);
+  ASSERT_EQ(pair.count, 1);
+  EXPECT_EQ(pair.values[0], 1.0);
   const TrinomialExponents square = ScanExponents(MakeTrinomialTerm(4, 4, 1, 0, 1));
-  ASSERT_EQ(square.Count, 1);
-  EXPECT_EQ(square.Values[0], -2.0);
+  ASSERT_EQ(square.count, 1);
+  EXPECT_EQ(square.values[0], -2.0);
 
   // The root near zero comes without cancellation: roots of S² + 3S + 1e-8
   // are −3 and −3.3333333370370e-9.
   const TrinomialExponents slow = ScanExponents(MakeTrinomialTerm(3, 1e-8, 1, 0, 1));
-  ASSERT_EQ(slow.Count, 2);
+  ASSERT_EQ(slow.count, 2);
   const Real small = -1e-8 / (1.5 + std::sqrt(2.25 - 1e-8));
-  EXPECT_NEAR(slow.Values[0], small, 1e-15 * std::fabs(small));
-  EXPECT_NEAR(slow.Values[1], -(1.5 + std::sqrt(2.25 - 1e-8)), 1e-15);
+  EXPECT_NEAR(slow.values[0], small, 1e-15 * std::fabs(small));
+  EXPECT_NEAR(slow.values[1], -(1.5 + std::sqrt(2.25 - 1e-8)), 1e-15);
   // With N = 0 one root is a plain zero.
   const TrinomialExponents zero = ScanExponents(MakeTrinomialTerm(3, 0, 1, 0, 1));
-  EXPECT_EQ(zero.Values[0], 0.0);
-  EXPECT_FALSE(std::signbit(zero.Values[0]));
+  EXPECT_EQ(zero.values[0], 0.0);
+  EXPECT_FALSE(std::signbit(zero.values[0]));
 }
 
 TEST(TrinomialTransforms, ExponentialsOutOfRangeGiveIeeeValues) {
@@ -348,9 +348,9 @@ TEST(TrinomialTransforms, ExactZerosAreZero) {
   };
   for (const Case& c : cases) {
     const TrinomialTerm term = MakeTrinomialTerm(c.M, c.N, c.B, c.C, c.k);
-    for (int i = 0; i < term.ComponentCount; ++i) {
+    for (int i = 0; i < term.component_count; ++i) {
       const bool zero = std::find(c.zeros.begin(), c.zeros.end(), i) != c.zeros.end();
-      const Real coefficient = term.Components[static_cast<std::size_t>(i)].Coefficient;
+      const Real coefficient = term.components[static_cast<std::size_t>(i)].coefficient;
       if (zero) {
         EXPECT_EQ(coefficient, 0) << c.what << " component " << i;
         EXPECT_FALSE(std::signbit(coefficient)) << c.what << " component " << i;
@@ -372,13 +372,13 @@ TEST(TrinomialTransforms, PhasesLieWithinPi) {
         for (const Real C : {-1.0, 0.0, 1.1, 3.0}) {
           for (int k = 2; k <= MaxTrinomialMult; ++k) {
             const TrinomialTerm term = MakeTrinomialTerm(M, N, B, C, k);
-            for (int i = 0; i < term.ComponentCount; ++i) {
-              const Real phase = term.Components[static_cast<std::size_t>(i)].Phase;
+            for (int i = 0; i < term.component_count; ++i) {
+              const Real phase = term.components[static_cast<std::size_t>(i)].Phase;
               EXPECT_GT(phase, -Pi) << M << " " << N << " " << B << " " << C << " " << k << " " << i;
               EXPECT_LE(phase, Pi) << M << " " << N << " " << B << " " << C << " " << k << " " << i;
               if (phase < -Pi / 2) ++seen_below;
             }
-            const Real first = term.Components[0].Phase;
+            const Real first = term.components[0].Phase;
             EXPECT_TRUE(first == 0 || first == Pi) << M << " " << N << " " << B << " " << C << " " << k;
           }
         }
@@ -413,18 +413,18 @@ TEST(TrinomialTransforms, StoredTermsMatchTheAnalysis) {
   for (int j = 1; j <= 5; ++j) {
     const Case& c = cases[j - 1];
     const TrinomialTerm term = StoredTrinomialTerm(j, 1);
-    EXPECT_EQ(term.Mult, c.k);
-    EXPECT_EQ(term.Form == TrinomialForm::SineForm, c.exact) << j;
+    EXPECT_EQ(term.mult, c.k);
+    EXPECT_EQ(term.form == TrinomialForm::SineForm, c.exact) << j;
     // The analysis's Alpha and Omega to the bit.
     EXPECT_EQ(term.Alpha, FunctionStore.Alpha(j, 1));
     EXPECT_EQ(std::signbit(term.Alpha), std::signbit(FunctionStore.Alpha(j, 1)));
     EXPECT_EQ(term.Omega, FunctionStore.Omega(j, 1));
-    if (term.Kind != TrinomialKind::RealRoots) {
-      EXPECT_EQ(ScanExponents(term).Values[0], FunctionStore.Alpha(j, 1));
+    if (term.kind != TrinomialKind::RealRoots) {
+      EXPECT_EQ(ScanExponents(term).values[0], FunctionStore.Alpha(j, 1));
     }
     if (c.exact) {
-      EXPECT_EQ(term.Components[0].Coefficient, FunctionStore.Amplitude(j, 1));
-      EXPECT_EQ(term.Components[0].Phase, FunctionStore.Phase(j, 1));
+      EXPECT_EQ(term.components[0].coefficient, FunctionStore.Amplitude(j, 1));
+      EXPECT_EQ(term.components[0].Phase, FunctionStore.Phase(j, 1));
     }
   }
   ResetFunctionStore();

@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     return refused.code;
   }
   platform::StartRun(platform::StartBrowser());
+  // The page's "Salva dati" asks for the samples of the graph on show.
+  platform::Run().kept.offer_samples = true;
   const platform::ProgramExit end = Guarded([&] { return RunProgram(std::move(command.entry_answers)); });
   platform::EndBrowser(platform::Run().screen, end);
   return end.code;

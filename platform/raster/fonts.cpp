@@ -139,14 +139,14 @@ bool GlyphStrokes(const Words& words, int first, int gridWidth, int gridHeight, 
       continue;
     }
     if (!strokeOpen) {
-      if (glyph.strokeCount == GlyphMaxStrokes) return false;
-      ++glyph.strokeCount;
+      if (glyph.stroke_count == GlyphMaxStrokes) return false;
+      ++glyph.stroke_count;
       strokeOpen = true;
     }
     if (total == GlyphMaxPoints) return false;
     if (!GridPoint(word, gridWidth, gridHeight, glyph.points[total])) return false;
     ++total;
-    glyph.strokeEnd[static_cast<std::size_t>(glyph.strokeCount - 1)] = static_cast<std::uint8_t>(total);
+    glyph.stroke_end[static_cast<std::size_t>(glyph.stroke_count - 1)] = static_cast<std::uint8_t>(total);
   }
   return true;
 }
@@ -185,8 +185,8 @@ bool LoadFont(std::string_view contents, Font& font) {
     return false;
   }
   if (!lines.Next(words) || words.count != 3 || words.word[0] != "grid") return false;
-  if (!SmallNumber(words.word[1], FontMaxGrid, read.gridWidth) ||
-      !SmallNumber(words.word[2], FontMaxGrid, read.gridHeight) || read.gridWidth < 1 || read.gridHeight < 1) {
+  if (!SmallNumber(words.word[1], FontMaxGrid, read.grid_width) ||
+      !SmallNumber(words.word[2], FontMaxGrid, read.grid_height) || read.grid_width < 1 || read.grid_height < 1) {
     return false;
   }
   int count = 0;
@@ -202,7 +202,7 @@ bool LoadFont(std::string_view contents, Font& font) {
     if (glyph.defined) return false;
     glyph.defined = true;
     glyph.advance = static_cast<std::uint8_t>(advance);
-    if (!GlyphStrokes(words, 3, read.gridWidth, read.gridHeight, glyph)) return false;
+    if (!GlyphStrokes(words, 3, read.grid_width, read.grid_height, glyph)) return false;
   }
   if (!lines.Next(words) || words.count != 1 || words.word[0] != "end") return false;
   if (lines.Next(words) || lines.Bad()) return false;
@@ -226,7 +226,7 @@ int TextWidth(const TextStyle& style, std::string_view text) {
 
 int TextHeight(const TextStyle& style) {
   const int scale = ClampScale(style.scale);
-  return style.stroked != nullptr ? scale * style.stroked->gridHeight + 1 : scale * BitmapCell;
+  return style.stroked != nullptr ? scale * style.stroked->grid_height + 1 : scale * BitmapCell;
 }
 
 void ForEachTextMark(const TextStyle& style, std::string_view text, const std::function<void(const TextMark&)>& visit) {
@@ -238,8 +238,8 @@ void ForEachTextMark(const TextStyle& style, std::string_view text, const std::f
     if (style.stroked != nullptr) {
       const Glyph& glyph = StrokedGlyph(*style.stroked, c);
       std::size_t start = 0;
-      for (std::size_t k = 0; k < glyph.strokeCount; ++k) {
-        const std::size_t end = glyph.strokeEnd[k];
+      for (std::size_t k = 0; k < glyph.stroke_count; ++k) {
+        const std::size_t end = glyph.stroke_end[k];
         const auto u = [&](std::size_t i) { return pen + scale * glyph.points[i].x; };
         const auto v = [&](std::size_t i) { return scale * glyph.points[i].y; };
         if (end - start == 1) visit(TextMark{false, u(start), v(start), u(start), v(start)});

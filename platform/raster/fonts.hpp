@@ -54,15 +54,15 @@ struct GlyphPoint {
 struct Glyph {
   bool defined = false;
   std::uint8_t advance = 0;
-  std::uint8_t strokeCount = 0;
-  // strokeEnd[k]: one past the last point of stroke k in `points`.
-  std::array<std::uint8_t, GlyphMaxStrokes> strokeEnd{};
+  std::uint8_t stroke_count = 0;
+  // stroke_end[k]: one past the last point of stroke k in `points`.
+  std::array<std::uint8_t, GlyphMaxStrokes> stroke_end{};
   std::array<GlyphPoint, GlyphMaxPoints> points{};
 };
 
 struct Font {
-  int gridWidth = 0;
-  int gridHeight = 0;
+  int grid_width = 0;
+  int grid_height = 0;
   std::array<Glyph, 256> glyphs{};
 };
 
