@@ -116,6 +116,8 @@ TEST(Expansion, OneFunctionWrittenManyWaysGivesTheSameTerms) {
       {"768/(S^2 + 6S + 25)^2", "768/(S^4 + 12S^3 + 86S^2 + 300S + 625)", "7.68e2/((S+3)^2+16)^2"},
       {"1/((S + 1)^2 (S + 1.000001))", "1e12/(S + 1.000001) - 1e12/(S + 1) + 1e6/(S + 1)^2"},
       {"10(S + 2)/(S^3 + 4S^2 + 5S)", "4/S - (4S + 6)/(S^2 + 4S + 5)", "10(S+2)/S/(S^2+4S+5)"},
+      // An exponent also in hexadecimal, a 16-bit pattern as the entry reads it.
+      {"1/(S + 1e10) + 2/(S - 0.01)", "1/(S + 1E$A) + 2/(S - 1e$FFFE)", "1/(S+1e+10) + 2/(S-1e$fffe)"},
       // Degree 15 multiplied out with exact decimals: longer than a line.
       {"(0.7S^3 - 3S^2 + 0.001S + 2)/((S + 1)^2(S + 123.457)(S - 1.000001)^2(S^2 + 0.0173S + 456.789)^3"
        "(S^2 - 1.3S + 12.37)^2)",
@@ -188,6 +190,10 @@ TEST(Expansion, WhatCannotBeDrawnIsRefusedWithItsReason) {
       {"1.2.3/S", "numero con due punti", 4},
       {"1e/S", "mancano le cifre dell'esponente", 3},
       {"1e64/S", "esponente del numero fuori dai limiti", 3},
+      {"1E$40/S", "esponente del numero fuori dai limiti", 4},
+      {"1E$FFC0/S", "esponente del numero fuori dai limiti", 4},
+      {"1e$/S", "mancano le cifre dell'esponente", 4},
+      {"1e+$A/S", "mancano le cifre dell'esponente", 4},
       {"S^1.5", "l'esponente dopo \"^\" deve essere un numero intero non negativo", 3},
       {"S^S", "l'esponente dopo \"^\" deve essere un numero intero non negativo", 3},
       {"1/S^-1", "l'esponente dopo \"^\" deve essere un numero intero non negativo", 5},
