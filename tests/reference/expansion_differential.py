@@ -35,6 +35,7 @@ import sympy
 mpmath.mp.dps = 50
 S = sympy.Symbol("S")
 TOLERANCE = 1e-9
+REAL_SMALLEST = 2.0 ** -128  # the smallest magnitude of a Real
 
 
 def dec(x):
@@ -336,6 +337,8 @@ def fl(x):
 
 def close(got, want, scale):
     want = fl(want)
+    if got == 0 and abs(want) < REAL_SMALLEST:
+        return True  # below the range of Real: 0, as the entry reads it
     return abs(got - want) <= TOLERANCE * max(abs(want), 1e-300) or abs(got - want) <= TOLERANCE * scale * 1e-3
 
 
