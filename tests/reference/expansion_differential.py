@@ -541,10 +541,8 @@ def check_spellings(binary, counts, failures):
                 same, a.returncode, a.stdout + a.stderr, b.returncode, b.stdout + b.stderr)))
 
 
-def main():
-    binary = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
-    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
+def check(binary, count, seed):
+    """({what: how many checked}, [(expression, fault)]) of count random cases."""
     rng = random.Random(seed)
     counts = {k: 0 for k in ("cases", "factored", "expanded", "sum", "cancelled", "terms", "overflow",
                              "overflow refused", "overflow shared", "refusals", "spellings")}
@@ -578,6 +576,14 @@ def main():
             faults = compare(out, real_out, pair_out)
             if faults:
                 failures.append((text, form + ": " + "; ".join(faults[:4])))
+    return counts, failures
+
+
+def main():
+    binary = sys.argv[1]
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
+    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
+    counts, failures = check(binary, count, seed)
     print(" ".join("%s=%d" % kv for kv in counts.items()))
     for text, why in failures[:40]:
         print("FAIL %r\n     %s" % (text, why))
