@@ -266,28 +266,32 @@ def expanded_text(numerator, reals, pairs, rng):
     return "(" + poly_text(numerator, rng) + ")/(" + poly_text(coeffs, rng) + ")"
 
 
+def exact_text(r):
+    """A rational as a decimal when it is one, else as (p/q)."""
+    r = sympy.Rational(r)
+    if decimal_ok(r):
+        return dec(Fraction(int(r.p), int(r.q)))
+    return "(%d/%d)" % (int(r.p), int(r.q))
+
+
 def sum_text(real_out, pair_out, rng):
     terms = []
     for p, rs in real_out.items():
         for k, r in enumerate(rs, 1):
-            if r == 0:
-                continue
-            if not decimal_ok(r):
-                return None
-            terms.append(dec(Fraction(int(r.p), int(r.q))) + "/" + power(linear_text(Fraction(int(p.p), int(p.q)), rng), k, rng))
+            if r != 0:
+                terms.append(exact_text(r) + "/" + power(linear_text(Fraction(int(p.p), int(p.q)), rng), k, rng))
     for (mm, nn), bcs in pair_out.items():
         for k, (b, c) in enumerate(bcs, 1):
             if b == 0 and c == 0:
                 continue
-            if not decimal_ok(b) or not decimal_ok(c):
-                return None
-            num = poly_text([Fraction(int(b.p), int(b.q)), Fraction(int(c.p), int(c.q))], rng)
+            num = "(" + exact_text(b) + ")" + rng.choice(["", "*", " "]) + var(rng) + " + " + exact_text(c)
             terms.append("(" + num + ")/" + power(quad_text(Fraction(int(mm.p), int(mm.q)),
                                                               Fraction(int(nn.p), int(nn.q)), rng), k, rng))
     if not terms:
         return None
     rng.shuffle(terms)
-    return " + ".join(terms)
+    text = " + ".join(terms)
+    return text if len(text) <= 4000 else None
 
 
 def decimal_ok(r):
