@@ -35,6 +35,7 @@ import sympy
 mpmath.mp.dps = 50
 S = sympy.Symbol("S")
 TOLERANCE = 1e-9
+REAL_LARGEST = (2.0 - 2.0 ** -39) * 2.0 ** 126  # the largest magnitude of a Real
 REAL_SMALLEST = 2.0 ** -128  # the smallest magnitude of a Real
 
 
@@ -104,6 +105,13 @@ def random_function(rng, overflow=False):
         pair_budget = 1
     while pair_budget > 0:
         mn = random_pair(rng)
+        if rng.random() < 0.3 and pairs:
+            # A pair a millionth from another one, or a hair off two real roots.
+            mm, nn = rng.choice(list(pairs))
+            mn = rng.choice([(mm, nn + Fraction(1, 10 ** 6)), (mm + Fraction(1, 10 ** 6), nn),
+                             (mm, mm * mm / 4 + Fraction(1, 10 ** 6))])
+            if mn[0] * mn[0] >= 4 * mn[1]:
+                continue
         if mn in pairs:
             continue
         m = rng.randint(1, pair_budget)
@@ -269,6 +277,8 @@ def expanded_text(numerator, reals, pairs, rng):
 def exact_text(r):
     """A rational as a decimal when it is one, else as (p/q)."""
     r = sympy.Rational(r)
+    if int(abs(r.p)).bit_length() > 1000 or int(r.q).bit_length() > 1000:
+        raise ValueError("beyond the entry's numbers")
     if decimal_ok(r):
         return dec(Fraction(int(r.p), int(r.q)))
     return "(%d/%d)" % (int(r.p), int(r.q))
@@ -549,7 +559,8 @@ def check(binary, count, seed):
     """({what: how many checked}, [(expression, fault)]) of count random cases."""
     rng = random.Random(seed)
     counts = {k: 0 for k in ("cases", "factored", "expanded", "sum", "cancelled", "terms", "overflow",
-                             "overflow refused", "overflow shared", "refusals", "spellings")}
+                             "overflow refused", "overflow shared", "beyond Real", "sum too long", "refusals",
+                             "spellings")}
     failures = []
     check_refusals(binary, counts, failures)
     check_spellings(binary, counts, failures)
@@ -563,7 +574,12 @@ def check(binary, count, seed):
             continue
         forms = [("factored", factored_text(numerator, reals, pairs, rng)),
                  ("expanded", expanded_text(numerator, reals, pairs, rng))]
-        st = sum_text(real_out, pair_out, rng)
+        try:
+            st = sum_text(real_out, pair_out, rng)
+        except ValueError:
+            st = None
+        largest = max([abs(fl(v)) for rs in real_out.values() for v in rs] +
+                      [abs(fl(v)) for bcs in pair_out.values() for bc in bcs for v in bc] + [0.0])
         if st is not None:
             forms.append(("sum", st))
         if cancel is not None:
@@ -572,6 +588,18 @@ def check(binary, count, seed):
         for form, text in forms:
             done = run(binary, ["--expand", text])
             counts[form] += 1
+            if largest > REAL_LARGEST:
+                # A coefficient beyond the range of Real: refused.
+                counts["beyond Real"] += 1
+                if done.returncode != 2 or done.stdout or "oltre il campo dei numeri" not in done.stderr.decode():
+                    failures.append((text, "%s: beyond Real, exit %d" % (form, done.returncode)))
+                continue
+            if (form == "sum" and done.returncode == 2 and "/" in text.split(")/(")[0] and
+                    "numeri troppo grandi" in done.stderr.decode()):
+                # Exact quotients of hundreds of digits over a common
+                # denominator: beyond the bits the entry allows on the way.
+                counts["sum too long"] += 1
+                continue
             if done.returncode != 0:
                 failures.append((text, "%s: exit %d: %s" % (form, done.returncode, done.stderr.decode())))
                 continue
