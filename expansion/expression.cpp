@@ -1,5 +1,7 @@
 #include "expansion/expression.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace expansion {
@@ -249,7 +251,7 @@ class Parser {
     Fail("carattere non ammesso", pos_);
   }
 
-  // digits [. digits] [E [sign] digits], as the entry takes a Real: the exact
+  // digits [. digits] [E exponent], as the entry takes a Real: the exact
   // rational it writes.
   Rational Number() {
     Integer mantissa = 0;
@@ -269,25 +271,8 @@ class Parser {
     }
     int exponent = 0;
     if (pos_ < text_.size() && (text_[pos_] == 'E' || text_[pos_] == 'e')) {
-      const std::size_t e = pos_;
-      ++pos_;
-      bool negative = false;
-      if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
-        negative = text_[pos_] == '-';
-        ++pos_;
-      }
-      const std::size_t first = pos_;
-      long value = 0;
-      while (pos_ < text_.size() && IsDigit(text_[pos_])) {
-        value = value * 10 + (text_[pos_] - '0');
-        if (value > 1000) value = 1000;
-        ++pos_;
-      }
-      if (pos_ == first) Fail("mancano le cifre dell'esponente del numero", pos_ > e + 1 ? pos_ : e + 1);
-      if (value > 63) {
-        FailAt("esponente del numero fuori dai limiti (da -63 a 63)", first);
-      }
-      exponent = static_cast<int>(negative ? -value : value);
+      const std::size_t e = pos_++;
+      exponent = pos_ < text_.size() && text_[pos_] == '$' ? HexExponent(e) : DecimalExponent(e);
     }
     if (pos_ < text_.size() && text_[pos_] == '.') Fail("numero con due punti", pos_);
     const int power = exponent - decimals;
@@ -299,6 +284,41 @@ class Parser {
       value /= ten_power;
     }
     return value;
+  }
+
+  // The exponent after the "E" at e, as the entry reads an integer: an
+  // optional sign and decimal digits, -63 ... 63.
+  int DecimalExponent(std::size_t e) {
+    bool negative = false;
+    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
+      negative = text_[pos_] == '-';
+      ++pos_;
+    }
+    const std::size_t first = pos_;
+    long value = 0;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) {
+      value = std::min(value * 10 + (text_[pos_] - '0'), 1000L);
+      ++pos_;
+    }
+    if (pos_ == first) Fail("mancano le cifre dell'esponente del numero", pos_ > e + 1 ? pos_ : e + 1);
+    if (value > 63) FailAt("esponente del numero fuori dai limiti (da -63 a 63)", first);
+    return static_cast<int>(negative ? -value : value);
+  }
+
+  // Or "$" and hexadecimal digits, no sign: a 16-bit pattern ($FFFF is -1),
+  // then -63 ... 63 too.
+  int HexExponent(std::size_t e) {
+    const std::size_t first = ++pos_;
+    long pattern = 0;
+    while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
+      const char c = text_[pos_];
+      pattern = std::min(pattern * 16 + (IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10), 0x10000L);
+      ++pos_;
+    }
+    if (pos_ == first) Fail("mancano le cifre dell'esponente del numero", pos_ > e + 1 ? pos_ : e + 1);
+    const long value = pattern >= 0x8000 && pattern <= 0xFFFF ? pattern - 0x10000 : pattern;
+    if (value > 63 || value < -63) FailAt("esponente del numero fuori dai limiti (da -63 a 63)", first);
+    return static_cast<int>(value);
   }
 
   std::string_view text_;

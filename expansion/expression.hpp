@@ -41,7 +41,7 @@ struct ExpressionError {
 };
 
 // Limits that keep any input from taking long or much memory.
-inline constexpr std::size_t MaxExpressionLength = 500;
+inline constexpr std::size_t MaxExpressionLength = 4000;  // a degree-15 denominator multiplied out, exact
 inline constexpr int MaxNesting = 40;
 inline constexpr int MaxExponent = 60;
 inline constexpr int MaxDegree = 30;          // of any polynomial along the way

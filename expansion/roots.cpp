@@ -146,6 +146,9 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
   // The same iteration in 100 digits: from rough roots it converges in a
   // few steps (quadratically, the roots being simple), until the steps are
   // down to the last digits, or stop shrinking there.
+  // A root this much smaller than the largest is 0 to these digits: its
+  // steps and its imaginary part are measured against this, not itself.
+  const Float tiny = radius * Float("1e-80");
   const Float settled("1e-90");
   const Float stalled("1e-60");
   Float last_change = -1;
@@ -159,8 +162,8 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
       if (denominator.re == 0 && denominator.im == 0) denominator.re = settled;
       const Complex step = Evaluate(c, z[i]) / denominator;
       z[i] = z[i] - step;
-      const Float size = Magnitude(z[i]);
-      const Float relative = size > 0 ? Float(Magnitude(step) / size) : Magnitude(step);
+      const Float size = std::max(Float(Magnitude(z[i])), tiny);
+      const Float relative = Magnitude(step) / size;
       if (!(relative <= change)) change = relative;  // a NaN too
     }
     if (boost::multiprecision::isnan(change)) break;
@@ -168,11 +171,9 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
     last_change = change;
   }
   // Which are real is counted exactly; they are the ones nearest the real
-  // axis (relative to their size), and the others come in conjugate pairs.
-  const auto closeness = [](const Complex& w) {
-    const Float size = Magnitude(w);
-    return size > 0 ? Float(abs(w.im) / size) : Float(0);
-  };
+  // axis (relative to their size, a root at 0 on it whatever the last
+  // digits of its imaginary part), and the others come in conjugate pairs.
+  const auto closeness = [&](const Complex& w) { return Float(abs(w.im) / std::max(Float(Magnitude(w)), tiny)); };
   std::sort(z.begin(), z.end(), [&](const Complex& a, const Complex& b) { return closeness(a) < closeness(b); });
   const int counted = CountRealRoots(f);
   if (real_count_out != nullptr) *real_count_out = counted;

@@ -116,6 +116,18 @@ TEST(Expansion, OneFunctionWrittenManyWaysGivesTheSameTerms) {
       {"768/(S^2 + 6S + 25)^2", "768/(S^4 + 12S^3 + 86S^2 + 300S + 625)", "7.68e2/((S+3)^2+16)^2"},
       {"1/((S + 1)^2 (S + 1.000001))", "1e12/(S + 1.000001) - 1e12/(S + 1) + 1e6/(S + 1)^2"},
       {"10(S + 2)/(S^3 + 4S^2 + 5S)", "4/S - (4S + 6)/(S^2 + 4S + 5)", "10(S+2)/S/(S^2+4S+5)"},
+      // An exponent also in hexadecimal, a 16-bit pattern as the entry reads it.
+      {"1/(S + 1e10) + 2/(S - 0.01)", "1/(S + 1E$A) + 2/(S - 1e$FFFE)", "1/(S+1e+10) + 2/(S-1e$fffe)"},
+      // Degree 15 multiplied out with exact decimals: longer than a line.
+      {"(0.7S^3 - 3S^2 + 0.001S + 2)/((S + 1)^2(S + 123.457)(S - 1.000001)^2(S^2 + 0.0173S + 456.789)^3"
+       "(S^2 - 1.3S + 12.37)^2)",
+       "(0.7S^3 - 3S^2 + 0.001S + 2)/(1S^15 + 120.908898S^14 + 1080.081932352201S^13 + 168639.6664716902775689S^12 "
+       "+ 222232.84686009956068436217S^11 + 79758039.638486906847619635074307S^10 "
+       "- 93288881.473656003418478142826446531S^9 + 13403983548.2226172596362401338753315186S^8 "
+       "- 30242828815.23077458812335791813599093813S^7 + 292670114108.218426289779237367827129291162S^6 "
+       "- 302894608669.8133273288824118251758216118999S^5 + 1174664981912.0571784759623540949091949453132S^4 "
+       "+ 696886262221.2750030279620596255736537538941S^3 - 3281359522660.686641106812542006952899430841S^2 "
+       "- 363655759165.20659910782813822788241904093S + 1800540516295.4540009357808797489899123077)"},
   };
   for (const auto& group : groups) {
     const ExpansionResult first = ExpandExpression(group.front());
@@ -178,6 +190,10 @@ TEST(Expansion, WhatCannotBeDrawnIsRefusedWithItsReason) {
       {"1.2.3/S", "numero con due punti", 4},
       {"1e/S", "mancano le cifre dell'esponente", 3},
       {"1e64/S", "esponente del numero fuori dai limiti", 3},
+      {"1E$40/S", "esponente del numero fuori dai limiti", 4},
+      {"1E$FFC0/S", "esponente del numero fuori dai limiti", 4},
+      {"1e$/S", "mancano le cifre dell'esponente", 4},
+      {"1e+$A/S", "mancano le cifre dell'esponente", 4},
       {"S^1.5", "l'esponente dopo \"^\" deve essere un numero intero non negativo", 3},
       {"S^S", "l'esponente dopo \"^\" deve essere un numero intero non negativo", 3},
       {"1/S^-1", "l'esponente dopo \"^\" deve essere un numero intero non negativo", 5},
@@ -216,7 +232,7 @@ TEST(Expansion, WhatCannotBeDrawnIsRefusedWithItsReason) {
 
 // Input that would take long or much memory is refused at once.
 TEST(Expansion, HugeInputIsRefused) {
-  const std::string long_text = "1/(S" + std::string(600, ' ') + "+1)";
+  const std::string long_text = "1/(S" + std::string(expansion::MaxExpressionLength, ' ') + "+1)";
   EXPECT_NE(ExpandExpression(long_text).error->message.find("espressione troppo lunga"), std::string::npos);
   const std::string deep = std::string(45, '(') + "S" + std::string(45, ')');
   EXPECT_NE(ExpandExpression("1/" + deep).error->message.find("troppi livelli annidati"), std::string::npos);

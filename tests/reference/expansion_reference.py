@@ -60,6 +60,10 @@ CASES = [
     ("irrational quadratic", "(S + 1)/(S^2 - 2)"),
     ("cubic with a pair", "1/(S^3 + 2)"),
     ("quartic of two irrational pairs", "1/(S^4 + 1)"),
+    # A pole at 0 beside one a millionth from it and a pair.
+    ("pole at zero and one 1e-6 from it", "(-0.5S^2 - 6.2S - 0.0573)/(S (S^2 + 16.4S + 68.9824)(S - 0.000001))"),
+    ("pole at zero among many", "(0.2S - 6)/((S^2 + 9.4S + 69)^3 (S^2 - 8S + 32)(S + 1)(S + 1.000001)"
+     "(S^2 - 0.0892S + 0.00528392) S)"),
     # More real-pole terms than the entry takes: two poles share a trinomial.
     ("six poles", "1/((S + 1)(S + 2)(S + 3)(S + 4)(S + 5)(S + 6))"),
     # Decimals and exponents as the entry takes them.
