@@ -10,7 +10,7 @@ namespace {
 const char* const Version = "antitrasformate 1.0";
 
 const char* const Help =
-    "Uso: antitrasformate [F1 [F2]]\n"
+    "Uso: antitrasformate [--png FILE] [--csv FILE] [F1 [F2]]\n"
     "     antitrasformate --expand F1 [F2]\n"
     "     antitrasformate --help | --version\n"
     "\n"
@@ -23,6 +23,9 @@ const char* const Help =
     "programma la scompone esattamente in frazioni parziali e, chiusa\n"
     "l'introduzione con INVIO, risponde da solo alle domande dell'introduzione\n"
     "delle funzioni; da l\xc3\xac in poi si procede come sempre.\n"
+    "  --png FILE scrive anche ogni grafico mostrato come immagine PNG 1280 x 960\n"
+    "             (dal secondo grafico -2, -3 ... prima dell'estensione)\n"
+    "  --csv FILE scrive anche i campioni di ogni grafico mostrato: t, f1 (e f2)\n"
     "  --expand   scrive soltanto le frazioni parziali, un termine per riga\n"
     "  --help     questo aiuto\n"
     "  --version  la versione del programma\n"

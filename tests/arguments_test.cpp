@@ -62,7 +62,7 @@ TEST(CommandLine, HelpAndVersion) {
   const CommandLine help = Read({"--help"});
   EXPECT_FALSE(help.run);
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* part : {"Uso: antitrasformate [F1 [F2]]", "--expand", "2S  3(S+1)  (S+1)(S+2)", "Esempi:"}) {
+  for (const char* part : {"Uso: antitrasformate [--png FILE] [--csv FILE] [F1 [F2]]", "--png FILE", "--csv FILE", "--expand", "2S  3(S+1)  (S+1)(S+2)", "Esempi:"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   const CommandLine version = Read({"--version"});
