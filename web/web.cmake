@@ -16,7 +16,9 @@ set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
 add_executable(antitrasformate
   ${CMAKE_SOURCE_DIR}/platform/browser/browser_io.cpp
   ${CMAKE_SOURCE_DIR}/platform/browser/browser_main.cpp)
-# Of encode/, only the display rules (the picture at the canvas's size).
+# Of encode/, only the session's plain text that the page saves (transcript,
+# with the braille cells of the graph and which line wins a dot): the page
+# links none of its escape encoders.
 target_link_libraries(antitrasformate PRIVATE browser main_loop encode)
 set_target_properties(antitrasformate PROPERTIES
   SUFFIX ".js"

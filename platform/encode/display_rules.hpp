@@ -1,6 +1,5 @@
 // The decisions the display encoders share: which of the things drawn wins
-// when several pixels must become one dot, the picture at any size, how
-// many text cells the graph takes in a window and where they stand.
+// when several pixels must become one dot, how many text cells the graph takes in a window and where they stand.
 // Internal to platform/encode/display_*.cpp and their tests.
 #pragma once
 
@@ -13,6 +12,7 @@
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
 #include "platform/raster/picture.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 
 namespace platform::display_rules {
 
@@ -67,10 +67,6 @@ CellBlock FitCellsWithin(const WindowGeometry& window, int columns, int rows);
 // fits the window less its bottom text row (a picture that reached the last
 // row could scroll the screen) in cells of the assumed size, and within the
 // largest picture the terminal takes. Never enlarged.
-struct PixelSize {
-  int width = FrameWidth;
-  int height = FrameHeight;
-};
 PixelSize SixelSize(const WindowGeometry& window);
 
 // Where a pixel image of the graph goes: over a block of whole cells from
@@ -83,9 +79,7 @@ struct ImageBlock {
   PixelSize pixels;
   bool whole_cells = false;  // pixels is the block's own size
 };
-// No picture is drawn larger than four times the frame, however large the
-// window (a terminal may claim cells of 256 pixels and thousands of them).
-inline constexpr PixelSize MaxPicture{4 * FrameWidth, 4 * FrameHeight};
+// No picture is drawn larger than MaxPicture (scaled_drawing.hpp).
 // Kitty: with the cell size unknown, the 640 x 480 frame over the block,
 // scaled by the terminal.
 ImageBlock KittyBlock(const WindowGeometry& window);
@@ -101,10 +95,5 @@ CellOrigin CentredBlock(const WindowGeometry& window, const CellBlock& block, in
 CellOrigin CentredImage(const WindowGeometry& window, const CellBlock& block);
 // CSI row ; column H, moving the cursor to the origin (CSI H at 1, 1).
 std::string CursorTo(const CellOrigin& origin);
-
-// The picture drawn at width x height from its display list by
-// scaled_drawing.hpp (at 640 x 480 the reference frame itself), from the
-// top left corner, the rest in colour 0.
-Image PictureAtSize(const Picture& picture, int width, int height);
 
 }  // namespace platform::display_rules

@@ -1,0 +1,28 @@
+// Which of the things drawn wins where they must become one dot: apart from
+// the rest of the display rules (sizes and cells of a window), so that the
+// plain-text transcript links these alone.
+#include "platform/encode/display_rules.hpp"
+
+namespace platform::display_rules {
+
+int Importance(const DrawCommand& command) {
+  switch (command.kind) {
+    case DrawKind::Bar: return 0;
+    case DrawKind::Text: return 3;
+    case DrawKind::Line: break;
+  }
+  switch (command.role) {
+    case LineRole::Grid: return 1;
+    case LineRole::Plain: return 2;
+    case LineRole::Frame: return 4;
+    case LineRole::Zero: return 5;
+    case LineRole::Curve: return MostImportance;
+  }
+  return 2;
+}
+
+bool Traced(const DrawCommand& command) {
+  return command.kind == DrawKind::Line && (command.role == LineRole::Curve || command.role == LineRole::Zero);
+}
+
+}  // namespace platform::display_rules
