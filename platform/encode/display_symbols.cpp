@@ -1,7 +1,6 @@
 // The graph in coloured braille symbols, for a terminal that cannot show
 // pixels; the cells themselves are laid out by symbol_cells.hpp.
 //
-//
 // Sequences written by the coloured form:
 //   ESC 7          save the cursor (and the colours)
 //   CSI r ; c H    cursor to the first cell of each row of the block, which

@@ -2,7 +2,6 @@
 // for the coloured symbols of a terminal and the uncoloured ones of a
 // transcript alike. Internal to platform/encode/.
 //
-//
 // A braille symbol (U+2800 + bits) holds 2 x 4 dots:
 //   bit 0  bit 3
 //   bit 1  bit 4
@@ -45,6 +44,7 @@ namespace platform::symbol_cells {
 constexpr int MaxColumns = FrameWidth / 2;
 constexpr int MaxRows = FrameHeight / 4;
 
+// The cells the texts beside the plot area take on each side.
 struct Margins {
   int left = 0, right = 0, top = 0, bottom = 0;
 };
