@@ -15,7 +15,7 @@
 #include "platform/encode/display.hpp"
 #include "platform/raster/scaled_drawing.hpp"
 #include "platform/encode/png.hpp"
-#include "platform/encode/transcript.hpp"
+#include "platform/cells/transcript.hpp"
 #include "platform/raster/image.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/picture.hpp"

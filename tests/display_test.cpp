@@ -17,7 +17,7 @@
 
 #include "platform/encode/display.hpp"
 #include "platform/encode/display_rules.hpp"
-#include "platform/encode/transcript.hpp"
+#include "platform/cells/transcript.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/picture.hpp"
 #include "platform/encode/png.hpp"

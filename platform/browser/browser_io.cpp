@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/text/cp437.hpp"
-#include "platform/encode/transcript.hpp"
+#include "platform/cells/transcript.hpp"
 #include "platform/browser/page_keys.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"

@@ -16,7 +16,7 @@
 #include "platform/text/cp437.hpp"
 #include "platform/encode/display.hpp"
 #include "platform/encode/display_rules.hpp"
-#include "platform/encode/symbol_cells.hpp"
+#include "platform/cells/symbol_cells.hpp"
 #include "platform/encode/terminal_colours.hpp"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/encode/transcript.hpp"
+#include "platform/cells/transcript.hpp"
 #include "platform/terminal/kept_files.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal_output.hpp"

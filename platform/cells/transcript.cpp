@@ -1,9 +1,9 @@
-#include "platform/encode/transcript.hpp"
+#include "platform/cells/transcript.hpp"
 
 #include <cstddef>
 #include <vector>
 
-#include "platform/encode/symbol_cells.hpp"
+#include "platform/cells/symbol_cells.hpp"
 #include "platform/text/cp437.hpp"
 
 namespace platform {

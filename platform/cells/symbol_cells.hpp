@@ -1,6 +1,6 @@
 // The graph in text cells: the braille symbols of a picture, cell by cell,
 // for the coloured symbols of a terminal and the uncoloured ones of a
-// transcript alike. Internal to platform/encode/.
+// transcript alike.
 //
 // A braille symbol (U+2800 + bits) holds 2 x 4 dots:
 //   bit 0  bit 3
@@ -19,7 +19,7 @@
 //
 // Cells. Background dots (the bars') are unlit; the cell's background is
 // the background colour drawn most under it. Each lit dot belongs to what
-// drew it; the most important of those wins the cell (display_rules.hpp's
+// drew it; the most important of those wins the cell (importance.hpp's
 // one rule), and only its dots are shown, in its colour: where a curve
 // crosses the grid, the cell shows the curve alone (where the frame or a
 // zero line does, the grid's dots are shown with it). The grid lines are

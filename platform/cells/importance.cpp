@@ -1,7 +1,4 @@
-// Which of the things drawn wins where they must become one dot: apart from
-// the rest of the display rules (sizes and cells of a window), so that the
-// plain-text transcript links these alone.
-#include "platform/encode/display_rules.hpp"
+#include "platform/cells/importance.hpp"
 
 namespace platform::display_rules {
 

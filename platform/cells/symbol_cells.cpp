@@ -1,4 +1,4 @@
-#include "platform/encode/symbol_cells.hpp"
+#include "platform/cells/symbol_cells.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/text/cp437.hpp"
-#include "platform/encode/display_rules.hpp"
+#include "platform/cells/importance.hpp"
 #include "platform/raster/scaled_drawing.hpp"
 
 namespace platform::symbol_cells {
@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::uint8_t DotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// Dot values: the importance of what drew the dot (display_rules.hpp) times
+// Dot values: the importance of what drew the dot (importance.hpp) times
 // 16 plus its palette index; a background's dots are its bare index.
 std::uint8_t DotValue(int importance, std::uint8_t colour) {
   return static_cast<std::uint8_t>(importance * 16 + (colour & 15));
