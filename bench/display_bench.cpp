@@ -13,8 +13,9 @@
 #include <string>
 
 #include "platform/encode/display.hpp"
-#include "platform/encode/display_rules.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 #include "platform/encode/png.hpp"
+#include "platform/cells/transcript.hpp"
 #include "platform/raster/image.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/picture.hpp"
@@ -98,7 +99,7 @@ void BM_EncodeTranscriptGraph(benchmark::State& state) {
 // The picture kept with --png: drawn again at 1280 x 960 and encoded.
 void BM_KeptPicturePng(benchmark::State& state) {
   Run(state, [](const Picture& f) {
-    const platform::Image image = platform::display_rules::PictureAtSize(f, 1280, 960);
+    const platform::Image image = platform::PictureAtSize(f, 1280, 960);
     return platform::EncodePalettePng(image, f.palette);
   });
 }

@@ -17,6 +17,7 @@
 
 #include "platform/encode/display.hpp"
 #include "platform/encode/display_rules.hpp"
+#include "platform/cells/transcript.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/picture.hpp"
 #include "platform/encode/png.hpp"
@@ -586,7 +587,7 @@ TEST(Sixel, SizeFitsTheWindowLessOneRowAndNeverGrows) {
       {{1, 1, {}}, 1, 1},
   };
   for (const Case& c : cases) {
-    const platform::display_rules::PixelSize size = platform::display_rules::SixelSize(c.window);
+    const platform::PixelSize size = platform::display_rules::SixelSize(c.window);
     EXPECT_EQ(size.width, c.width) << c.window.columns << "x" << c.window.rows;
     EXPECT_EQ(size.height, c.height) << c.window.columns << "x" << c.window.rows;
   }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/encode/display_rules.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 #include "platform/run_state.hpp"
 #include "platform/terminal/file_output.hpp"
 #include "platform/terminal/graph_file_options.hpp"
@@ -179,7 +179,7 @@ TEST(KeptFiles, ThePictureAt1280x960AndTheSamplesAreWritten) {
   std::string error;
   ASSERT_TRUE(testing_support::ReadPalettePng(ReadWhole(out.path() + "/g.png"), 1280, 960, image, palette, error))
       << error;
-  EXPECT_TRUE(image.pixels == platform::display_rules::PictureAtSize(picture, 1280, 960).pixels);
+  EXPECT_TRUE(image.pixels == platform::PictureAtSize(picture, 1280, 960).pixels);
   EXPECT_EQ(palette, picture.palette);
   EXPECT_EQ(ReadWhole(out.path() + "/d.csv"), "t,f1\n0,1\n");
 

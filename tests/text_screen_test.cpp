@@ -8,6 +8,7 @@
 
 #include "platform/text/cp437.hpp"
 #include "platform/encode/text_screen.hpp"
+#include "platform/cells/transcript.hpp"
 #include "platform/text/screen.hpp"
 
 namespace {

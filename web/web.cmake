@@ -6,8 +6,8 @@
 #
 # The program's rooms are libraries, as in the terminal build (CMakeLists.txt
 # defines them), so that only what the browser's entry point needs is
-# linked: the terminal room is not even defined here, and the PNG encoder is
-# not compiled, as it needs zlib. The display driver and the font are
+# linked: the terminal room is not even defined here, nor is encode linked
+# (and its PNG encoder is not compiled, as it needs zlib). The display driver and the font are
 # embedded in the program's file system, in the current directory where the
 # graphics layer reads them.
 
@@ -16,8 +16,9 @@ set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
 add_executable(antitrasformate
   ${CMAKE_SOURCE_DIR}/platform/browser/browser_io.cpp
   ${CMAKE_SOURCE_DIR}/platform/browser/browser_main.cpp)
-# Of encode/, only the display rules (the picture at the canvas's size).
-target_link_libraries(antitrasformate PRIVATE browser main_loop encode)
+# The session's plain text that the page saves comes from cells/: no
+# terminal encoder is linked.
+target_link_libraries(antitrasformate PRIVATE browser main_loop cells)
 set_target_properties(antitrasformate PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${ANTI_WEB_DIR})

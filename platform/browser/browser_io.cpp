@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "platform/text/cp437.hpp"
-#include "platform/encode/display.hpp"
-#include "platform/encode/display_rules.hpp"
+#include "platform/cells/transcript.hpp"
 #include "platform/browser/page_keys.hpp"
-#include "platform/encode/text_screen.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
 #include "platform/browser/page_graph.hpp"
@@ -161,11 +159,11 @@ class BrowserIo final : public Io {
   // graph is shown changes neither).
   void ShowGraph(const Picture& picture) {
     const int size = PageGraphSize();
-    const display_rules::PixelSize drawn = page_graph::DrawingSize(size >> 16, size & 0xFFFF);
+    const PixelSize drawn = page_graph::DrawingSize(size >> 16, size & 0xFFFF);
     const bool same =
         shown_ && drawn.width == width_ && drawn.height == height_ && picture.generation == generation_;
     if (!same) {
-      const Image image = display_rules::PictureAtSize(picture, drawn.width, drawn.height);
+      const Image image = PictureAtSize(picture, drawn.width, drawn.height);
       ToRgba(image, picture.palette, rgba_);
       width_ = image.width;
       height_ = image.height;
@@ -200,8 +198,8 @@ std::vector<std::uint8_t> kept_rgba;
 }  // namespace
 
 Io& StartBrowser() {
-  PageSetUp(ScreenColumns, ScreenRows, FrameWidth, FrameHeight, display_rules::MaxPicture.width,
-            display_rules::MaxPicture.height, PageEnter, PageBackspace, PageEscape, PageBreak, PageRedraw, PageNoKey,
+  PageSetUp(ScreenColumns, ScreenRows, FrameWidth, FrameHeight, MaxPicture.width,
+            MaxPicture.height, PageEnter, PageBackspace, PageEscape, PageBreak, PageRedraw, PageNoKey,
             PageMaxWaitingKeys);
   return browser;
 }
@@ -243,7 +241,7 @@ EMSCRIPTEN_KEEPALIVE int anti_graph_number() {
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* anti_graph_rgba(int width, int height) {
   const platform::Picture* picture = platform::ShownPicture(platform::Run());
   if (picture == nullptr) return nullptr;
-  const platform::Image image = platform::display_rules::PictureAtSize(*picture, width, height);
+  const platform::Image image = platform::PictureAtSize(*picture, width, height);
   platform::ToRgba(image, picture->palette, platform::kept_rgba);
   return platform::kept_rgba.data();
 }

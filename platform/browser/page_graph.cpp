@@ -6,10 +6,10 @@
 
 namespace platform::page_graph {
 
-display_rules::PixelSize DrawingSize(int width, int height) {
+PixelSize DrawingSize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  const auto max = display_rules::MaxPicture;
+  const auto max = MaxPicture;
   if (width <= max.width && height <= max.height) return {width, height};
   // In whole numbers, so that the shape is kept as well as pixels can keep it.
   const long long w = width;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/raster/display_list.hpp"
-#include "platform/encode/display_rules.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 #include "platform/raster/picture.hpp"
 
 namespace platform::page_graph {
@@ -16,7 +16,7 @@ namespace platform::page_graph {
 // pixels: the canvas's own, unless it is beyond MaxPicture, then the
 // largest size of the canvas's shape within it (the page scales that up to
 // the canvas). Never below 1 x 1.
-display_rules::PixelSize DrawingSize(int width, int height);
+PixelSize DrawingSize(int width, int height);
 
 // The texts of the drawing in the order they were drawn, one a line, in
 // UTF-8.

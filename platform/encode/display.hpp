@@ -81,10 +81,4 @@ std::string LeaveGraphicsBytes(GraphicsKind kind);
 // DCS string, ESC 8).
 std::string SixelImage(const Image& image, const Palette& palette, const CellOrigin& origin = {});
 
-// The graph for a transcript: 25 lines of 80 uncoloured braille symbols,
-// each line ended by '\n'; a dot is lit where a curve or a zero line is
-// drawn, and the texts are
-// written as characters where they stand, as in the coloured symbols.
-std::string EncodeTranscriptGraph(const Picture& picture);
-
 }  // namespace platform

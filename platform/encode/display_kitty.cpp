@@ -34,9 +34,9 @@ constexpr std::size_t KittyChunk = 4096;
 std::string EncodeKitty(const Picture& picture, const WindowGeometry& window) {
   const display_rules::ImageBlock block = display_rules::KittyBlock(window);
   const display_rules::CellBlock cells = block.cells;
-  const display_rules::PixelSize drawn = block.whole_cells ? block.pixels : display_rules::PixelSize{};
+  const PixelSize drawn = block.whole_cells ? block.pixels : PixelSize{};
   const std::string payload =
-      Base64(EncodePalettePng(display_rules::PictureAtSize(picture, drawn.width, drawn.height), picture.palette));
+      Base64(EncodePalettePng(PictureAtSize(picture, drawn.width, drawn.height), picture.palette));
 
   std::string out = "\x1b" "7" + display_rules::CursorTo(display_rules::CentredImage(window, cells));
   out.reserve(payload.size() + payload.size() / KittyChunk * 24 + 64);

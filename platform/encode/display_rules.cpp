@@ -7,26 +7,6 @@
 
 namespace platform::display_rules {
 
-int Importance(const DrawCommand& command) {
-  switch (command.kind) {
-    case DrawKind::Bar: return 0;
-    case DrawKind::Text: return 3;
-    case DrawKind::Line: break;
-  }
-  switch (command.role) {
-    case LineRole::Grid: return 1;
-    case LineRole::Plain: return 2;
-    case LineRole::Frame: return 4;
-    case LineRole::Zero: return 5;
-    case LineRole::Curve: return MostImportance;
-  }
-  return 2;
-}
-
-bool Traced(const DrawCommand& command) {
-  return command.kind == DrawKind::Line && (command.role == LineRole::Curve || command.role == LineRole::Zero);
-}
-
 CellShape ShapeOfCells(const WindowGeometry& window) {
   if (window.cell.Known()) return {static_cast<double>(window.cell.width), static_cast<double>(window.cell.height)};
   return {};
@@ -107,12 +87,6 @@ ImageBlock SixelBlock(const WindowGeometry& window) {
     return ImageBlock{cells, size, false};
   }
   return BlockOfCells(CellsForAPicture(window, cell, window.image_width_limit, window.image_height_limit), cell);
-}
-
-Image PictureAtSize(const Picture& picture, int width, int height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  return DrawAtSize(picture.list, width, height);
 }
 
 PixelSize SixelSize(const WindowGeometry& window) {

@@ -1,6 +1,6 @@
-// The decisions the display encoders share: which of the things drawn wins
-// when several pixels must become one dot, the picture at any size, how
-// many text cells the graph takes in a window and where they stand.
+// The decisions the display encoders share (which of the things drawn wins
+// when several pixels must become one dot: platform/cells/importance.hpp):
+// how many text cells the graph takes in a window and where they stand.
 // Internal to platform/encode/display_*.cpp and their tests.
 #pragma once
 
@@ -9,40 +9,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/cells/importance.hpp"
 #include "platform/encode/display.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
 #include "platform/raster/picture.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 
 namespace platform::display_rules {
-
-// Which of several things drawn wins where they must become one dot of the
-// symbols: the most important, by what the one who drew said it is, then
-// the one covering more dots, then the higher value. Bars are backgrounds
-// (importance 0, never lit); then come the grid lines, lines of no kind,
-// texts, the frame, the zero lines and, most important, the curves.
-int Importance(const DrawCommand& command);
-inline constexpr int MostImportance = 6;
-// Whether a picture without colours (the transcript) shows a line: the
-// curves and the zero lines, the lines that carry the data.
-bool Traced(const DrawCommand& command);
-
-// The winner among values 0 ... counts.size() - 1 present in `counts` (how
-// many dots each covers), by their importance; -1 when none is present.
-template <std::size_t N, typename ImportanceOf>
-int Winner(const std::array<int, N>& counts, ImportanceOf importance) {
-  int winner = -1;
-  for (int value = 0; value < static_cast<int>(N); ++value) {
-    const int count = counts[static_cast<std::size_t>(value)];
-    if (count == 0) continue;
-    if (winner >= 0) {
-      const int a = importance(value), b = importance(winner);
-      if (a < b || (a == b && count < counts[static_cast<std::size_t>(winner)])) continue;
-    }
-    winner = value;
-  }
-  return winner;
-}
 
 // The width and height of one text cell relative to each other: the
 // window's cell, or the assumed cell when the terminal did not tell it.
@@ -67,10 +41,6 @@ CellBlock FitCellsWithin(const WindowGeometry& window, int columns, int rows);
 // fits the window less its bottom text row (a picture that reached the last
 // row could scroll the screen) in cells of the assumed size, and within the
 // largest picture the terminal takes. Never enlarged.
-struct PixelSize {
-  int width = FrameWidth;
-  int height = FrameHeight;
-};
 PixelSize SixelSize(const WindowGeometry& window);
 
 // Where a pixel image of the graph goes: over a block of whole cells from
@@ -83,9 +53,7 @@ struct ImageBlock {
   PixelSize pixels;
   bool whole_cells = false;  // pixels is the block's own size
 };
-// No picture is drawn larger than four times the frame, however large the
-// window (a terminal may claim cells of 256 pixels and thousands of them).
-inline constexpr PixelSize MaxPicture{4 * FrameWidth, 4 * FrameHeight};
+// No picture is drawn larger than MaxPicture (scaled_drawing.hpp).
 // Kitty: with the cell size unknown, the 640 x 480 frame over the block,
 // scaled by the terminal.
 ImageBlock KittyBlock(const WindowGeometry& window);
@@ -101,10 +69,5 @@ CellOrigin CentredBlock(const WindowGeometry& window, const CellBlock& block, in
 CellOrigin CentredImage(const WindowGeometry& window, const CellBlock& block);
 // CSI row ; column H, moving the cursor to the origin (CSI H at 1, 1).
 std::string CursorTo(const CellOrigin& origin);
-
-// The picture drawn at width x height from its display list by
-// scaled_drawing.hpp (at 640 x 480 the reference frame itself), from the
-// top left corner, the rest in colour 0.
-Image PictureAtSize(const Picture& picture, int width, int height);
 
 }  // namespace platform::display_rules

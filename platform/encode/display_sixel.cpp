@@ -36,8 +36,6 @@ namespace platform {
 
 namespace {
 
-using display_rules::PixelSize;
-
 void AppendRun(std::string& out, char sixel, int count) {
   if (count > 3) {
     out += '!';
@@ -97,7 +95,7 @@ int Percent(std::uint8_t component) { return (component * 100 + 127) / 255; }
 
 std::string EncodeSixel(const Picture& source, const WindowGeometry& window) {
   const display_rules::ImageBlock block = display_rules::SixelBlock(window);
-  const Image image = display_rules::PictureAtSize(source, block.pixels.width, block.pixels.height);
+  const Image image = PictureAtSize(source, block.pixels.width, block.pixels.height);
   return SixelImage(image, source.palette, display_rules::CentredImage(window, block.cells));
 }
 

@@ -118,21 +118,4 @@ std::string LeaveScreen(const Frame& shown) {
   return out;
 }
 
-std::string TranscriptPage(const Screen& screen) {
-  std::string rows[ScreenRows];
-  int used = 0;
-  for (int r = 1; r <= ScreenRows; ++r) {
-    std::string text = RowText(screen, r);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (!text.empty()) used = r;
-    rows[r - 1] = Cp437ToUtf8(text);
-  }
-  std::string out = "\f\n";
-  for (int r = 0; r < used; ++r) {
-    out += rows[r];
-    out += '\n';
-  }
-  return out;
-}
-
 }  // namespace platform

@@ -50,8 +50,4 @@ std::string RenderScreen(Frame& shown, const Screen& next, int window_columns, i
 // anything.
 std::string LeaveScreen(const Frame& shown);
 
-// A screen as transcript text: a line holding only a form feed, then the
-// rows in UTF-8 without trailing blanks, trailing empty rows left out.
-std::string TranscriptPage(const Screen& screen);
-
 }  // namespace platform

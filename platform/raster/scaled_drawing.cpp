@@ -513,4 +513,10 @@ Image DrawAtSize(const DisplayList& list, int width, int height) {
 
 Image DrawFrame(const DisplayList& list) { return DrawAtSize(list, FrameWidth, FrameHeight); }
 
+Image PictureAtSize(const Picture& picture, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  return DrawAtSize(picture.list, width, height);
+}
+
 }  // namespace platform

@@ -33,7 +33,9 @@
 #include <vector>
 
 #include "platform/raster/display_list.hpp"
+#include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
+#include "platform/raster/picture.hpp"
 
 namespace platform {
 
@@ -153,5 +155,19 @@ Image DrawAtSize(const DisplayList& list, int width, int height);
 // every call drawn as it was made (scale 1: lines 1 or 3 pixels wide, every
 // text where it was drawn).
 Image DrawFrame(const DisplayList& list);
+
+// A size in pixels of a picture.
+struct PixelSize {
+  int width = FrameWidth;
+  int height = FrameHeight;
+};
+// No picture is drawn larger than four times the frame, however large the
+// window (a terminal may claim cells of 256 pixels and thousands of them).
+inline constexpr PixelSize MaxPicture{4 * FrameWidth, 4 * FrameHeight};
+
+// The picture drawn at width x height (each at least 1) from its display
+// list (at 640 x 480 the reference frame itself), from the top left corner,
+// the rest in colour 0.
+Image PictureAtSize(const Picture& picture, int width, int height);
 
 }  // namespace platform

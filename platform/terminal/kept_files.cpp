@@ -1,13 +1,13 @@
 #include "platform/terminal/kept_files.hpp"
 
-#include "platform/encode/display_rules.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 #include "platform/encode/png.hpp"
 #include "platform/terminal/file_output.hpp"
 
 namespace platform {
 
 std::string WritePicturePng(const std::string& path, const Picture& picture, int width, int height) {
-  const Image image = display_rules::PictureAtSize(picture, width, height);
+  const Image image = PictureAtSize(picture, width, height);
   return WriteWholeFile(path, EncodePalettePng(image, picture.palette));
 }
 

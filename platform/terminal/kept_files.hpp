@@ -1,6 +1,6 @@
 // The files of a graph kept with --png and --csv, as the terminal's Ios
 // write them: the picture drawn again at 1280 x 960, as a display draws it
-// (display_rules::PictureAtSize), as a palette PNG; the samples' text as it
+// (PictureAtSize), as a palette PNG; the samples' text as it
 // is. Each file is written as file_output.hpp says.
 #pragma once
 

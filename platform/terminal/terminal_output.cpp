@@ -38,14 +38,35 @@ constexpr int RestoreWaitMs = 50;
 // The most written in one call.
 constexpr std::size_t WriteChunk = 4096;
 
+// Standard output non-blocking for the life of the object (async-signal-
+// safe; errno kept): a write takes what the terminal has room for and
+// never waits inside the kernel, where a typed Ctrl-C could not be read.
+class NonBlockingOutput {
+ public:
+  NonBlockingOutput()
+      : flags_(fcntl(STDOUT_FILENO, F_GETFL)),
+        changed_(flags_ >= 0 && (flags_ & O_NONBLOCK) == 0 &&
+                 fcntl(STDOUT_FILENO, F_SETFL, flags_ | O_NONBLOCK) == 0) {}
+  ~NonBlockingOutput() {
+    if (!changed_) return;
+    const int saved = errno;
+    fcntl(STDOUT_FILENO, F_SETFL, flags_);
+    errno = saved;
+  }
+  NonBlockingOutput(const NonBlockingOutput&) = delete;
+  NonBlockingOutput& operator=(const NonBlockingOutput&) = delete;
+
+ private:
+  int flags_;
+  bool changed_;
+};
+
 // Async-signal-safe: writes what the terminal takes without waiting for
 // it more than `waits` times RestoreWaitMs (the waits used are taken off),
 // standard output made non-blocking for the time of it; gives the number
 // of bytes written.
 std::size_t WriteLimited(const char* p, std::size_t size, int& waits) {
-  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-  const bool changed =
-      flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
+  const NonBlockingOutput non_blocking;
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = write(STDOUT_FILENO, p + done, size - done);
@@ -61,7 +82,6 @@ std::size_t WriteLimited(const char* p, std::size_t size, int& waits) {
     }
     break;
   }
-  if (changed) fcntl(STDOUT_FILENO, F_SETFL, flags);
   return done;
 }
 
@@ -89,7 +109,13 @@ void WriteAll(std::string_view bytes) {
     if (ready > 0 && fds[2].revents != 0) input_read(input_context);
     if (ready > 0 && fds[0].revents == 0) continue;
     // Ready (or poll cannot tell): the write says what is wrong, if anything.
-    const ssize_t n = write(STDOUT_FILENO, bytes.data(), std::min(bytes.size(), WriteChunk));
+    // A terminal that has room for less than the chunk takes part of it:
+    // the rest waits in the poll above, where the keyboard is read.
+    ssize_t n = 0;
+    {
+      const NonBlockingOutput non_blocking;
+      n = write(STDOUT_FILENO, bytes.data(), std::min(bytes.size(), WriteChunk));
+    }
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n == 0) {

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "platform/encode/display.hpp"
-#include "platform/encode/text_screen.hpp"
+#include "platform/cells/transcript.hpp"
 #include "platform/terminal/kept_files.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal_output.hpp"

@@ -6,7 +6,7 @@
 // DIR/graph-N.pgm (N from 1), a binary PGM of its 640 x 480 palette indices
 // (maxval 15), and as DIR/graph-N.ppm, a binary PPM of their colours; for
 // each size given, also the graph drawn at that size as a display draws it
-// (display_rules::PictureAtSize), as DIR/graph-N-WIDTHxHEIGHT.ppm. The
+// (PictureAtSize), as DIR/graph-N-WIDTHxHEIGHT.ppm. The
 // browser tests compare the page's graphs with these. Run it in the folder
 // of the display driver and the font. The exit code is the program's.
 #include <cstdint>
@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "dialogue/main_loop.hpp"
-#include "platform/encode/display_rules.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
 #include "platform/io.hpp"
@@ -117,7 +116,7 @@ int main(int argc, char** argv) {
                     std::string(frame.pixels.begin(), frame.pixels.end())) &&
         WriteNetpbm(stem + ".ppm", "P6", FrameWidth, FrameHeight, 255, Colours(frame.pixels, graph.palette));
     for (const Size& size : sizes) {
-      const platform::Image image = platform::display_rules::PictureAtSize(graph, size.width, size.height);
+      const platform::Image image = platform::PictureAtSize(graph, size.width, size.height);
       written = written && WriteNetpbm(stem + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) +
                                            ".ppm",
                                        "P6", image.width, image.height, 255, Colours(image.pixels, graph.palette));

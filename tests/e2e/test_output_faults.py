@@ -116,6 +116,7 @@ class StuckTerminalTest(unittest.TestCase):
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.modes = termios.tcgetattr(self.slave)
         self.output = bytearray()
+        self.paused = False  # the terminal stops reading (read() stands still)
         self.proc = subprocess.Popen([BINARY], stdin=self.slave, stdout=self.slave, stderr=self.slave,
                                      cwd=RESOURCES, env=ENV, start_new_session=True)
         self.reader = threading.Thread(target=self.read, daemon=True)
@@ -127,11 +128,15 @@ class StuckTerminalTest(unittest.TestCase):
             self.proc.kill()
             self.proc.wait()
         os.close(self.slave)
+        self.paused = False
         self.reader.join(timeout=5)
         os.close(self.master)
 
     def read(self):
         while True:
+            if self.paused:
+                time.sleep(0.01)
+                continue
             try:
                 data = os.read(self.master, 65536)
             except OSError:
@@ -189,6 +194,32 @@ class StuckTerminalTest(unittest.TestCase):
                 self.assertEqual(got, code)
                 self.assertEqual(termios.tcgetattr(self.slave), self.modes, "terminal modes not put back")
                 print("%s ended the stuck program in %.2f s" % (name, took), file=sys.stderr)
+
+    def test_a_typed_ctrl_c_ends_a_large_graph_written_to_a_terminal_that_stopped_reading(self):
+        # The terminal's buffer fills with the symbols of a large graph and
+        # then has room for less than a whole chunk at a time: the write
+        # must not wait inside the kernel, where the keyboard is not read.
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 97, 256, 0, 0))
+        self.proc.send_signal(signal.SIGWINCH)
+        self.wait_until(lambda: INTRO_PROMPT.strip().encode() in self.output, "the introduction")
+        self.wait_quiet()
+        for line in MINIMAL_CYCLE_LINES[:8]:  # up to the final instant
+            os.write(self.master, (line + "\r").encode())
+            self.wait_quiet()
+        self.paused = True
+        os.write(self.master, b"1\r")  # the graph: more than the terminal holds
+        self.wait_until(lambda: self.unread() >= 4000, "the terminal's buffer full")
+        os.write(self.master, b"\x03")
+        try:
+            got = self.proc.wait(timeout=DEFAULT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.fail("a typed Ctrl-C did not end a program whose terminal stopped reading")
+        self.assertEqual(got, 255)
+        self.assertEqual(termios.tcgetattr(self.slave), self.modes, "terminal modes not put back")
+
+    def unread(self):
+        """The bytes the program wrote that the terminal has not read."""
+        return struct.unpack("i", fcntl.ioctl(self.master, termios.FIONREAD, b"\0\0\0\0"))[0]
 
 
 if __name__ == "__main__":

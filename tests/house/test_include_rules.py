@@ -28,7 +28,8 @@ class IncludeRulesTest(unittest.TestCase):
         cases = [
             ("functions/leak.cpp", '#include "platform/io.hpp"\n', "functions/leak.cpp (functions) includes"),
             ("platform/encode/leak.cpp", '#include "platform/terminal/signals.hpp"\n', "(encode) includes"),
-            ("platform/browser/leak.cpp", '#include "platform/encode/png.hpp"\n', "of encode only"),
+            ("platform/browser/leak.cpp", '#include "platform/encode/png.hpp"\n', "(browser) includes"),
+            ("platform/browser/leak.cpp", '#include "platform/cells/symbol_cells.hpp"\n', "of cells only"),
             ("plot/leak.cpp", '#include "response/interval.hpp"\n', "of response only"),
             ("platform/raster/leak.cpp", "#include <termios.h>\n", "<termios.h>"),
             ("dialogue/leak.cpp", '#include "dialogue/missing.hpp"\n', "does not exist"),
