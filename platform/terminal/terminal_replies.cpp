@@ -28,7 +28,7 @@ std::vector<int> Parameters(std::string_view body) {
   return values;
 }
 
-// A colour component of an X colour specification, 1 to 4 hex digits
+// A colour component of an X colour value, 1 to 4 hex digits
 // (rgb:RRRR/GGGG/BBBB), scaled to 0 ... 255; -1 when it is none.
 int ColourComponent(std::string_view digits) {
   if (digits.empty() || digits.size() > 4) return -1;
@@ -45,7 +45,7 @@ int ColourComponent(std::string_view digits) {
   return static_cast<int>((value * 255 + most / 2) / most);
 }
 
-// An X colour specification, rgb:RRRR/GGGG/BBBB, after `prefix` in the
+// An X colour value, rgb:RRRR/GGGG/BBBB, after `prefix` in the
 // body of an OSC reply.
 std::optional<Rgb> ColourReply(std::string_view body, std::string_view prefix) {
   if (!body.starts_with(prefix)) return std::nullopt;
