@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/encode/display.hpp"
-#include "platform/raster/scaled_drawing.hpp"
-#include "platform/encode/png.hpp"
 #include "platform/cells/transcript.hpp"
-#include "platform/raster/image.hpp"
+#include "platform/encode/display.hpp"
+#include "platform/encode/png.hpp"
 #include "platform/raster/framebuffer.hpp"
+#include "platform/raster/image.hpp"
 #include "platform/raster/picture.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 #include "platform/run_state.hpp"
 #include "plot/gfx.hpp"
 #include "plot/graph.hpp"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/terminal/keys.hpp"
 #include "platform/encode/text_screen.hpp"
+#include "platform/terminal/keys.hpp"
 #include "platform/text/screen.hpp"
 
 namespace {

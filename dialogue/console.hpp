@@ -1,7 +1,7 @@
 // The text console of the dialogues: screen operations on the 80 x 25 screen
 // (columns and rows counted from 1), line input, and the prompts that are
 // asked again in place. All texts are code page 437 bytes; the number texts
-// are in dialogue/number_texts.hpp.
+// are in numbers/number_texts.hpp.
 #pragma once
 
 #include <cstddef>

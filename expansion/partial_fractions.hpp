@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/real.hpp"
 #include "expansion/expression.hpp"
+#include "numbers/real.hpp"
 
 namespace expansion {
 

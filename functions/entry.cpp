@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "dialogue/console.hpp"
-#include "dialogue/number_texts.hpp"
 #include "functions/function_store.hpp"
 #include "functions/trinomials.hpp"
+#include "numbers/number_texts.hpp"
 
 namespace {
 

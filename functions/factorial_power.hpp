@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogue/real.hpp"
+#include "numbers/real.hpp"
 
 // n! for n >= 1, counted up as m x (the running result); 1 for n <= 0.
 void Factorial(std::int16_t n, Real& result);

@@ -11,7 +11,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "dialogue/real.hpp"
+#include "numbers/real.hpp"
 
 inline constexpr int MaxFunctions = 2;
 inline constexpr int MaxTerms = 5;

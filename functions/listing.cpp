@@ -24,10 +24,10 @@
 #include <string_view>
 
 #include "dialogue/console.hpp"
-#include "dialogue/number_texts.hpp"
 #include "functions/function_store.hpp"
 #include "functions/transform_lines.hpp"
 #include "functions/trinomial_transforms.hpp"
+#include "numbers/number_texts.hpp"
 
 namespace {
 

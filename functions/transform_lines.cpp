@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "dialogue/number_texts.hpp"
+#include "numbers/number_texts.hpp"
 
 namespace {
 

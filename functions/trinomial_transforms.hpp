@@ -56,7 +56,7 @@
 
 #include <array>
 
-#include "dialogue/real.hpp"
+#include "numbers/real.hpp"
 
 enum class TrinomialKind { ComplexRoots, RealRoots, DoubleRoot };
 

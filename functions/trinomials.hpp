@@ -2,7 +2,7 @@
 // complex-pair term of one function.
 #pragma once
 
-#include "dialogue/real.hpp"
+#include "numbers/real.hpp"
 
 // M·M − N·4: below 0 the trinomial S² + M·S + N has a pair of complex roots,
 // above 0 two real roots, at 0 a double root. Omega is half its square root.

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/arguments.hpp"
-#include "dialogue/number_texts.hpp"
+#include "app/command_line.hpp"
 #include "expansion/partial_fractions.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "numbers/number_texts.hpp"
 
 namespace fuzz_checks {
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.hpp"
-#include "platform/text/cp437.hpp"
 #include "platform/terminal/keys.hpp"
+#include "platform/text/cp437.hpp"
 
 namespace fuzz_checks {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/number_texts.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "numbers/number_texts.hpp"
 
 namespace fuzz_checks {
 

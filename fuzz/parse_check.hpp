@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/number_texts.hpp"
 #include "fuzz/fuzz_check.hpp"
+#include "numbers/number_texts.hpp"
 
 namespace fuzz_checks {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster/fonts.hpp"
 #include "platform/io.hpp"
+#include "platform/raster/fonts.hpp"
 #include "platform/raster/picture.hpp"
 #include "platform/text/screen.hpp"
 
@@ -43,7 +43,7 @@ struct GraphicsState {
 
 // The graphs kept for later (--png FILE, --csv FILE; an empty name: not
 // kept), named by main. Every graph shown is counted and its samples noted
-// (dialogue/kept_graphs.hpp); the Io writes its files.
+// (plot/kept_graphs.hpp); the Io writes its files.
 struct KeptGraphs {
   std::string png;
   std::string csv;

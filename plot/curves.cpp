@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "dialogue/console.hpp"
-#include "dialogue/kept_graphs.hpp"
 #include "plot/colours.hpp"
 #include "plot/gfx.hpp"
 #include "plot/graph.hpp"
 #include "plot/grid.hpp"
+#include "plot/kept_graphs.hpp"
 #include "plot/ranges.hpp"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/real.hpp"
-#include "response/sampling.hpp"
+#include "numbers/real.hpp"
+#include "numbers/sample_arrays.hpp"
 
 void PlotOneCurve(SampleArray times, SampleArray values, std::int16_t n, std::string title,
                   std::string xCaption, std::string yCaption);

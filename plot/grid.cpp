@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "dialogue/number_texts.hpp"
+#include "numbers/number_texts.hpp"
 #include "plot/colours.hpp"
 #include "plot/gfx.hpp"
 

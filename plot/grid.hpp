@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/real.hpp"
+#include "numbers/real.hpp"
 #include "plot/ranges.hpp"
 
 struct GridSteps {

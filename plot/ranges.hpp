@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "dialogue/real.hpp"
-#include "response/sampling.hpp"
+#include "numbers/real.hpp"
+#include "numbers/sample_arrays.hpp"
 
 // The plot area on the 640 x 480 graph screen (y grows downward).
 inline constexpr std::int16_t PlotLeft = 80;

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "dialogue/console.hpp"
-#include "dialogue/number_texts.hpp"
 #include "functions/function_store.hpp"
 #include "functions/trinomial_transforms.hpp"
+#include "numbers/number_texts.hpp"
 #include "plot/curves.hpp"
 #include "response/sampling.hpp"
 

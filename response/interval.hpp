@@ -2,7 +2,7 @@
 // graph, and the offer to change the interval.
 #pragma once
 
-#include "dialogue/real.hpp"
+#include "numbers/real.hpp"
 
 // What the scan of the poles finds: whether some term grows without bound
 // ('S': an exponent above 0, or a term of order 2 or more at 0 or on the

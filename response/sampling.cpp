@@ -24,18 +24,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include "functions/factorial_power.hpp"
 #include "functions/function_store.hpp"
 #include "functions/trinomial_transforms.hpp"
-
-SampleArray TimeGrid{};
-SampleArray Response1{};
-SampleArray Response2{};
-
-void ResetSamples() {
-  TimeGrid.fill(0);
-  Response1.fill(0);
-  Response2.fill(0);
-}
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "dialogue/console.hpp"
 #include "platform/io.hpp"
-#include "platform/terminal/keys.hpp"
 #include "platform/run_state.hpp"
+#include "platform/terminal/keys.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/cells/transcript.hpp"
 #include "platform/encode/display.hpp"
 #include "platform/encode/display_rules.hpp"
-#include "platform/cells/transcript.hpp"
+#include "platform/encode/png.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/picture.hpp"
-#include "platform/encode/png.hpp"
 #include "platform/raster/scaled_drawing.hpp"
 #include "plot/colours.hpp"
 #include "plot/curves.hpp"

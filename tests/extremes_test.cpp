@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/main_loop.hpp"
-#include "platform/raster/framebuffer.hpp"
+#include "app/main_loop.hpp"
 #include "platform/io.hpp"
-#include "platform/run_state.hpp"
+#include "platform/raster/framebuffer.hpp"
 #include "platform/raster/scaled_drawing.hpp"
+#include "platform/run_state.hpp"
 #include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/io.hpp"
 #include "platform/raster/driver.hpp"
 #include "platform/raster/fonts.hpp"
 #include "platform/raster/framebuffer.hpp"
-#include "platform/io.hpp"
 #include "platform/raster/raster.hpp"
 #include "platform/raster/resource_text.hpp"
 #include "platform/run_state.hpp"

@@ -1,6 +1,6 @@
 // The graphs kept with --png and --csv: the options, the numbered file
 // names, the samples as CSV, and whole graphs written while shown.
-#include "dialogue/kept_graphs.hpp"
+#include "plot/kept_graphs.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include "platform/run_state.hpp"
 #include "platform/terminal/file_output.hpp"
 #include "platform/terminal/graph_file_options.hpp"
-#include "platform/terminal/kept_files.hpp"
+#include "platform/terminal/kept_graph_files.hpp"
 #include "plot/curves.hpp"
 #include "tests/support/png_reader.hpp"
 #include "tests/support/resource_folder.hpp"

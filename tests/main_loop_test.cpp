@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/main_loop.hpp"
+#include "app/main_loop.hpp"
 #include "functions/function_store.hpp"
-#include "platform/raster/framebuffer.hpp"
 #include "platform/io.hpp"
+#include "platform/raster/framebuffer.hpp"
 #include "platform/run_state.hpp"
 #include "response/sampling.hpp"
 #include "tests/support/resource_folder.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/number_texts.hpp"
+#include "numbers/number_texts.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/key_input.hpp"
 #include "platform/browser/page_keys.hpp"
+#include "platform/terminal/key_input.hpp"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "functions/factorial_power.hpp"
 #include "functions/function_store.hpp"
 #include "functions/trinomials.hpp"
 #include "response/sampling.hpp"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.hpp"
-#include "platform/encode/text_screen.hpp"
 #include "platform/cells/transcript.hpp"
+#include "platform/encode/text_screen.hpp"
+#include "platform/text/cp437.hpp"
 #include "platform/text/screen.hpp"
 
 namespace {

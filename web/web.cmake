@@ -15,10 +15,10 @@ set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
 
 add_executable(antitrasformate
   ${CMAKE_SOURCE_DIR}/platform/browser/browser_io.cpp
-  ${CMAKE_SOURCE_DIR}/platform/browser/browser_main.cpp)
+  ${CMAKE_SOURCE_DIR}/app/browser_main.cpp)
 # The session's plain text that the page saves comes from cells/: no
 # terminal encoder is linked.
-target_link_libraries(antitrasformate PRIVATE browser main_loop cells)
+target_link_libraries(antitrasformate PRIVATE browser app cells)
 set_target_properties(antitrasformate PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${ANTI_WEB_DIR})

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.hpp"
-#include "platform/cells/transcript.hpp"
+#include "platform/browser/page_graph.hpp"
 #include "platform/browser/page_keys.hpp"
+#include "platform/cells/transcript.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
-#include "platform/browser/page_graph.hpp"
 #include "platform/raster/picture.hpp"
 #include "platform/raster/scaled_drawing.hpp"
 #include "platform/run_state.hpp"
+#include "platform/text/cp437.hpp"
 
 // The page's side (Module.page in web/page.js). At each wait the program
 // first takes a key the page already has; only when there is none does it

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/raster/display_list.hpp"
-#include "platform/raster/scaled_drawing.hpp"
 #include "platform/raster/picture.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 
 namespace platform::page_graph {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.hpp"
 #include "platform/cells/importance.hpp"
 #include "platform/raster/scaled_drawing.hpp"
+#include "platform/text/cp437.hpp"
 
 namespace platform::symbol_cells {
 

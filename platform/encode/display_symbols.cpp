@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp437.hpp"
+#include "platform/cells/symbol_cells.hpp"
 #include "platform/encode/display.hpp"
 #include "platform/encode/display_rules.hpp"
-#include "platform/cells/symbol_cells.hpp"
 #include "platform/encode/terminal_colours.hpp"
+#include "platform/text/cp437.hpp"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/text/cp437.hpp"
 #include "platform/encode/terminal_colours.hpp"
+#include "platform/text/cp437.hpp"
 
 namespace platform {
 

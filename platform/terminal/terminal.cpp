@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/run_state.hpp"
 #include "platform/terminal/key_input.hpp"
 #include "platform/terminal/multiplexer.hpp"
-#include "platform/run_state.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal_io.hpp"
 #include "platform/terminal/terminal_modes.hpp"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/terminal/kept_files.hpp"
+#include "platform/terminal/kept_graph_files.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal_output.hpp"
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "platform/encode/display.hpp"
+#include "platform/encode/text_screen.hpp"
 #include "platform/io.hpp"
+#include "platform/raster/picture.hpp"
 #include "platform/terminal/key_input.hpp"
 #include "platform/terminal/multiplexer.hpp"
-#include "platform/raster/picture.hpp"
-#include "platform/encode/text_screen.hpp"
 #include "platform/terminal/terminal_replies.hpp"
 
 namespace platform {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/encode/display.hpp"
+#include "platform/raster/picture.hpp"
 #include "platform/terminal/keys.hpp"
 #include "platform/terminal/multiplexer.hpp"
-#include "platform/raster/picture.hpp"
 
 namespace platform {
 

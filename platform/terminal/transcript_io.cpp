@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/cells/transcript.hpp"
-#include "platform/terminal/kept_files.hpp"
+#include "platform/terminal/kept_graph_files.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal_output.hpp"
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/main_loop.hpp"
+#include "app/main_loop.hpp"
+#include "platform/io.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"
-#include "platform/io.hpp"
 #include "platform/raster/picture.hpp"
-#include "platform/run_state.hpp"
 #include "platform/raster/scaled_drawing.hpp"
+#include "platform/run_state.hpp"
 
 namespace {
 

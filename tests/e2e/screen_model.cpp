@@ -17,7 +17,7 @@
 #include <iostream>
 #include <string>
 
-#include "dialogue/main_loop.hpp"
+#include "app/main_loop.hpp"
 #include "platform/run_state.hpp"
 #include "platform/text/cp437.hpp"
 #include "platform/text/screen.hpp"

@@ -30,7 +30,9 @@ class IncludeRulesTest(unittest.TestCase):
             ("platform/encode/leak.cpp", '#include "platform/terminal/signals.hpp"\n', "(encode) includes"),
             ("platform/browser/leak.cpp", '#include "platform/encode/png.hpp"\n', "(browser) includes"),
             ("platform/browser/leak.cpp", '#include "platform/cells/symbol_cells.hpp"\n', "of cells only"),
-            ("plot/leak.cpp", '#include "response/interval.hpp"\n', "of response only"),
+            ("plot/leak.cpp", '#include "dialogue/introduction.hpp"\n', "of dialogue only"),
+            ("numbers/leak.cpp", '#include "platform/io.hpp"\n', "(numbers) includes"),
+            ("expansion/leak.cpp", '#include "dialogue/console.hpp"\n', "(expansion) includes"),
             ("platform/raster/leak.cpp", "#include <termios.h>\n", "<termios.h>"),
             ("dialogue/leak.cpp", '#include "dialogue/missing.hpp"\n', "does not exist"),
         ]
@@ -44,8 +46,40 @@ class IncludeRulesTest(unittest.TestCase):
                     f.write(text)
                 includes, lines = include_table.survey(folder)
                 found = include_table.faults(includes, lines, folder)
-                self.assertEqual(len(found), 1, found)
-                self.assertIn(word, found[0])
+                # One fault for the include; an include against the flow
+                # also makes two rooms that include each other.
+                own = [f for f in found if "include each other" not in f]
+                self.assertEqual(len(own), 1, found)
+                self.assertIn(word, own[0])
+
+    def test_rooms_that_reach_each_other_are_caught(self):
+        # a -> b -> c -> a is three pairs; d only reaches them.
+        graph = {"a": {"b"}, "b": {"c"}, "c": {"a"}, "d": {"a"}}
+        self.assertEqual(include_table.mutual_pairs(graph), [("a", "b"), ("a", "c"), ("b", "c")])
+        self.assertEqual(include_table.mutual_pairs({"a": {"b"}, "b": set()}), [])
+        includes, _ = include_table.survey()
+        self.assertEqual(include_table.mutual_pairs(include_table.room_graph(includes)), [])
+
+    def test_the_room_map_is_written_once(self):
+        self.assertEqual(include_table.link_faults(), [])
+        self.assertEqual(include_table.contributing_faults(), [])
+        folder = tempfile.mkdtemp(prefix="anti-house-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+            cmake = f.read()
+        with open(os.path.join(ROOT, "CONTRIBUTING.md")) as f:
+            contributing = f.read()
+        # A library that links a room it may not include, and a hand-edited table.
+        with open(os.path.join(folder, "CMakeLists.txt"), "w") as f:
+            f.write(cmake.replace("add_room(numbers numbers)", "add_room(numbers numbers dialogue)"))
+        with open(os.path.join(folder, "CONTRIBUTING.md"), "w") as f:
+            f.write(contributing.replace("| numbers | `numbers/` |", "| numbers | `numbers/` | by hand |"))
+        links = include_table.link_faults(folder)
+        self.assertEqual(len(links), 1, links)
+        self.assertIn("add_room(numbers ...) links dialogue", links[0])
+        table = include_table.contributing_faults(folder)
+        self.assertEqual(len(table), 1, table)
+        self.assertIn("room table", table[0])
 
     def test_a_room_over_a_third_is_caught(self):
         found = include_table.faults([], {"raster": 40, "text": 30, "plot": 30})

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "dialogue/main_loop.hpp"
-#include "platform/run_state.hpp"
+#include "app/main_loop.hpp"
 #include "platform/raster/scaled_drawing.hpp"
+#include "platform/run_state.hpp"
 
 namespace testing_support {
 

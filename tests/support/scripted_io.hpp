@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster/image.hpp"
 #include "platform/io.hpp"
+#include "platform/raster/image.hpp"
 #include "platform/raster/picture.hpp"
 
 namespace testing_support {

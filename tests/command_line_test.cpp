@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/arguments.hpp"
+#include "app/command_line.hpp"
+#include "app/main_loop.hpp"
 #include "dialogue/console.hpp"
-#include "dialogue/main_loop.hpp"
-#include "dialogue/number_texts.hpp"
 #include "functions/entry.hpp"
 #include "functions/function_store.hpp"
+#include "numbers/number_texts.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
 #include "tests/support/resource_folder.hpp"

@@ -1,4 +1,4 @@
-#include "dialogue/kept_graphs.hpp"
+#include "plot/kept_graphs.hpp"
 
 #include <cstdio>
 #include <cstdlib>

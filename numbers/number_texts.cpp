@@ -34,7 +34,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/number_texts.hpp"
+#include "numbers/number_texts.hpp"
 
 namespace {
 

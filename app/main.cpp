@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/arguments.hpp"
-#include "dialogue/main_loop.hpp"
+#include "app/command_line.hpp"
+#include "app/main_loop.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
 #include "platform/terminal/graph_file_options.hpp"

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "dialogue/arguments.hpp"
-#include "dialogue/main_loop.hpp"
+#include "app/command_line.hpp"
+#include "app/main_loop.hpp"
 #include "platform/browser/browser_io.hpp"
 #include "platform/run_state.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/real.hpp"
+#include "numbers/real.hpp"
 
 // The texts of a number. ScientificText is 10 characters for every value in
 // the range of Real (" 1.000E+00"); FixedText at least 5, with one decimal

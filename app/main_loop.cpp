@@ -1,4 +1,4 @@
-#include "dialogue/main_loop.hpp"
+#include "app/main_loop.hpp"
 
 #include <utility>
 
@@ -7,11 +7,11 @@
 #include "functions/entry.hpp"
 #include "functions/function_store.hpp"
 #include "functions/listing.hpp"
-#include "platform/gfx.hpp"
+#include "numbers/sample_arrays.hpp"
+#include "platform/graphics/gfx.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
 #include "response/interval.hpp"
-#include "response/sampling.hpp"
 
 void ResetGlobals() {
   ResetFunctionStore();

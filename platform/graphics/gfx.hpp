@@ -1,5 +1,5 @@
 // The graphics services' own entry besides those of plot/gfx.hpp, which
-// platform/gfx.cpp implements too.
+// platform/graphics/gfx.cpp implements too.
 #pragma once
 
 #include <string>

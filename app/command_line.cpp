@@ -1,9 +1,9 @@
-#include "dialogue/arguments.hpp"
+#include "app/command_line.hpp"
 
 #include <cmath>
 #include <string_view>
 
-#include "dialogue/number_texts.hpp"
+#include "numbers/number_texts.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/terminal/kept_files.hpp"
+#include "platform/terminal/kept_graph_files.hpp"
 
-#include "platform/raster/scaled_drawing.hpp"
 #include "platform/encode/png.hpp"
+#include "platform/raster/scaled_drawing.hpp"
 #include "platform/terminal/file_output.hpp"
 
 namespace platform {

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "dialogue/real.hpp"
+#include "numbers/real.hpp"
 
 // Called while a graph is shown, before its wait. times and values1 (and
 // values2 for two curves, else nullptr) hold the n samples drawn.

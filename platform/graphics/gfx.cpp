@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gfx.hpp"
+#include "platform/graphics/gfx.hpp"
+#include "platform/io.hpp"
 #include "platform/raster/driver.hpp"
 #include "platform/raster/fonts.hpp"
-#include "platform/io.hpp"
-#include "platform/raster/resource_text.hpp"
 #include "platform/raster/resource_places.hpp"
+#include "platform/raster/resource_text.hpp"
 #include "platform/run_state.hpp"
 #include "platform/text/screen.hpp"
 #include "plot/gfx.hpp"
