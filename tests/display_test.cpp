@@ -666,12 +666,12 @@ TEST(DisplayRules, TheMostImportantThingDrawnWins) {
     DrawCommand command;
     command.kind = DrawKind::Line;
     command.role = role;
-    return platform::display_rules::Importance(command);
+    return platform::dot_rules::Importance(command);
   };
   const auto of = [](DrawKind kind) {
     DrawCommand command;
     command.kind = kind;
-    return platform::display_rules::Importance(command);
+    return platform::dot_rules::Importance(command);
   };
   // Bars are backgrounds; then grid, lines of no kind, texts, frame, zero
   // lines, curves.
@@ -694,7 +694,7 @@ TEST(DisplayRules, TheMostImportantThingDrawnWins) {
   for (const Case& c : cases) {
     std::array<int, 64> counts{};
     for (auto [value, n] : c.counts) counts[static_cast<std::size_t>(value)] = n;
-    EXPECT_EQ(platform::display_rules::Winner(counts, [](int value) { return value / 10; }), c.winner);
+    EXPECT_EQ(platform::dot_rules::Winner(counts, [](int value) { return value / 10; }), c.winner);
   }
 }
 

@@ -3,7 +3,7 @@
 // program), shows what the program hands it at each wait for a key, and
 // sends it the keys.
 //
-// What the program hands over (platform/browser_io.cpp lists the calls):
+// What the program hands over (platform/browser/browser_io.cpp lists the calls):
 //   set-up       the screen's columns and rows, the reference frame's size,
 //                the largest picture it draws, the key codes and how many
 //                keys may wait: the page copies none of them.

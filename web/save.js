@@ -7,7 +7,7 @@
 // graph's number in the run: antitrasformate-grafico-1.png,
 // antitrasformate-dati-1.csv, antitrasformate-sessione.txt.
 //
-// The program hands over what is saved (platform/browser_io.cpp: the
+// The program hands over what is saved (platform/browser/browser_io.cpp: the
 // anti_graph_* and anti_session_text calls); the picture is encoded here,
 // by the browser (canvas.toBlob), as the program links no encoder.
 (() => {

@@ -1,6 +1,6 @@
 #include "platform/cells/importance.hpp"
 
-namespace platform::display_rules {
+namespace platform::dot_rules {
 
 int Importance(const DrawCommand& command) {
   switch (command.kind) {
@@ -22,4 +22,4 @@ bool Traced(const DrawCommand& command) {
   return command.kind == DrawKind::Line && (command.role == LineRole::Curve || command.role == LineRole::Zero);
 }
 
-}  // namespace platform::display_rules
+}  // namespace platform::dot_rules

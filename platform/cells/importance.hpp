@@ -8,7 +8,7 @@
 
 #include "platform/raster/display_list.hpp"
 
-namespace platform::display_rules {
+namespace platform::dot_rules {
 
 // Which of several things drawn wins where they must become one dot of the
 // symbols: the most important, by what the one who drew said it is, then
@@ -38,4 +38,4 @@ int Winner(const std::array<int, N>& counts, ImportanceOf importance) {
   return winner;
 }
 
-}  // namespace platform::display_rules
+}  // namespace platform::dot_rules

@@ -287,8 +287,8 @@ void DrawDots(const Picture& picture, const CellLayout& layout, const GridThinni
   for (std::size_t i = 0; i < picture.list.commands.size(); ++i) {
     const DrawCommand& command = picture.list.commands[i];
     if (command.kind != DrawKind::Line || !keep[i]) continue;
-    if (traced_only && !display_rules::Traced(command)) continue;
-    lines.emplace_back(display_rules::Importance(command), i);
+    if (traced_only && !dot_rules::Traced(command)) continue;
+    lines.emplace_back(dot_rules::Importance(command), i);
   }
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   Image guides;
@@ -424,13 +424,13 @@ std::vector<CellContent> Cells(const CellLayout& layout, const Image& under, con
           ++counts[dots.At(x, y) & 127];
         }
       }
-      cell.background = std::max(display_rules::Winner(backgrounds, [](int) { return 0; }), 0);
-      const int winner = display_rules::Winner(counts, importance);
+      cell.background = std::max(dot_rules::Winner(backgrounds, [](int) { return 0; }), 0);
+      const int winner = dot_rules::Winner(counts, importance);
       const int best = winner < 0 ? 0 : importance(winner);
       if (best == 0) continue;
       // Beside the frame or a zero line a grid line stays countable: its
       // dots are shown too, in the winner's colour. A curve shows alone.
-      const bool with_guides = best != display_rules::MostImportance;
+      const bool with_guides = best != dot_rules::MostImportance;
       for (int dy = 0; dy < 4; ++dy) {
         for (int dx = 0; dx < 2; ++dx) {
           const int lit = DotImportance(dots.At(2 * column + dx, 4 * row + dy));

@@ -1,7 +1,8 @@
 // A 4-bit palette PNG of a picture of any size, and base64, for the kitty
 // graphics protocol. The image data go through zlib's deflate; every chunk
-// carries its CRC-32. No filtering: palette images compress best unfiltered,
-// and the graph's rows mostly repeat the row above, which deflate finds.
+// carries its CRC-32. Two row filters: a row that repeats the one above
+// takes filter 2 ("up"), which makes it all zeros; every other row filter
+// 0 (none), since palette images compress best unfiltered.
 #pragma once
 
 #include <string>
