@@ -1,16 +1,13 @@
-// The graphics services: entering and leaving graphics mode with the two
-// resource files, the defaults, the drawing calls on the framebuffer, and
-// what happens without a driver or without a font.
+// The graphics services (platform/graphics/gfx.cpp): entering and leaving
+// graphics mode with the two resource files, the defaults, the drawing calls
+// on the framebuffer, and what happens without a driver or without a font,
+// or when something other than a regular file stands for one.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,9 +16,9 @@
 #include "platform/raster/fonts.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/raster.hpp"
-#include "platform/raster/resource_text.hpp"
 #include "platform/run_state.hpp"
 #include "plot/gfx.hpp"
+#include "tests/support/resource_files.hpp"
 #include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 
@@ -29,18 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing_support::DriverColours;
+using testing_support::DriverEdited;
+using testing_support::Place;
+using testing_support::ShippedDriver;
+using testing_support::ShippedFont;
+using testing_support::Stand;
+
 const std::string Resources = ANTI_RESOURCE_DIR;
 const std::string FailureLine = "Errore grafico: grafica non inizializzata";
-
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string ShippedDriver() { return FileText(Resources + "/" + platform::DriverFileName); }
-std::string ShippedFont() { return FileText(Resources + "/" + platform::FontFileName); }
 
 using Folder = testing_support::TemporaryFolder;
 
@@ -61,13 +55,6 @@ void ExpectGraphicsFailure(const std::function<void()>& draw) {
   EXPECT_EQ(screen.column, 1);
   EXPECT_EQ(testing_support::ShownPicture(), nullptr);
 }
-
-// The 16 colours of the display driver file, as a person reads them there.
-const platform::Palette DriverColours = {{
-    {0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
-    {170, 85, 0},   {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
-}};
 
 int CountColour(const platform::Image& frame, int colour) {
   int n = 0;
@@ -315,50 +302,6 @@ TEST(Gfx, WithoutAUsableFontTextsUseTheBitmapFontAtSizeOne) {
   }
 }
 
-// What may stand where a resource file is looked for, besides the file.
-enum class Stand { File, Nothing, Directory, Fifo, CharDevice, Link, TooLong };
-
-void Place(const Folder& folder, const std::string& name, Stand stand, const std::string& contents) {
-  const std::string path = folder.path() + "/" + name;
-  switch (stand) {
-    case Stand::File: folder.Write(name, contents); break;
-    case Stand::Nothing: break;
-    case Stand::Directory: fs::create_directory(path); break;
-    case Stand::Fifo: EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); break;
-    case Stand::CharDevice: fs::create_symlink("/dev/null", path); break;  // as a link to /dev/tty would
-    case Stand::Link:
-      folder.Write(name + ".real", contents);
-      fs::create_symlink(path + ".real", path);
-      break;
-    case Stand::TooLong: folder.Write(name, contents + std::string(platform::DriverMaxBytes, '#')); break;
-  }
-}
-
-TEST(ResourceFiles, OnlyARegularFileIsReadAndNothingBlocks) {
-  using platform::ResourceProblem;
-  const std::pair<Stand, ResourceProblem> cases[] = {
-      {Stand::File, ResourceProblem::None},
-      {Stand::Link, ResourceProblem::None},  // a link to a regular file is one
-      {Stand::Nothing, ResourceProblem::Missing},
-      {Stand::Directory, ResourceProblem::NotARegularFile},
-      {Stand::Fifo, ResourceProblem::NotARegularFile},  // opening it would wait for a writer
-      {Stand::CharDevice, ResourceProblem::NotARegularFile},
-      {Stand::TooLong, ResourceProblem::TooLong},
-  };
-  for (const auto& [stand, problem] : cases) {
-    SCOPED_TRACE(static_cast<int>(stand));
-    Folder folder;
-    Place(folder, platform::DriverFileName, stand, ShippedDriver());
-    std::string contents = "left over";
-    EXPECT_EQ(platform::ReadResource(folder.path(), platform::DriverFileName, platform::DriverMaxBytes, contents),
-              problem);
-    EXPECT_EQ(contents, problem == ResourceProblem::None ? ShippedDriver() : "");
-  }
-  std::string contents;
-  EXPECT_EQ(platform::ReadResource("/no/such/folder", platform::DriverFileName, 100, contents),
-            ResourceProblem::Missing);
-}
-
 TEST(ResourceFiles, ADriverThatIsNoRegularFileKeepsGraphicsModeShut) {
   for (const Stand stand : {Stand::Directory, Stand::Fifo, Stand::CharDevice}) {
     SCOPED_TRACE(static_cast<int>(stand));
@@ -384,110 +327,6 @@ TEST(ResourceFiles, AFontThatIsNoRegularFileGivesTheBitmapFont) {
     GfxTextStyle(2, 0, 0);
     EXPECT_EQ(GfxTextWidth("00"), 16);  // 8 pixels a character
     GfxClose();
-  }
-}
-
-std::string DriverEdited(const std::string& from, const std::string& to) {
-  std::string text = ShippedDriver();
-  if (from.empty()) return text + to;
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
-TEST(DriverFile, ShippedFileDescribesTheStandardMode) {
-  platform::DriverInfo driver;
-  ASSERT_TRUE(platform::LoadDriver(ShippedDriver(), driver));
-  EXPECT_EQ(driver.mode, 2);
-  EXPECT_EQ(driver.width, 640);
-  EXPECT_EQ(driver.height, 480);
-  EXPECT_EQ(driver.colours, 16);
-  EXPECT_EQ(driver.palette, DriverColours);
-
-  std::string crlf;
-  for (char c : ShippedDriver()) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  EXPECT_TRUE(platform::LoadDriver(crlf, driver));
-  EXPECT_TRUE(platform::LoadDriver(DriverEdited("end\n", "end"), driver));
-  EXPECT_TRUE(platform::LoadDriver(DriverEdited("colour 9 85 85 255", "colour\t9  85 85\t255 "), driver));
-}
-
-TEST(DriverFile, MalformedFilesAreRejected) {
-  // The shipped file: line 1 the header, 2 and 3 comments, 4 the mode, 5 to
-  // 20 the colours 0 to 15, 21 "end". `line` is where the fault is found;
-  // `early` says the file ended before "end", after that line.
-  const struct {
-    const char* what;
-    std::string text;
-    int line;
-    bool early;
-  } cases[] = {
-      {"empty", "", 0, true},
-      {"wrong header", DriverEdited("antitrasformate-display 1", "antitrasformate-font 1"), 1, false},
-      {"wrong version", DriverEdited("antitrasformate-display 1", "antitrasformate-display 2"), 1, false},
-      {"mode missing", DriverEdited("mode 2 640 480 16\n", ""), 4, false},
-      {"other size", DriverEdited("mode 2 640 480 16", "mode 2 640 350 16"), 4, false},
-      {"other colour count", DriverEdited("mode 2 640 480 16", "mode 2 640 480 256"), 4, false},
-      {"mode truncated", DriverEdited("mode 2 640 480 16", "mode 2 640 480"), 4, false},
-      {"mode number huge", DriverEdited("mode 2 640 480 16", "mode 99999999999999999999 640 480 16"), 4, false},
-      {"colour missing", DriverEdited("colour 7 170 170 170\n", ""), 12, false},
-      {"colour repeated", DriverEdited("colour 7 170 170 170", "colour 6 170 170 170"), 12, false},
-      {"colours out of order", DriverEdited("colour 1 0 0 170\ncolour 2 0 170 0", "colour 2 0 170 0\ncolour 1 0 0 170"), 6, false},
-      {"colour index 16", DriverEdited("end\n", "colour 16 1 1 1\nend\n"), 21, false},
-      {"component 256", DriverEdited("colour 7 170 170 170", "colour 7 170 256 170"), 12, false},
-      {"negative component", DriverEdited("colour 7 170 170 170", "colour 7 170 -1 170"), 12, false},
-      {"component not a number", DriverEdited("colour 7 170 170 170", "colour 7 170 0x10 170"), 12, false},
-      {"colour line truncated", DriverEdited("colour 7 170 170 170", "colour 7 170 170"), 12, false},
-      {"colour line with an extra word", DriverEdited("colour 7 170 170 170", "colour 7 170 170 170 0"), 12, false},
-      {"end missing", DriverEdited("end\n", ""), 20, true},
-      {"line after end", DriverEdited("", "colour 0 0 0 0\n"), 22, false},
-      {"control byte", DriverEdited("colour 3 0 170 170", "colour 3 0 170\x1B 170"), 8, false},
-      {"byte above 126", DriverEdited("colour 3 0 170 170", "colour 3 0 170 170 \xE0"), 8, false},
-      {"NUL byte", DriverEdited("colour 3 0 170 170", std::string("colour 3 0\0 170 170", 19)), 8, false},
-      {"header only", "antitrasformate-display 1\n", 1, true},
-      {"over the size limit", DriverEdited("", "#" + std::string(4096, 'x') + "\n"), 0, true},
-  };
-  platform::DriverInfo driver;
-  driver.mode = 77;  // a marker: a rejected file leaves the result alone
-  for (const auto& c : cases) {
-    platform::DriverFault fault;
-    EXPECT_FALSE(platform::LoadDriver(c.text, driver, &fault)) << c.what;
-    EXPECT_EQ(fault.line, c.line) << c.what;
-    EXPECT_EQ(fault.early_end, c.early) << c.what;
-  }
-  EXPECT_EQ(driver.mode, 77);
-
-  const std::string text = ShippedDriver();
-  for (std::size_t length = 0; length + 1 < text.size(); ++length) {
-    ASSERT_FALSE(platform::LoadDriver(std::string_view(text).substr(0, length), driver)) << length;
-  }
-}
-
-TEST(DriverFile, TheProblemSaysWhichFileAndWhy) {
-  const struct {
-    Stand stand;
-    std::string text;
-    std::string problem;
-  } cases[] = {
-      {Stand::File, ShippedDriver(), ""},
-      {Stand::Nothing, "", "display driver display.drv: missing"},
-      {Stand::Directory, "", "display driver display.drv: not a regular file"},
-      {Stand::Fifo, "", "display driver display.drv: not a regular file"},
-      {Stand::CharDevice, "", "display driver display.drv: not a regular file"},
-      {Stand::TooLong, ShippedDriver(), "display driver display.drv: longer than 4096 bytes"},
-      {Stand::File, "", "display driver display.drv: empty"},
-      {Stand::File, "# nothing but a comment\n", "display driver display.drv: ends too early, after line 1"},
-      {Stand::File, DriverEdited("colour 7 170 170 170", "colour 7 170 256 170"),
-       "display driver display.drv: malformed at line 12"},
-      {Stand::File, DriverEdited("mode 2 640 480 16", "mode 3 640 480 16"),
-       "display driver display.drv: offers mode 3, not mode 2"},
-  };
-  for (const auto& c : cases) {
-    Folder folder;
-    Place(folder, platform::DriverFileName, c.stand, c.text);
-    EXPECT_EQ(platform::DriverFileProblem(folder.path(), 2), c.problem);
   }
 }
 
