@@ -1,66 +1,23 @@
-// The graphs kept with --png and --csv: the options, the numbered file
-// names, the samples as CSV, and whole graphs written while shown.
+// The graphs kept for a lab report (plot/kept_graphs.cpp): the numbered
+// file names, the samples as CSV, and every graph handed to the Io while it
+// is shown. The options that name the files, and the files the terminal
+// writes, have their own tests (graph_file_options_test.cpp,
+// kept_graph_files_test.cpp).
 #include "plot/kept_graphs.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "platform/raster/scaled_drawing.hpp"
 #include "platform/run_state.hpp"
-#include "platform/terminal/file_output.hpp"
-#include "platform/terminal/graph_file_options.hpp"
-#include "platform/terminal/kept_graph_files.hpp"
 #include "plot/curves.hpp"
-#include "tests/support/png_reader.hpp"
 #include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-TEST(GraphFileOptions, TakesItsOptionsAndLeavesTheRest) {
-  const struct {
-    Strings arguments;
-    bool ok;
-    std::string png, csv, error;
-    Strings rest;
-  } cases[] = {
-      {{}, true, "", "", "", {}},
-      {{"--png", "g.png"}, true, "g.png", "", "", {}},
-      {{"--csv=d.csv", "--png=g.png"}, true, "g.png", "d.csv", "", {}},
-      {{"F1", "--png", "--csv", "x"}, true, "--csv", "", "", {"F1", "x"}},  // a file may look like an option
-      {{"--expand", "--csv", "d.csv", "2"}, true, "", "d.csv", "", {"--expand", "2"}},
-      {{"--png"}, false, "", "", "l'opzione --png vuole il nome di un file", {}},
-      {{"--csv="}, false, "", "", "l'opzione --csv vuole il nome di un file", {}},
-      {{"--png", "a", "--png=b"}, false, "", "", "l'opzione --png è data due volte", {}},
-      {{"--csv", "d", "--", "--png", "x"}, true, "", "d", "", {"--", "--png", "x"}},  // the rest's after "--"
-      {{"--pngx", "a"}, true, "", "", "", {"--pngx", "a"}},
-  };
-  for (const auto& c : cases) {
-    Strings arguments = c.arguments;
-    platform::GraphFileNames files;
-    std::string error;
-    ASSERT_EQ(platform::TakeGraphFileOptions(arguments, files, error), c.ok) << c.arguments.size();
-    if (!c.ok) {
-      EXPECT_EQ(error, c.error);
-      continue;
-    }
-    EXPECT_EQ(files.png, c.png);
-    EXPECT_EQ(files.csv, c.csv);
-    EXPECT_EQ(arguments, c.rest);
-  }
-}
 
 TEST(KeptGraphs, LaterGraphsAreNumberedBeforeTheExtension) {
   const struct {
@@ -152,56 +109,6 @@ TEST(KeptGraphs, WithoutFilesNamedNothingIsWrittenButTheGraphsAreCounted) {
   EXPECT_TRUE(io.kept.empty());
   EXPECT_EQ(platform::Run().kept.shown, 2);
   EXPECT_EQ(platform::Run().kept.samples, "t,f1\n0,0\n1,0\n");
-}
-
-// What the terminal's Ios write: the picture drawn at 1280 x 960, pixel for
-// pixel and colour for colour, and the samples as given; a file that cannot
-// be written is said, the other still written.
-TEST(KeptFiles, ThePictureAt1280x960AndTheSamplesAreWritten) {
-  SampleArray times{}, one{};
-  for (int i = 0; i < SampleCount; ++i) {
-    times[static_cast<std::size_t>(i)] = i / 100.0;
-    one[static_cast<std::size_t>(i)] = (i % 50) / 10.0 - 2;
-  }
-  auto& io = testing_support::FreshConsole();
-  io.TypeLine("");
-  {
-    testing_support::InResourceFolder folder;
-    PlotOneCurve(times, one, SampleCount, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
-  }
-  ASSERT_EQ(io.pictures.size(), 1u);
-  const platform::Picture& picture = io.pictures[0];
-  testing_support::TemporaryFolder out;
-  EXPECT_EQ(platform::WriteKeptGraph(picture, out.path() + "/g.png", out.path() + "/d.csv", "t,f1\n0,1\n"),
-            Strings{});
-  platform::Image image;
-  platform::Palette palette;
-  std::string error;
-  ASSERT_TRUE(testing_support::ReadPalettePng(ReadWhole(out.path() + "/g.png"), 1280, 960, image, palette, error))
-      << error;
-  EXPECT_TRUE(image.pixels == platform::PictureAtSize(picture, 1280, 960).pixels);
-  EXPECT_EQ(palette, picture.palette);
-  EXPECT_EQ(ReadWhole(out.path() + "/d.csv"), "t,f1\n0,1\n");
-
-  const std::string missing = out.path() + "/no/such/g.png";
-  EXPECT_EQ(platform::WriteKeptGraph(picture, missing, out.path() + "/e.csv", "x"),
-            Strings{"cannot write " + missing + ": No such file or directory"});
-  EXPECT_EQ(ReadWhole(out.path() + "/e.csv"), "x");
-  EXPECT_EQ(platform::WriteKeptGraph(picture, "", "", "x"), Strings{});
-}
-
-TEST(FileOutput, TheNamedFileIsCreatedOrTruncatedAndNeverWaitedFor) {
-  testing_support::TemporaryFolder out;
-  const std::string path = out.path() + "/f.csv";
-  out.Write("f.csv", "a much longer text than the new one");
-  EXPECT_EQ(platform::WriteWholeFile(path, "new"), "");
-  EXPECT_EQ(ReadWhole(path), "new");
-  EXPECT_EQ(platform::WriteWholeFile("/dev/full", "x"), "cannot write /dev/full: No space left on device");
-  EXPECT_EQ(platform::WriteWholeFile(out.path(), "x"), "cannot write " + out.path() + ": Is a directory");
-  // A FIFO without a reader: a failure at once, not a wait for one.
-  const std::string fifo = out.path() + "/fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(platform::WriteWholeFile(fifo, "x"), "cannot write " + fifo + ": No such device or address");
 }
 
 }  // namespace
