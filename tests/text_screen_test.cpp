@@ -1,27 +1,21 @@
-// Showing the screen model in a terminal: code page 437 to Unicode, the
-// bytes of a redraw, the viewport of a small window, the transcript text.
+// Showing the screen model in a terminal (platform/encode/text_screen.cpp):
+// the bytes of a redraw, only the changed cells, the sixteen colours, and
+// the viewport of a window smaller or larger than 80 x 25.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
-#include "platform/cells/transcript.hpp"
 #include "platform/encode/text_screen.hpp"
-#include "platform/text/cp437.hpp"
 #include "platform/text/screen.hpp"
+#include "tests/support/cleared_screen.hpp"
 
 namespace {
 
 using platform::Frame;
 using platform::Screen;
 using platform::Viewport;
-
-Screen Cleared() {
-  Screen screen;
-  platform::ClearCells(screen);
-  return screen;
-}
+using testing_support::ClearedScreen;
 
 // The cursor moves (row, column) of a redraw, in order.
 std::vector<std::pair<int, int>> Moves(const std::string& bytes) {
@@ -56,40 +50,9 @@ bool OnlyEscapeAmongControls(const std::string& bytes) {
   return true;
 }
 
-// ---- code page 437
-
-TEST(Cp437, EveryByteHasItsOwnCharacterAndComesBack) {
-  std::set<char32_t> seen;
-  for (int b = 0; b < 256; ++b) {
-    const char32_t u = platform::Cp437ToUnicode(static_cast<std::uint8_t>(b));
-    EXPECT_TRUE(u >= 0x20 && u != 0x7F && !(u >= 0x80 && u < 0xA0)) << "byte " << b << " shows a control";
-    EXPECT_TRUE(seen.insert(u).second) << "byte " << b << " shares its character";
-    const auto back = platform::UnicodeToCp437(u);
-    ASSERT_TRUE(back.has_value()) << "byte " << b;
-    EXPECT_EQ(*back, b);
-  }
-}
-
-TEST(Cp437, KnownCharacters) {
-  const std::vector<std::pair<std::uint8_t, char32_t>> known = {
-      {0x01, U'\u263A'}, {0x02, U'\u263B'}, {0x03, U'\u2665'}, {0x0A, U'\u25D9'}, {0x1B, U'\u2190'},
-      {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'},
-      {0x80, U'\u00C7'}, {0x85, U'\u00E0'}, {0x8A, U'\u00E8'}, {0xB3, U'\u2502'}, {0xC4, U'\u2500'},
-      {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'}, {0xF8, U'\u00B0'}, {0xFF, U'\u00A0'},
-  };
-  for (const auto& [byte, character] : known) EXPECT_EQ(platform::Cp437ToUnicode(byte), character) << int{byte};
-  EXPECT_EQ(platform::UnicodeToCp437(U'\u03B2'), std::optional<std::uint8_t>(0xE1));  // beta, the sharp s
-  EXPECT_EQ(platform::UnicodeToCp437(U'\u20AC'), std::nullopt);                       // no euro sign
-  EXPECT_EQ(platform::UnicodeToCp437(U'\u00C0'), std::nullopt);                       // no A-grave
-  EXPECT_EQ(platform::Cp437ToUtf8("Molteplicit\x85 \xF8"), "Molteplicit\xC3\xA0 \xC2\xB0");
-  EXPECT_EQ(platform::Cp437ToUtf8(std::string("\x00\x01", 2)), "\xE2\x80\x87\xE2\x98\xBA");
-}
-
-// ---- the redraw
-
 TEST(Render, FirstDrawClearsAndDrawsEveryCellWithTheCursorHidden) {
   Frame shown;
-  Screen screen = Cleared();
+  Screen screen = ClearedScreen();
   platform::PutText(screen, "Ciao");
   const std::string out = platform::RenderScreen(shown, screen, 80, 25);
   EXPECT_TRUE(out.starts_with("\x1b[?25l"));
@@ -106,14 +69,14 @@ TEST(Render, FirstDrawClearsAndDrawsEveryCellWithTheCursorHidden) {
 
 TEST(Render, NothingChangedNothingWritten) {
   Frame shown;
-  const Screen screen = Cleared();
+  const Screen screen = ClearedScreen();
   platform::RenderScreen(shown, screen, 80, 25);
   EXPECT_EQ(platform::RenderScreen(shown, screen, 80, 25), "");
 }
 
 TEST(Render, OnlyTheChangedCellsAreWritten) {
   Frame shown;
-  Screen screen = Cleared();
+  Screen screen = ClearedScreen();
   platform::RenderScreen(shown, screen, 80, 25);
   platform::MoveCursor(screen, 10, 5);
   platform::PutText(screen, "ab");
@@ -131,7 +94,7 @@ TEST(Render, OnlyTheChangedCellsAreWritten) {
 
 TEST(Render, OnlyTheCursorMoved) {
   Frame shown;
-  Screen screen = Cleared();
+  Screen screen = ClearedScreen();
   platform::RenderScreen(shown, screen, 80, 25);
   platform::MoveCursor(screen, 3, 4);
   EXPECT_EQ(platform::RenderScreen(shown, screen, 80, 25), "\x1b[?25l\x1b[4;3H\x1b[?25h");
@@ -150,16 +113,16 @@ TEST(Render, ColoursAreTheSixteenWithTheirBackground) {
   };
   for (const Case& c : cases) {
     Frame shown;
-    Screen screen = Cleared();
+    Screen screen = ClearedScreen();
     screen.At(1, 1) = platform::Cell{'x', c.attr};
-    platform::RenderScreen(shown, Cleared(), 80, 25);
+    platform::RenderScreen(shown, ClearedScreen(), 80, 25);
     const std::string out = platform::RenderScreen(shown, screen, 80, 25);
     EXPECT_NE(out.find(std::string(c.sgr) + "x"), std::string::npos) << int{c.attr} << ": " << out.substr(1);
   }
 }
 
 TEST(Render, EveryByteBecomesUtf8AndNoControlByteIsWritten) {
-  Screen screen = Cleared();
+  Screen screen = ClearedScreen();
   for (int b = 0; b < 256; ++b) screen.At(1 + b % 80, 1 + b / 80) = platform::Cell{static_cast<std::uint8_t>(b), 7};
   Frame shown;
   const std::string out = platform::RenderScreen(shown, screen, 80, 25);
@@ -170,7 +133,7 @@ TEST(Render, EveryByteBecomesUtf8AndNoControlByteIsWritten) {
 
 TEST(Render, AWindowOf80x24FollowsTheCursor) {
   Frame shown;
-  Screen screen = Cleared();
+  Screen screen = ClearedScreen();
   for (int r = 1; r <= 25; ++r) {
     platform::MoveCursor(screen, 1, r);
     platform::PutText(screen, "row " + std::to_string(r));
@@ -198,7 +161,7 @@ TEST(Render, ATextEndingInColumn80KeepsTheCursorOnItsLastCell) {
   for (const int columns : {80, 60}) {
     SCOPED_TRACE(columns);
     Frame shown;
-    Screen screen = Cleared();
+    Screen screen = ClearedScreen();
     platform::MoveCursor(screen, 1, 24);
     platform::PutText(screen, std::string(80, 'x'));
     const std::string out = platform::RenderScreen(shown, screen, columns, 24);
@@ -230,7 +193,7 @@ TEST(Render, ChooseViewport) {
       {40, 12, 80, 24, {1, 2, 80, 20}, {1, 1, 80, 24}},  // new size: from the top
   };
   for (const Case& c : cases) {
-    Screen screen = Cleared();
+    Screen screen = ClearedScreen();
     platform::MoveCursor(screen, c.column, c.row);
     const Viewport got = platform::ChooseViewport(screen, c.window_columns, c.window_rows, c.previous);
     EXPECT_EQ(got, c.expected) << c.column << "," << c.row << " in " << c.window_columns << "x" << c.window_rows
@@ -240,7 +203,7 @@ TEST(Render, ChooseViewport) {
 
 TEST(Render, ALargerWindowShowsThePanelAtTheTopLeft) {
   Frame shown;
-  Screen screen = Cleared();
+  Screen screen = ClearedScreen();
   platform::MoveCursor(screen, 80, 25);
   platform::PutText(screen, "");
   const std::string out = platform::RenderScreen(shown, screen, 132, 50);
@@ -253,7 +216,7 @@ TEST(Render, ALargerWindowShowsThePanelAtTheTopLeft) {
 
 TEST(Render, ANewWindowSizeRedrawsEverything) {
   Frame shown;
-  const Screen screen = Cleared();
+  const Screen screen = ClearedScreen();
   platform::RenderScreen(shown, screen, 80, 25);
   const std::string out = platform::RenderScreen(shown, screen, 100, 30);
   EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
@@ -263,7 +226,7 @@ TEST(Render, ANewWindowSizeRedrawsEverything) {
 TEST(Render, LeavingPutsTheCursorBelowTheLastRowWritten) {
   Frame shown;
   EXPECT_EQ(platform::LeaveScreen(shown), "\x1b[0m\x1b[?25h");
-  Screen screen = Cleared();
+  Screen screen = ClearedScreen();
   platform::RenderScreen(shown, screen, 80, 25);
   EXPECT_EQ(platform::LeaveScreen(shown), "\x1b[0m\x1b[?25h\x1b[1;1H");
   platform::MoveCursor(screen, 30, 7);
@@ -271,32 +234,6 @@ TEST(Render, LeavingPutsTheCursorBelowTheLastRowWritten) {
   platform::MoveCursor(screen, 1, 2);
   platform::RenderScreen(shown, screen, 80, 25);
   EXPECT_EQ(platform::LeaveScreen(shown), "\x1b[0m\x1b[?25h\x1b[7;1H\r\n");
-}
-
-// ---- the transcript
-
-TEST(Transcript, RowsWithoutTrailingBlanksAndNoTrailingEmptyRows) {
-  Screen screen = Cleared();
-  EXPECT_EQ(platform::TranscriptPage(screen), "\f\n");
-  platform::PutText(screen, "Molteplicit\x85 :   ");
-  platform::MoveCursor(screen, 5, 3);
-  platform::PutText(screen, "\xF8");
-  platform::MoveCursor(screen, 1, 25);  // the cursor alone writes nothing
-  EXPECT_EQ(platform::TranscriptPage(screen), "\f\nMolteplicit\xC3\xA0 :\n\n    \xC2\xB0\n");
-  for (char c : platform::TranscriptPage(screen)) EXPECT_TRUE(c == '\f' || c == '\n' || static_cast<unsigned char>(c) >= 0x20);
-}
-
-TEST(Transcript, AFullScreen) {
-  Screen screen = Cleared();
-  for (int r = 1; r <= 25; ++r) {
-    platform::MoveCursor(screen, 80, r);
-    platform::PutText(screen, "|");
-  }
-  const std::string page = platform::TranscriptPage(screen);
-  // writing in column 80 of row 25 leaves the wrap pending: no scroll
-  std::string expected = "\f\n";
-  for (int r = 1; r <= 25; ++r) expected += std::string(79, ' ') + "|\n";
-  EXPECT_EQ(page, expected);
 }
 
 }  // namespace
