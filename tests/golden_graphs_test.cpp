@@ -11,25 +11,24 @@
 //     ANTI_UPDATE_GOLDEN=1 build/dev/unit_tests --gtest_filter='GoldenGraph.*'
 //
 // then look at tests/data/golden/*.png and commit them.
+//
+// A group of its own: a golden image is the work of the whole graph (the
+// ranges, the grid, the curves, the texts and the graphics services
+// together), so these stay apart from the tests of each of those files. The
+// reader the images are read back with is tested in png_reader_test.cpp.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/encode/png.hpp"
 #include "plot/curves.hpp"
 #include "tests/support/golden.hpp"
-#include "tests/support/png_reader.hpp"
 #include "tests/support/resource_folder.hpp"
 #include "tests/support/scripted_io.hpp"
 
 namespace {
-
-using platform::Image;
 
 constexpr Real Inf = std::numeric_limits<Real>::infinity();
 constexpr Real NaN = std::numeric_limits<Real>::quiet_NaN();
@@ -84,106 +83,6 @@ TEST(GoldenGraph, WholeGraphsMatchTheirImages) {
     }
     ASSERT_EQ(io.pictures.size(), 1u);
     EXPECT_TRUE(testing_support::MatchesGolden(io.graphs[0], io.pictures[0].palette, c.name));
-  }
-}
-
-// ---- the reader the golden images are read with
-
-// Every colour in runs and single pixels.
-std::unique_ptr<Image> Patterned() {
-  auto frame = std::make_unique<Image>(platform::FrameImage());
-  std::uint32_t seed = 99;
-  for (std::size_t i = 0; i < frame->pixels.size(); ++i) {
-    seed = seed * 1103515245u + 12345u;
-    frame->pixels[i] = static_cast<std::uint8_t>(i % 1000 < 500 ? (seed >> 16) % 16 : (i / 97) % 16);
-  }
-  return frame;
-}
-
-// A palette unlike the standard one.
-platform::Palette OwnPalette() {
-  platform::Palette palette{};
-  for (std::uint8_t k = 0; k < 16; ++k) palette[k] = {k, static_cast<std::uint8_t>(255 - k), 7};
-  return palette;
-}
-
-TEST(PngReader, ReadsBackWhatTheEncoderWrites) {
-  const auto frame = Patterned();
-  auto back = std::make_unique<Image>(platform::FrameImage());
-  platform::Palette palette{};
-  std::string error;
-  ASSERT_TRUE(testing_support::ReadPalettePng(platform::EncodePalettePng(*frame, OwnPalette()), *back, palette, error))
-      << error;
-  EXPECT_EQ(back->pixels, frame->pixels);
-  EXPECT_EQ(palette, OwnPalette());
-}
-
-// A 640 x 480 PNG whose row y uses filter type y % 5, written by hand.
-std::string FilteredPng(const Image& frame) {
-  constexpr std::size_t row_bytes = 320;
-  std::vector<unsigned char> plain(row_bytes * 480), filtered;
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    plain[i] = static_cast<unsigned char>(frame.pixels[2 * i] << 4 | frame.pixels[2 * i + 1]);
-  }
-  for (std::size_t y = 0; y < 480; ++y) {
-    const int type = static_cast<int>(y % 5);
-    filtered.push_back(static_cast<unsigned char>(type));
-    for (std::size_t i = 0; i < row_bytes; ++i) {
-      const int a = i > 0 ? plain[y * row_bytes + i - 1] : 0;
-      const int b = y > 0 ? plain[(y - 1) * row_bytes + i] : 0;
-      const int c = y > 0 && i > 0 ? plain[(y - 1) * row_bytes + i - 1] : 0;
-      const int p = a + b - c;
-      const int paeth = (std::abs(p - a) <= std::abs(p - b) && std::abs(p - a) <= std::abs(p - c)) ? a
-                        : std::abs(p - b) <= std::abs(p - c)                                     ? b
-                                                                                                 : c;
-      const int predicted[] = {0, a, b, (a + b) / 2, paeth};
-      filtered.push_back(static_cast<unsigned char>(plain[y * row_bytes + i] - predicted[type]));
-    }
-  }
-  std::vector<unsigned char> packed(compressBound(static_cast<uLong>(filtered.size())));
-  uLongf packed_size = static_cast<uLongf>(packed.size());
-  EXPECT_EQ(compress(packed.data(), &packed_size, filtered.data(), static_cast<uLong>(filtered.size())), Z_OK);
-  // The encoder's own file, with its IDAT replaced by this one, cut in two.
-  const std::string png = platform::EncodePalettePng(frame, OwnPalette());
-  const std::size_t idat = png.find("IDAT") - 4;
-  auto chunk = [](const std::string& type, const std::string& data) {
-    std::string out;
-    for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<char>(data.size() >> shift));
-    out += type + data;
-    const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(out.data() + 4), static_cast<uInt>(data.size() + 4));
-    for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<char>(crc >> shift));
-    return out;
-  };
-  const std::string data(reinterpret_cast<const char*>(packed.data()), packed_size);
-  return png.substr(0, idat) + chunk("IDAT", data.substr(0, 1000)) + chunk("IDAT", data.substr(1000)) +
-         chunk("IEND", "");
-}
-
-TEST(PngReader, UndoesEveryRowFilterAcrossSeveralDataChunks) {
-  const auto frame = Patterned();
-  auto back = std::make_unique<Image>(platform::FrameImage());
-  platform::Palette palette{};
-  std::string error;
-  ASSERT_TRUE(testing_support::ReadPalettePng(FilteredPng(*frame), *back, palette, error)) << error;
-  EXPECT_EQ(back->pixels, frame->pixels);
-}
-
-TEST(PngReader, RefusesWhatItCannotRead) {
-  const std::string good = platform::EncodePalettePng(*Patterned(), OwnPalette());
-  std::string bad_crc = good;
-  bad_crc[45] = static_cast<char>(bad_crc[45] ^ 1);  // a palette byte
-  const std::pair<const char*, std::string> cases[] = {
-      {"empty", ""},
-      {"not a PNG", "GIF89a"},
-      {"cut short", good.substr(0, good.size() / 2)},
-      {"a wrong CRC", bad_crc},
-  };
-  for (const auto& [what, bytes] : cases) {
-    auto back = std::make_unique<Image>(platform::FrameImage());
-    platform::Palette palette{};
-    std::string error;
-    EXPECT_FALSE(testing_support::ReadPalettePng(bytes, *back, palette, error)) << what;
-    EXPECT_FALSE(error.empty()) << what;
   }
 }
 
