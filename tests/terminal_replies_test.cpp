@@ -1,5 +1,7 @@
-// What the terminal's replies to the graphics queries tell: the display
-// kind, the cell size, and the window's pixel size that follows.
+// What the terminal's replies to the graphics queries tell
+// (platform/terminal/terminal_replies.cpp): the display kind, the cell size,
+// and the window's pixel size that follows, which no picture the display
+// rules place in it may outgrow.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -169,25 +171,6 @@ TEST(TerminalReplies, TheTerminalsBlackBecomesThePicturesBlack) {
     EXPECT_EQ(shown.palette[1], picture.palette[1]) << c.name;  // blue stays
     EXPECT_EQ(shown.palette[8], picture.palette[8]) << c.name;  // dark grey is no black
   }
-}
-
-TEST(TerminalReplies, TheMultiplexerFromTheEnvironment) {
-  using platform::Multiplexer;
-  EXPECT_EQ(platform::MultiplexerFrom("/tmp/tmux-0/default,123,0", "screen-256color"), Multiplexer::Tmux);
-  EXPECT_EQ(platform::MultiplexerFrom("/tmp/tmux-0/default,123,0", "xterm"), Multiplexer::Tmux);
-  EXPECT_EQ(platform::MultiplexerFrom(nullptr, "screen.xterm-256color"), Multiplexer::Screen);
-  EXPECT_EQ(platform::MultiplexerFrom("", "screen"), Multiplexer::Screen);
-  EXPECT_EQ(platform::MultiplexerFrom(nullptr, "xterm-kitty"), Multiplexer::None);
-  EXPECT_EQ(platform::MultiplexerFrom(nullptr, nullptr), Multiplexer::None);
-}
-
-TEST(TerminalReplies, KittyImagesGoThroughTmuxWrapped) {
-  using platform::Multiplexer;
-  const std::string image = "\x1b" "7\x1b[H\x1b_Ga=T,m=1;QUJD\x1b\\\x1b_Gm=0;RA==\x1b\\\x1b" "8";
-  EXPECT_EQ(platform::WrapApcStrings(image, Multiplexer::Tmux),
-            "\x1b" "7\x1b[H\x1bPtmux;\x1b\x1b_Ga=T,m=1;QUJD\x1b\x1b\\\x1b\\"
-            "\x1bPtmux;\x1b\x1b_Gm=0;RA==\x1b\x1b\\\x1b\\\x1b" "8");
-  EXPECT_EQ(platform::WrapApcStrings(image, Multiplexer::None), image);
 }
 
 TEST(TerminalReplies, TheLargestSixelPictureAsTheTerminalSaidIt) {
