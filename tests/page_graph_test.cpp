@@ -1,14 +1,12 @@
-// What the browser page is given with a graph besides its pixels: the size
-// it is drawn at for a canvas, its texts and the curves' colours.
+// What the browser page is given with a graph besides its pixels
+// (platform/browser/page_graph.cpp): the size it is drawn at for a canvas,
+// its texts and the curves' colours.
 #include "platform/browser/page_graph.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/browser/page_keys.hpp"
-#include "platform/terminal/key_input.hpp"
 
 namespace {
 
@@ -59,10 +57,6 @@ TEST(PageGraph, TextsInTheOrderDrawnAndTheCurvesAsTheyAreDrawn) {
   EXPECT_TRUE(page_graph::CurveColours(lines).empty());
   EXPECT_TRUE(page_graph::CurveColours(Picture{}).empty());
   EXPECT_EQ(page_graph::Texts(DisplayList{}), "");
-}
-
-TEST(PageKeys, ThePageHoldsAsManyWaitingKeysAsTheTerminal) {
-  EXPECT_EQ(static_cast<std::size_t>(platform::PageMaxWaitingKeys), platform::KeyInput::MaxWaitingKeys);
 }
 
 }  // namespace

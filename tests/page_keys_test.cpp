@@ -1,10 +1,12 @@
-// The keys of the browser page: the codes page.js sends, and the keys they
-// stand for.
+// The keys of the browser page (platform/browser/page_keys.cpp): the codes
+// page.js sends, the keys they stand for, and how many may wait.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 
 #include "platform/browser/page_keys.hpp"
+#include "platform/terminal/key_input.hpp"
 
 namespace {
 
@@ -50,6 +52,10 @@ TEST(PageKeys, EachCodeAndTheKeyItStandsFor) {
   for (const Case& c : cases) {
     EXPECT_EQ(platform::KeyFromPage(c.code), c.key) << "code " << c.code;
   }
+}
+
+TEST(PageKeys, ThePageHoldsAsManyWaitingKeysAsTheTerminal) {
+  EXPECT_EQ(static_cast<std::size_t>(platform::PageMaxWaitingKeys), platform::KeyInput::MaxWaitingKeys);
 }
 
 }  // namespace
