@@ -2,6 +2,11 @@
 // out independently (sympy and mpmath, tests/reference/expansion_reference.py),
 // the same F written three ways, the messages of what cannot be drawn, the
 // exact rounding to Real, and random expressions that must never crash.
+//
+// A small group: the files of expansion/ (the expression, its polynomials,
+// their roots and the partial fractions) are tested together, mostly through
+// ExpandExpression, the one call the program makes, as a typed F(S) goes in
+// and its terms come out.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -3,6 +3,11 @@
 // instants at the edges of the bound, two functions with five terms of each
 // kind at multiplicity 5. No screen may ever show "inf", "nan" or a broken
 // line, and every graph must be drawn.
+//
+// A group of its own: each case is a whole run of app/main_loop.cpp, the
+// entry, the listing, the interval dialogue, the sampling and the graphs
+// together, driven by what the screen asks; a fault at the extremes may lie
+// in any of them, and the tests of each file say which.
 #include <gtest/gtest.h>
 
 #include <algorithm>

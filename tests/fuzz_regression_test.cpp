@@ -1,6 +1,11 @@
 // The saved fuzz inputs, run through the same checks as the fuzz targets.
 // Each folder tests/data/fuzz-regressions/<target>/ holds inputs for one
 // target, one file each.
+//
+// A group of its own: the fuzzers' regression corpus. Each input goes
+// through the checks of fuzz/ (which call the parser, the number texts, the
+// expansion, the key decoder, the driver and the font loaders), and the
+// references those checks compare with are tested here with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
