@@ -1,7 +1,8 @@
 // antitrasformate in a web page: the same program, with the page as its
 // screen and keyboard. The page passes the command line as the module's
 // `arguments`; output of --expand, --help and --version goes to the page's
-// print, messages to its printErr.
+// print, messages to its printErr. The page writes no files: --png and
+// --csv are refused, with the page's own ways of saving them as the reason.
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -34,7 +35,7 @@ platform::ProgramExit Guarded(Work work) {
 int main(int argc, char** argv) {
   CommandLine command;
   const platform::ProgramExit refused = Guarded([&] {
-    command = ReadCommandLine(argc, argv);
+    command = ReadCommandLine(argc, argv, Edition::Page);
     return platform::ProgramExit{command.exit_code, command.error};
   });
   if (refused.code != 0 || !command.run) {

@@ -1,7 +1,11 @@
 #include "app/command_line.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "numbers/number_texts.hpp"
 
@@ -65,19 +69,78 @@ std::string Pointed(std::string_view text, std::size_t column) {
   return "  " + shown + "\n  " + caret + "^";
 }
 
-CommandLine Refused(std::string error) {
-  CommandLine line;
+// How a reading ends without running the program: what it prints, or why
+// it refuses the command line.
+struct Ending {
+  int exit_code = 0;
+  std::string out;
+  std::string error;
+};
+
+Ending Printing(std::string out) { return Ending{0, std::move(out), {}}; }
+
+Ending Refusal(std::string error) { return Ending{ArgumentErrorExit, {}, std::move(error)}; }
+
+// The line as read so far, which is not to run.
+CommandLine Ended(CommandLine line, Ending ending) {
   line.run = false;
-  line.exit_code = ArgumentErrorExit;
-  line.error = std::move(error);
+  line.exit_code = ending.exit_code;
+  line.out = std::move(ending.out);
+  line.error = std::move(ending.error);
   return line;
 }
 
-CommandLine Printed(std::string out) {
+// The command line while it is read.
+struct Reading {
   CommandLine line;
-  line.run = false;
-  line.out = std::move(out);
-  return line;
+  std::vector<std::string_view> functions;
+  // The first of --help, --version and an unknown option: it ends the
+  // reading, but only once every option's file has been judged.
+  std::optional<Ending> ending;
+  void EndWith(Ending first) {
+    if (!ending) ending = std::move(first);
+  }
+};
+
+// The options, one a row. A new option is a row here (and a field of
+// CommandLine, and its lines in the help).
+struct Option {
+  const char* name;
+  // What the option wants after it, as its refusal names it ("l'opzione
+  // --png vuole il nome di un file"): given as the next argument or after
+  // "=" (--png FILE, --png=FILE), never empty, the option once only.
+  // nullptr for an option that stands alone, which may be repeated.
+  const char* wants;
+  // What it does to the command line; `value` is what it wants, if it does.
+  void (*take)(Reading& reading, std::string_view value);
+  // Why the page refuses the option; nullptr when the page serves it.
+  const char* not_in_page;
+};
+
+const Option Options[] = {
+    {"--expand", nullptr, [](Reading& r, std::string_view) { r.line.expand = true; }, nullptr},
+    {"--help", nullptr, [](Reading& r, std::string_view) { r.EndWith(Printing(Help)); }, nullptr},
+    {"--version", nullptr, [](Reading& r, std::string_view) { r.EndWith(Printing(std::string(Version) + "\n")); },
+     nullptr},
+    {"--png", "il nome di un file", [](Reading& r, std::string_view file) { r.line.png = file; },
+     "l'opzione --png non vale nella pagina: la pagina non scrive file (il grafico si salva con "
+     "\xc2\xabSalva grafico\xc2\xbb)"},
+    {"--csv", "il nome di un file", [](Reading& r, std::string_view file) { r.line.csv = file; },
+     "l'opzione --csv non vale nella pagina: la pagina non scrive file (i dati si salvano con "
+     "\xc2\xabSalva dati\xc2\xbb)"},
+};
+
+// The row of the option `argument` names, alone or (for one that wants a
+// value) followed by "=" and its value; nullptr for none.
+const Option* OptionNamed(std::string_view argument) {
+  for (const Option& option : Options) {
+    const std::string_view name = option.name;
+    if (argument == name) return &option;
+    if (option.wants != nullptr && argument.starts_with(name) && argument.substr(name.size()).starts_with('=')) {
+      return &option;
+    }
+  }
+  return nullptr;
 }
 
 // A signed value after an operator: " + 2" or " - 2".
@@ -121,32 +184,53 @@ std::vector<std::string> EntryAnswers(const std::vector<expansion::Expansion>& f
   return lines;
 }
 
-CommandLine ReadCommandLine(int argc, const char* const* argv) {
-  std::vector<std::string_view> functions;
-  bool expand = false;
+CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) {
+  Reading reading;
+  std::array<bool, std::size(Options)> given{};
   bool options_over = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if (!options_over && a.starts_with("--")) {
-      if (a == "--") {
-        options_over = true;
-      } else if (a == "--help") {
-        return Printed(Help);
-      } else if (a == "--version") {
-        return Printed(std::string(Version) + "\n");
-      } else if (a == "--expand") {
-        expand = true;
-      } else {
-        return Refused("opzione sconosciuta: " + std::string(a) + " (antitrasformate --help dice come si usa)");
-      }
+    if (options_over || !a.starts_with("--")) {
+      reading.functions.push_back(a);
       continue;
     }
-    functions.push_back(a);
+    if (a == "--") {
+      options_over = true;
+      continue;
+    }
+    const Option* option = OptionNamed(a);
+    if (option == nullptr) {
+      reading.EndWith(Refusal("opzione sconosciuta: " + std::string(a) + " (antitrasformate --help dice come si usa)"));
+      continue;
+    }
+    if (edition == Edition::Page && option->not_in_page != nullptr) {
+      return Ended(std::move(reading.line), Refusal(option->not_in_page));
+    }
+    std::string_view value;
+    if (option->wants != nullptr) {
+      const std::string name = option->name;
+      // The next argument is the value whatever it looks like, "--" too.
+      if (a == name && i + 1 < argc) value = argv[++i];
+      if (a != name) value = a.substr(name.size() + 1);
+      if (value.empty()) {
+        return Ended(std::move(reading.line), Refusal("l'opzione " + name + " vuole " + option->wants));
+      }
+      bool& before = given[static_cast<std::size_t>(option - Options)];
+      if (before) {
+        return Ended(std::move(reading.line), Refusal("l'opzione " + name + " \xc3\xa8 data due volte"));
+      }
+      before = true;
+    }
+    option->take(reading, value);
   }
-  if (functions.empty() && !expand) return {};
+  CommandLine& line = reading.line;
+  if (reading.ending) return Ended(std::move(line), std::move(*reading.ending));
+  const std::vector<std::string_view>& functions = reading.functions;
+  if (functions.empty() && !line.expand) return std::move(line);
   if (functions.empty() || functions.size() > 2) {
-    return Refused(std::string(functions.empty() ? "manca la funzione" : "troppe funzioni") +
-                   ": se ne possono dare una o due (antitrasformate [--expand] F1 [F2]; antitrasformate --help)");
+    const std::string count = functions.empty() ? "manca la funzione" : "troppe funzioni";
+    return Ended(std::move(line), Refusal(count + ": se ne possono dare una o due (antitrasformate [--expand] F1 "
+                                                  "[F2]; antitrasformate --help)"));
   }
   std::vector<expansion::Expansion> expanded;
   for (std::size_t i = 0; i < functions.size(); ++i) {
@@ -154,19 +238,18 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
     if (result.error) {
       std::string error = FunctionName(i) + ": " + result.error->message;
       if (result.error->caret) error += "\n" + Pointed(functions[i], result.error->column);
-      return Refused(error);
+      return Ended(std::move(line), Refusal(error));
     }
     expanded.push_back(result.terms);
   }
-  if (expand) {
+  if (line.expand) {
     std::string out;
     for (std::size_t i = 0; i < functions.size(); ++i) {
       out += FunctionName(i) + " = " + std::string(functions[i]) + "\n";
-      for (const std::string& line : TermLines(expanded[i])) out += line + "\n";
+      for (const std::string& text : TermLines(expanded[i])) out += text + "\n";
     }
-    return Printed(out);
+    return Ended(std::move(line), Printing(out));
   }
-  CommandLine line;
   line.entry_answers = EntryAnswers(expanded);
-  return line;
+  return std::move(line);
 }

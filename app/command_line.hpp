@@ -1,4 +1,5 @@
-// The command line, the same in the terminal and in the browser:
+// The command line, read once and whole, the same in the terminal and in
+// the browser:
 //
 //   antitrasformate                     the program as always
 //   antitrasformate F1 [F2]             the same, with the entry answered
@@ -7,10 +8,18 @@
 //                                       is closed
 //   antitrasformate --expand F1 [F2]    the partial fractions, printed
 //   antitrasformate --help | --version
+//   --png FILE, --csv FILE              (also --png=FILE) every graph shown
+//                                       kept as a picture, its samples as CSV
+//   --                                  what follows is a function, also
+//                                       when it begins with "--"
 //
 // Whatever cannot be drawn (a syntax error, an improper fraction, too many
 // terms, a value beyond the range of Real, ...) is refused before anything
-// starts, with an Italian message and exit code 2.
+// starts, with an Italian message and exit code 2. What ends the reading
+// comes in a fixed order: first, wherever it stands, an option without its
+// file (or with an empty one), an option given twice, or one the edition
+// does not serve; then the first of --help, --version and an unknown
+// option; then the count of the functions, and the functions in order.
 #pragma once
 
 #include <string>
@@ -19,6 +28,11 @@
 #include "expansion/partial_fractions.hpp"
 
 inline constexpr int ArgumentErrorExit = 2;
+
+// Which program reads the command line: the terminal's serves every
+// option; the page writes no files, so it refuses --png and --csv, saying
+// which of its buttons saves them instead.
+enum class Edition { Terminal, Page };
 
 struct CommandLine {
   // Start the program (with entry_answers, when there are any); otherwise
@@ -32,9 +46,14 @@ struct CommandLine {
   // the functions.
   std::string error;
   std::vector<std::string> entry_answers;
+  // The options, as given.
+  bool expand = false;
+  std::string png;  // --png FILE; "" = no picture kept
+  std::string csv;  // --csv FILE; "" = no samples kept
 };
 
-CommandLine ReadCommandLine(int argc, const char* const* argv);
+// argv[0] is the program's name, which is not read.
+CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition = Edition::Terminal);
 
 // The lines the entry dialogue is to be typed, for these functions (one or
 // two): the number of functions, then for each the count of real-pole

@@ -2,31 +2,18 @@
 #include <cstdio>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "app/command_line.hpp"
 #include "app/main_loop.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
-#include "platform/terminal/graph_file_options.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/terminal/terminal_output.hpp"
 
 int main(int argc, char** argv) {
-  // The options that keep the graphs come out first; what is left is the
-  // command line of the functions. Both are judged before the terminal is
-  // touched.
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  platform::GraphFileNames kept;
-  std::string kept_error;
-  if (!platform::TakeGraphFileOptions(arguments, kept, kept_error)) {
-    std::fprintf(stderr, "antitrasformate: %s\n", kept_error.c_str());
-    return ArgumentErrorExit;
-  }
-  std::vector<const char*> rest{argc > 0 ? argv[0] : "antitrasformate"};
-  for (const std::string& argument : arguments) rest.push_back(argument.c_str());
-  CommandLine command = ReadCommandLine(static_cast<int>(rest.size()), rest.data());
+  // The whole command line is judged before the terminal is touched.
+  CommandLine command = ReadCommandLine(argc, argv);
   if (!command.run) {
     std::fputs(command.out.c_str(), stdout);
     if (!command.error.empty()) std::fprintf(stderr, "antitrasformate: %s\n", command.error.c_str());
@@ -37,8 +24,8 @@ int main(int argc, char** argv) {
   if (io == nullptr) return 1;  // StartTerminal has said why
   platform::StartRun(*io);
   platform::RunState& run = platform::Run();
-  run.kept.png = kept.png;
-  run.kept.csv = kept.csv;
+  run.kept.png = command.png;
+  run.kept.csv = command.csv;
   platform::ProgramExit end = RunProgram(std::move(command.entry_answers));
   platform::EndTerminal(run.screen);
   // A write to standard output that failed, also the last one, ends the

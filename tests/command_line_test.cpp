@@ -1,12 +1,16 @@
-// The command line: what it prints, what it refuses and how, and the
-// functions it hands the entry dialogue as typed lines: the same screen and
-// the same store as when a student types them, the first cycle only.
+// The command line: what it prints, what it refuses and how, and in which
+// order; the files --png and --csv name, and the options the page refuses;
+// and the functions it hands the entry dialogue as typed lines: the same
+// screen and the same store as when a student types them, the first cycle
+// only.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -25,10 +29,18 @@
 
 namespace {
 
-CommandLine Read(const std::vector<std::string>& arguments) {
+using Strings = std::vector<std::string>;
+
+CommandLine Read(const Strings& arguments, Edition edition = Edition::Terminal) {
   std::vector<const char*> argv{"antitrasformate"};
   for (const std::string& a : arguments) argv.push_back(a.c_str());
-  return ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+  return ReadCommandLine(static_cast<int>(argv.size()), argv.data(), edition);
+}
+
+std::string Shown(const Strings& arguments) {
+  std::string text;
+  for (const std::string& a : arguments) text += (text.empty() ? "[" : ", [") + a + "]";
+  return text;
 }
 
 TEST(CommandLine, WithoutArgumentsTheProgramRunsAsAlways) {
@@ -108,6 +120,233 @@ TEST(CommandLine, RefusalsSayWhyWithExitCode2) {
   const CommandLine dashes = Read({"--", "-1/(S+1)"});
   EXPECT_TRUE(dashes.run);
   EXPECT_EQ(dashes.entry_answers, (std::vector<std::string>{"1", "1", "-1", "1", "-1", "0"}));
+}
+
+// The options that keep the graphs take their files, and leave every other
+// argument to the rest of the command line, in order: the line reads as the
+// rest alone does.
+TEST(CommandLine, FileOptionsTakeTheirFilesAndLeaveTheRest) {
+  const char* const f1 = "1/(S+1)";
+  const char* const f2 = "2/(S+2)";
+  const struct {
+    Strings arguments;
+    std::string png, csv, error;
+    Strings rest;
+  } cases[] = {
+      {{}, "", "", "", {}},
+      {{"--png", "g.png"}, "g.png", "", "", {}},
+      {{"--csv=d.csv", "--png=g.png"}, "g.png", "d.csv", "", {}},
+      {{f1, "--png", "--csv", f2}, "--csv", "", "", {f1, f2}},  // a file may look like an option
+      {{"--expand", "--csv", "d.csv", "2/S"}, "", "d.csv", "", {"--expand", "2/S"}},
+      {{"--png"}, "", "", "l'opzione --png vuole il nome di un file", {}},
+      {{"--csv="}, "", "", "l'opzione --csv vuole il nome di un file", {}},
+      {{"--png", "a", "--png=b"}, "", "", "l'opzione --png \u00e8 data due volte", {}},
+      {{"--csv", "d", "--", "--png", "x"}, "", "d", "", {"--", "--png", "x"}},  // the rest's after "--"
+      {{"--pngx", "a"}, "", "", "", {"--pngx", "a"}},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = Read(c.arguments);
+    if (!c.error.empty()) {
+      EXPECT_FALSE(line.run) << Shown(c.arguments);
+      EXPECT_EQ(line.exit_code, ArgumentErrorExit) << Shown(c.arguments);
+      EXPECT_EQ(line.error, c.error) << Shown(c.arguments);
+      continue;
+    }
+    EXPECT_EQ(line.png, c.png) << Shown(c.arguments);
+    EXPECT_EQ(line.csv, c.csv) << Shown(c.arguments);
+    const CommandLine rest = Read(c.rest);
+    EXPECT_EQ(line.run, rest.run) << Shown(c.arguments);
+    EXPECT_EQ(line.exit_code, rest.exit_code) << Shown(c.arguments);
+    EXPECT_EQ(line.out, rest.out) << Shown(c.arguments);
+    EXPECT_EQ(line.error, rest.error) << Shown(c.arguments);
+    EXPECT_EQ(line.entry_answers, rest.entry_answers) << Shown(c.arguments);
+  }
+}
+
+enum class Outcome { Runs, Prints, Refuses };
+
+struct ReadCase {
+  Strings arguments;
+  Outcome outcome;
+  // Refuses: the whole error. Prints: how the output begins. Runs: the
+  // entry's first answer (the count of the functions), "" for none.
+  std::string said;
+  std::string png = "", csv = "";
+};
+
+const char* const Unknown = " (antitrasformate --help dice come si usa)";
+const char* const Count = ": se ne possono dare una o due (antitrasformate [--expand] F1 [F2]; antitrasformate --help)";
+
+// What each command line ends in, and which of its faults is told when it
+// has several: an option without its file, or given twice, wherever it
+// stands, before anything else; then the first of --help, --version and an
+// unknown option; then the count of the functions, then each function.
+// Every case as the terminal program has always answered it.
+const std::vector<ReadCase>& ReadCases() {
+  static const std::vector<ReadCase> cases = {
+      {{}, Outcome::Runs, ""},
+      {{"--help"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"--version"}, Outcome::Prints, "antitrasformate 1.0\n"},
+      {{"--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--csv"}, Outcome::Refuses, "l'opzione --csv vuole il nome di un file"},
+      {{"--png="}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--csv="}, Outcome::Refuses, "l'opzione --csv vuole il nome di un file"},
+      {{"--png", ""}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--png", "g.png"}, Outcome::Runs, "", "g.png"},
+      {{"--png=g.png", "--csv", "d.csv"}, Outcome::Runs, "", "g.png", "d.csv"},
+      {{"--png", "g.png", "--csv", "d.csv", "1/(S+1)"}, Outcome::Runs, "1", "g.png", "d.csv"},
+      {{"1/(S+1)", "--png", "a"}, Outcome::Runs, "1", "a"},
+      {{"--png", "a", "--csv", "a"}, Outcome::Runs, "", "a", "a"},
+      // Twice, or a second time without its file: the first fault met.
+      {{"--png", "a.png", "--png", "b.png"}, Outcome::Refuses, "l'opzione --png \u00e8 data due volte"},
+      {{"--png=a", "--png=b"}, Outcome::Refuses, "l'opzione --png \u00e8 data due volte"},
+      {{"--csv", "a", "--csv", "b"}, Outcome::Refuses, "l'opzione --csv \u00e8 data due volte"},
+      {{"--png", "a", "--png="}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--png", "a", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--png", "a", "--csv"}, Outcome::Refuses, "l'opzione --csv vuole il nome di un file"},
+      {{"--png", "a", "--csv", "b", "--png", "c", "--csv"}, Outcome::Refuses, "l'opzione --png \u00e8 data due volte"},
+      {{"--png=", "--csv"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      // The file's name is the next argument, whatever it looks like.
+      {{"--png", "--expand"}, Outcome::Runs, "", "--expand"},
+      {{"--csv", "--png"}, Outcome::Runs, "", "", "--png"},
+      {{"--csv", "--png=", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--png", "--", "1/(S+1)"}, Outcome::Runs, "1", "--"},
+      {{"--png", "--", "x"}, Outcome::Refuses,
+       "F1(S): errore di sintassi alla colonna 1: carattere non ammesso\n  x\n  ^"},
+      {{"--png", "(S+1)(S+2"}, Outcome::Runs, "", "(S+1)(S+2"},
+      {{"--png", "-"}, Outcome::Runs, "", "-"},
+      {{"--png", "--help", "--help"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"--png=a=b"}, Outcome::Runs, "", "a=b"},
+      {{"--png=--"}, Outcome::Runs, "", "--"},
+      {{"--csv=--png"}, Outcome::Runs, "", "", "--png"},
+      // A missing file is told before anything else on the line.
+      {{"(S+1)(S+2", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--expand", "(S+1)(S+2", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--expand", "S^2/(S+1)", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--expand", "1/(S+1)", "--png="}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--help", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"--colours", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"-", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      // Then the first of --help, --version and an unknown option.
+      {{"--png", "a", "--help"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"--colours", "--png", "a"}, Outcome::Refuses, std::string("opzione sconosciuta: --colours") + Unknown},
+      {{"--help", "--colours"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"--colours", "--help"}, Outcome::Refuses, std::string("opzione sconosciuta: --colours") + Unknown},
+      {{"--version", "--help"}, Outcome::Prints, "antitrasformate 1.0\n"},
+      {{"--help", "--version"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"--help", "x", "y", "z"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"1", "2", "3", "--help"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"(S+1)(S+2", "--colours"}, Outcome::Refuses, std::string("opzione sconosciuta: --colours") + Unknown},
+      {{"--pngx", "a"}, Outcome::Refuses, std::string("opzione sconosciuta: --pngx") + Unknown},
+      {{"--PNG", "a"}, Outcome::Refuses, std::string("opzione sconosciuta: --PNG") + Unknown},
+      {{"---png", "a"}, Outcome::Refuses, std::string("opzione sconosciuta: ---png") + Unknown},
+      {{"--expand=1", "1/(S+1)"}, Outcome::Refuses, std::string("opzione sconosciuta: --expand=1") + Unknown},
+      {{"--help=x"}, Outcome::Refuses, std::string("opzione sconosciuta: --help=x") + Unknown},
+      {{"--=png"}, Outcome::Refuses, std::string("opzione sconosciuta: --=png") + Unknown},
+      // Then the count of the functions, then each in order.
+      {{"--expand"}, Outcome::Refuses, std::string("manca la funzione") + Count},
+      {{"--png", "a", "1", "2", "3"}, Outcome::Refuses, std::string("troppe funzioni") + Count},
+      {{"--expand", "1/(S+1)", "1", "2"}, Outcome::Refuses, std::string("troppe funzioni") + Count},
+      {{"1/(S+1)", "(S+1)(S+2"}, Outcome::Refuses,
+       "F2(S): errore di sintassi alla colonna 10: manca la \")\" che chiude la \"(\" della colonna 6\n"
+       "  (S+1)(S+2\n           ^"},
+      {{"(S+1)(S+2", "1/(S+1)"}, Outcome::Refuses,
+       "F1(S): errore di sintassi alla colonna 10: manca la \")\" che chiude la \"(\" della colonna 6\n"
+       "  (S+1)(S+2\n           ^"},
+      {{"--expand", "--png", "a", "1/(S+1)"}, Outcome::Prints, "F1(S) = 1/(S+1)\n1/(S + 1)^1\n"},
+      {{"--expand", "--expand", "1/(S+1)"}, Outcome::Prints, "F1(S) = 1/(S+1)\n1/(S + 1)^1\n"},
+      // "--" ends the options: what follows is a function, whatever it
+      // looks like; an argument of a single "-" is not an option.
+      {{"--"}, Outcome::Runs, ""},
+      {{"--", "-1/(S+1)"}, Outcome::Runs, "1"},
+      {{"--", "--png"}, Outcome::Refuses,
+       "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --png\n    ^"},
+      {{"--", "--png", "a"}, Outcome::Refuses,
+       "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --png\n    ^"},
+      {{"--png", "a", "--", "--png", "b"}, Outcome::Refuses,
+       "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --png\n    ^"},
+      {{"--png", "x", "--", "-1/(S+1)", "--csv"}, Outcome::Refuses,
+       "F2(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --csv\n    ^"},
+      {{"--", "--help"}, Outcome::Refuses,
+       "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --help\n    ^"},
+      {{"--", "--"}, Outcome::Refuses,
+       "F1(S): errore di sintassi alla colonna 3: manca un numero, S o \"(\" alla fine\n  --\n    ^"},
+      {{"-png", "a"}, Outcome::Refuses,
+       "F1(S): errore di sintassi alla colonna 2: carattere non ammesso\n  -png\n   ^"},
+  };
+  return cases;
+}
+
+void ExpectReadAs(const ReadCase& c, const CommandLine& line) {
+  const std::string shown = Shown(c.arguments);
+  EXPECT_EQ(line.run, c.outcome == Outcome::Runs) << shown;
+  switch (c.outcome) {
+    case Outcome::Runs:
+      EXPECT_EQ(line.exit_code, 0) << shown;
+      EXPECT_TRUE(line.out.empty() && line.error.empty()) << shown;
+      EXPECT_EQ(line.entry_answers.empty() ? "" : line.entry_answers.front(), c.said) << shown;
+      EXPECT_EQ(line.png, c.png) << shown;
+      EXPECT_EQ(line.csv, c.csv) << shown;
+      break;
+    case Outcome::Prints:
+      EXPECT_EQ(line.exit_code, 0) << shown;
+      EXPECT_TRUE(line.out.starts_with(c.said)) << shown << "\n" << line.out;
+      EXPECT_TRUE(line.error.empty()) << shown;
+      break;
+    case Outcome::Refuses:
+      EXPECT_EQ(line.exit_code, ArgumentErrorExit) << shown;
+      EXPECT_TRUE(line.out.empty()) << shown;
+      EXPECT_EQ(line.error, c.said) << shown;
+      break;
+  }
+}
+
+TEST(CommandLine, WhatEndsTheReadingComesInAFixedOrder) {
+  for (const ReadCase& c : ReadCases()) ExpectReadAs(c, Read(c.arguments));
+}
+
+// The page writes no files: an option that names one is refused as soon as
+// it is met, with the page's way of saving instead. Every other command
+// line reads in the page as in the terminal.
+TEST(CommandLine, ThePageRefusesTheOptionsThatWriteFiles) {
+  const std::string png =
+      "l'opzione --png non vale nella pagina: la pagina non scrive file (il grafico si salva con "
+      "\u00abSalva grafico\u00bb)";
+  const std::string csv =
+      "l'opzione --csv non vale nella pagina: la pagina non scrive file (i dati si salvano con \u00abSalva dati\u00bb)";
+  const ReadCase cases[] = {
+      {{"--png", "g.png"}, Outcome::Refuses, png},
+      {{"--png=g.png", "1/(S+1)"}, Outcome::Refuses, png},
+      {{"--png"}, Outcome::Refuses, png},
+      {{"--csv", "d.csv"}, Outcome::Refuses, csv},
+      {{"--csv="}, Outcome::Refuses, csv},
+      {{"--help", "--csv=d.csv"}, Outcome::Refuses, csv},
+      {{"--colours", "--png", "g.png"}, Outcome::Refuses, png},
+      {{"(S+1)(S+2", "--csv", "a", "--png", "b"}, Outcome::Refuses, csv},
+      {{"--expand", "1/(S+1)", "--png", "g.png"}, Outcome::Refuses, png},
+      {{"--", "--png"}, Outcome::Refuses,
+       "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --png\n    ^"},
+      {{"--pngx"}, Outcome::Refuses, std::string("opzione sconosciuta: --pngx") + Unknown},
+  };
+  for (const ReadCase& c : cases) ExpectReadAs(c, Read(c.arguments, Edition::Page));
+  // The buttons the messages name are the page's.
+  std::ifstream page(std::string(ANTI_SOURCE_DIR) + "/web/index.html");
+  const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  for (const char* button : {">Salva grafico</button>", ">Salva dati</button>"}) {
+    EXPECT_NE(html.find(button), std::string::npos) << button;
+  }
+  int same = 0;
+  for (const ReadCase& c : ReadCases()) {
+    bool names_a_file = false;
+    for (const std::string& a : c.arguments) {
+      if (a == "--") break;
+      names_a_file = names_a_file || a.starts_with("--png") || a.starts_with("--csv");
+    }
+    if (names_a_file) continue;
+    ExpectReadAs(c, Read(c.arguments, Edition::Page));
+    ++same;
+  }
+  EXPECT_GT(same, 20);
 }
 
 TEST(ShortestRealText, FewestDigitsThatReadBackExactly) {

@@ -1,7 +1,7 @@
 // The graphs kept for a lab report (plot/kept_graphs.cpp): the numbered
 // file names, the samples as CSV, and every graph handed to the Io while it
 // is shown. The options that name the files, and the files the terminal
-// writes, have their own tests (graph_file_options_test.cpp,
+// writes, have their own tests (command_line_test.cpp,
 // kept_graph_files_test.cpp).
 #include "plot/kept_graphs.hpp"
 

@@ -7,6 +7,8 @@
 - --expand: the terms on print, page.ended(0, "").
 - Functions that can: the program starts as always, the introduction waits
   for Enter, and the listing then shows the expansion's terms.
+- --png: refused with 2, for the page writes no files; the reason names the
+  button that saves the graph.
 """
 import os
 import sys
@@ -89,6 +91,15 @@ class Arguments(unittest.TestCase):
         last = seen["screens"][-1]
         self.assertEqual(last[0], "Poli reali della funzione 1 :")
         self.assertIn("5.000E-01", last[2])
+
+    def test_png_is_refused_for_the_page_writes_no_files(self):
+        seen = self.run_program(["--png", "grafico.png", "1/(S+1)"])
+        code, why = seen["ended"]
+        self.assertEqual(code, 2)
+        self.assertEqual(why, "l'opzione --png non vale nella pagina: la pagina non scrive file "
+                              "(il grafico si salva con \u00abSalva grafico\u00bb)")
+        self.assertEqual(seen["screens"], [])
+        self.assertEqual(seen["printErr"], ["antitrasformate: " + why])
 
 
 if __name__ == "__main__":
