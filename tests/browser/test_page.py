@@ -22,6 +22,11 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("selenium")
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page import (  # noqa: E402
     ENDED_BY_BREAK, ENDED_WITHOUT_GRAPHICS, RESOURCES, Page, canvas_mismatches, native_graphs, transcript)

@@ -14,6 +14,11 @@ import sys
 import unittest
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("selenium")
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page import Page, native_graphs  # noqa: E402
 

@@ -27,6 +27,11 @@ import re
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("selenium")
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page import ENDED_BY_BREAK, WEB_DIR, Page, native_graphs, transcript  # noqa: E402
 from harness import GRAPH, INTRODUCTION, MINIMAL_CYCLE  # noqa: E402

@@ -20,6 +20,11 @@ import subprocess
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("pexpect", "pyte", "sympy", "mpmath")
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import BINARY, INTRO_PROMPT, RESOURCES, Pyte, prompt_waiting  # noqa: E402

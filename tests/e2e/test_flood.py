@@ -16,6 +16,11 @@ import select
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("pexpect", "pyte")
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import GRAPH, MINIMAL_CYCLE, SANITIZED, Pyte, prompt_waiting  # noqa: E402
 

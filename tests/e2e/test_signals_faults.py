@@ -12,6 +12,11 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("pexpect", "pyte")
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import BINARY, GRAPH, MINIMAL_CYCLE, RESOURCES, Pyte, Tmux, run_script  # noqa: E402
 

@@ -18,6 +18,11 @@ import re
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("pexpect", "pyte")
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (CLOSING_QUESTION, DEFAULT_TIMEOUT, MINIMAL_CYCLE, Pyte, Tmux, graph_cells,  # noqa: E402
                      prompt_waiting, run_script)
