@@ -152,7 +152,12 @@ def chromium_options(profile):
     arguments = ["--headless=new", "--disable-gpu", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--no-first-run",
                  "--disable-default-apps", "--disable-extensions", "--mute-audio",
-                 "--user-data-dir=" + profile, "--window-size=1400,1000"]
+                 "--user-data-dir=" + profile, "--window-size=1400,1000",
+                 # No name but the page's own 127.0.0.1 is looked up: the
+                 # first tab's new-tab page would try for the search
+                 # engine's, out on the network, and keep the first command
+                 # waiting seconds for it.
+                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]
     if os.geteuid() == 0:
         arguments.append("--no-sandbox")
     for argument in arguments:
