@@ -29,10 +29,16 @@ import re
 import shlex
 import sys
 import tempfile
+import termios
 import time
 
-import pexpect
-import pyte
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("pexpect", "pyte")
+
+import pexpect  # noqa: E402
+import pyte  # noqa: E402
 
 BIN = os.environ.get("ANTI_BINARY", "")
 RESOURCES = os.environ.get("ANTI_RESOURCE_DIR", "")
@@ -108,6 +114,16 @@ class Failure(Exception):
     pass
 
 
+def in_raw_mode(child):
+    """Whether the child's terminal has its signal keys off, as the program
+    sets it while it runs (the pseudo-terminal's master reads the modes of
+    its other end)."""
+    try:
+        return not termios.tcgetattr(child.child_fd)[3] & termios.ISIG
+    except termios.error:
+        return False
+
+
 def run_session(rng, max_inputs, deadline, workdir, log, reached, answer_within=1.0):
     """One run of the program; returns the number of inputs sent. Counts in
     `reached` how many graphs and closing questions the session saw."""
@@ -128,6 +144,10 @@ def run_session(rng, max_inputs, deadline, workdir, log, reached, answer_within=
     rows, cols = 25, 80
     child = pexpect.spawn("/bin/sh", ["-c", script], cwd=RESOURCES or None, env=env,
                           dimensions=(rows, cols), timeout=5)
+    # Each input goes when the redraw of the one before has come and gone
+    # quiet: pexpect's own pause before every send would only add to the
+    # soak's time.
+    child.delaybeforesend = None
     screen = pyte.Screen(cols, rows)
     stream = pyte.ByteStream(screen)
 
@@ -187,6 +207,13 @@ def run_session(rng, max_inputs, deadline, workdir, log, reached, answer_within=
             in_closing = at_closing
     except pexpect.EOF:
         pass
+    # The session's inputs are spent. A program that still has its terminal
+    # in raw mode waits for a key: a Ctrl-C (a byte to it, no signal) ends
+    # it at once. One that has put the terminal back is on its way out, and
+    # a Ctrl-C then would be a SIGINT to it and its shell: it is given time
+    # to end, as is one that does not answer the Ctrl-C.
+    if child.isalive() and in_raw_mode(child):
+        child.sendcontrol("c")
     try:
         child.expect(pexpect.EOF, timeout=5)
     except pexpect.TIMEOUT:
