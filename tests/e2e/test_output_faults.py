@@ -108,7 +108,7 @@ class FailingOutputTest(unittest.TestCase):
         self.assertEqual(err, "")
 
 
-class StuckTerminalTest(unittest.TestCase):
+class StuckTerminal:
     """The program in a pseudo-terminal of our own, whose output we suspend."""
 
     def setUp(self):
@@ -164,6 +164,14 @@ class StuckTerminalTest(unittest.TestCase):
             if len(self.output) != seen:
                 seen, since = len(self.output), time.monotonic()
 
+    def unread(self):
+        """The bytes the program wrote that the terminal has not read."""
+        return struct.unpack("i", fcntl.ioctl(self.master, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+
+class StuckInAWriteTest(StuckTerminal, unittest.TestCase):
+    """Signals and a Ctrl-C while a screen's write waits."""
+
     def test_deadly_signals_end_a_program_stuck_in_a_write(self):
         # None: a Ctrl-C typed (in raw mode a byte, not a signal), read while
         # the write waits.
@@ -195,6 +203,10 @@ class StuckTerminalTest(unittest.TestCase):
                 self.assertEqual(termios.tcgetattr(self.slave), self.modes, "terminal modes not put back")
                 print("%s ended the stuck program in %.2f s" % (name, took), file=sys.stderr)
 
+
+class StuckInAGraphTest(StuckTerminal, unittest.TestCase):
+    """A Ctrl-C while a large graph fills the terminal's buffer."""
+
     def test_a_typed_ctrl_c_ends_a_large_graph_written_to_a_terminal_that_stopped_reading(self):
         # The terminal's buffer fills with the symbols of a large graph and
         # then has room for less than a whole chunk at a time: the write
@@ -216,10 +228,6 @@ class StuckTerminalTest(unittest.TestCase):
             self.fail("a typed Ctrl-C did not end a program whose terminal stopped reading")
         self.assertEqual(got, 255)
         self.assertEqual(termios.tcgetattr(self.slave), self.modes, "terminal modes not put back")
-
-    def unread(self):
-        """The bytes the program wrote that the terminal has not read."""
-        return struct.unpack("i", fcntl.ioctl(self.master, termios.FIONREAD, b"\0\0\0\0"))[0]
 
 
 if __name__ == "__main__":

@@ -15,6 +15,11 @@ import sys
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("pexpect", "pyte", "sympy", "mpmath")
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import MINIMAL_CYCLE_LINES  # noqa: E402
 from test_expand import F1, F2, FINAL_INSTANT, LIGHT_BLUE, SAMPLES, YELLOW, true_samples  # noqa: E402
@@ -123,7 +128,9 @@ class Graph:
         return sum(1 for y in ys for x in xs if not near(self.shot.at(x, y), BLACK, 12))
 
 
-class RealTerminalTest(unittest.TestCase):
+class OnAnXServer:
+    """An X server of the class's own for its tests (they run side by side
+    with the other classes'), and how they show the graph and check it."""
 
     @classmethod
     def setUpClass(cls):
@@ -179,6 +186,10 @@ class RealTerminalTest(unittest.TestCase):
         self.assertEqual(graph.coloured(range(border, shot.width - border - 8, 2), last_row), 0,
                          "the last row is free")
 
+
+class XtermTest(OnAnXServer, unittest.TestCase):
+    """xterm as a VT340 at 80 x 24, 80 x 25 and 266 x 76, and with functions given as arguments."""
+
     def test_xterm(self):
         sizes = {}
         for columns, rows in ((80, 24), (80, 25), (266, 76)):
@@ -233,6 +244,10 @@ class RealTerminalTest(unittest.TestCase):
                     missed += 1
             self.assertEqual(missed, 0, "samples of the curve %s with no pixel of it nearby" % (colours[0],))
 
+
+class XtermResizedTest(OnAnXServer, unittest.TestCase):
+    """xterm resized during the graph, and before it to a window with spare pixels."""
+
     def test_xterm_resized_during_the_graph(self):
         before = []
 
@@ -250,6 +265,28 @@ class RealTerminalTest(unittest.TestCase):
         old_right = min(before[0].right + before[0].frame, graph.shot.width - border)
         self.assertEqual(graph.coloured(range(graph.right + graph.frame + 30, old_right),
                                         range(border, border + rows * 13)), 0)
+
+    def test_xterm_with_spare_pixels(self):
+        # 53 x 15 cells of 6 x 13 in a window of 322 x 210 pixels: 11 spare
+        # pixels below the last row besides the border. The picture stays
+        # above the last row, the title on the screen.
+        def spare(term):
+            term.resize(322, 210)
+            term.wait_for(lambda s: (s.width, s.height) == (322, 210), "the window at 322 x 210")
+
+        def small_graph(shot):
+            return sum(1 for y in range(0, shot.height, 2) for x in range(0, shot.width, 2)
+                       if near(shot.at(x, y), CYAN)) > 2000
+
+        graph, border = self.show_graph("xterm", 53, 15, "xterm_53x15", before=spare, seen=small_graph)
+        shot = graph.shot
+        last_row = range(border + 14 * 13, border + 15 * 13)
+        self.assertEqual(graph.coloured(range(border, shot.width - border, 2), last_row), 0, "the last row is free")
+        self.assertGreater(graph.title_pixels(), 20, "the title's row is on the screen")
+
+
+class XtermMaximisedTest(OnAnXServer, unittest.TestCase):
+    """xterm enlarged to full HD during the graph and before it."""
 
     def test_xterm_maximised(self):
         # xterm says how large a sixel picture it takes as the smaller of its
@@ -278,29 +315,23 @@ class RealTerminalTest(unittest.TestCase):
                 if before:
                     self.assertGreater(graph.right - graph.left, 1.3 * (before[0].right - before[0].left))
 
-    def test_xterm_with_spare_pixels(self):
-        # 53 x 15 cells of 6 x 13 in a window of 322 x 210 pixels: 11 spare
-        # pixels below the last row besides the border. The picture stays
-        # above the last row, the title on the screen.
-        def spare(term):
-            term.resize(322, 210)
-            term.wait_for(lambda s: (s.width, s.height) == (322, 210), "the window at 322 x 210")
 
-        def small_graph(shot):
-            return sum(1 for y in range(0, shot.height, 2) for x in range(0, shot.width, 2)
-                       if near(shot.at(x, y), CYAN)) > 2000
+class KittyTest(OnAnXServer, unittest.TestCase):
+    """kitty, alone and with tmux inside."""
 
-        graph, border = self.show_graph("xterm", 53, 15, "xterm_53x15", before=spare, seen=small_graph)
-        shot = graph.shot
-        last_row = range(border + 14 * 13, border + 15 * 13)
-        self.assertEqual(graph.coloured(range(border, shot.width - border, 2), last_row), 0, "the last row is free")
-        self.assertGreater(graph.title_pixels(), 20, "the title's row is on the screen")
+    def test_kitty(self):
+        graph, border = self.show_graph("kitty", 80, 25, "kitty_80x25")
+        self.check_graph(graph, border, 25)
 
     def test_tmux_in_kitty(self):
         # tmux with its passthrough on, in kitty: the kitty image, inside
         # the pane (the whole window, with no status line), above its last row.
         graph, border = self.show_graph("tmux-kitty", 80, 25, "tmux_in_kitty")
         self.check_graph(graph, border, 25)
+
+
+class KonsoleTest(OnAnXServer, unittest.TestCase):
+    """Konsole in a large window."""
 
     def test_konsole_large(self):
         # Konsole's black is not pure black: the picture's black is the
@@ -311,10 +342,6 @@ class RealTerminalTest(unittest.TestCase):
         outside = shot.at(shot.width // 2, shot.height - 8)  # the window's last row: its own
         self.assertEqual(inside, outside)
         self.assertEqual(inside, (35, 38, 39), "Konsole's black")
-
-    def test_kitty(self):
-        graph, border = self.show_graph("kitty", 80, 25, "kitty_80x25")
-        self.check_graph(graph, border, 25)
 
 
 if __name__ == "__main__":

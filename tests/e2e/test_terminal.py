@@ -3,6 +3,7 @@
 closed input, transcript mode, small and resized windows, keys and terminal
 replies, colours and the graph's display modes."""
 
+import contextlib
 import os
 import re
 import shlex
@@ -13,6 +14,11 @@ import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("pexpect", "pyte")
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (  # noqa: E402
@@ -136,6 +142,19 @@ class DialogueTest(unittest.TestCase, Restored):
             self.assertEqual(term.rows()[0], QUANTE + "2^C")
             self.assert_restored(term)
 
+    def test_input_closed_in_mid_dialogue(self):
+        with Tmux(80, 25, stdin_pipe=True) as term:
+            run_script(term, MINIMAL_CYCLE[:2])
+            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), POLI), label="the pole count")
+            term.close_stdin()
+            self.assertEqual(term.wait_exit(), 255)
+            self.assertEqual(term.rows()[1], POLI.rstrip())
+            self.assert_restored(term)
+
+
+class SignalsTest(unittest.TestCase, Restored):
+    """Signals from outside, and signals the program was started without."""
+
     def test_signals_from_outside(self):
         # SIGINT is Ctrl-Break; the others restore the terminal and end the
         # program by the signal itself (the shell sees 128 + n).
@@ -178,6 +197,9 @@ class DialogueTest(unittest.TestCase, Restored):
         finally:
             os.unlink(wrapper)
 
+
+class StoppedTest(unittest.TestCase, Restored):
+
     def test_stopped_and_continued(self):
         # While the program is stopped something puts the terminal back in
         # line mode; on SIGCONT the program takes raw mode again and redraws.
@@ -201,6 +223,9 @@ class DialogueTest(unittest.TestCase, Restored):
             self.assertEqual(term.wait_exit(), 255)
             self.assert_restored(term)
 
+
+class StopSignalsTest(unittest.TestCase, Restored):
+
     def test_stop_signals_restore_the_terminal_first(self):
         # Stopped by SIGTSTP, SIGTTIN or SIGTTOU, the program leaves the
         # terminal as it found it (its modes, the cursor shown); continued,
@@ -210,8 +235,17 @@ class DialogueTest(unittest.TestCase, Restored):
         with open(wrapper, "w") as f:
             f.write("#!/bin/sh\nexec /usr/bin/python3 %s %s\n" % (shlex.quote(shell), shlex.quote(BINARY)))
         os.chmod(wrapper, 0o755)
-        for sig in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
-            with self.subTest(signal=sig.name), Tmux(80, 25, binary=wrapper) as term:
+        signals = (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU)
+        # An Esc typed in a program's first seconds waits for the rest of a
+        # terminal reply, for as long as replies may still come; in a
+        # detached tmux, with no terminal outside it to pass the queries on
+        # to, they never all come. The three programs start together, so
+        # that those seconds are waited once.
+        terms = contextlib.ExitStack()
+        self.addCleanup(terms.close)
+        started = [terms.enter_context(Tmux(80, 25, binary=wrapper)) for _ in signals]
+        for sig, term in zip(signals, started):
+            with self.subTest(signal=sig.name):
                 run_script(term, MINIMAL_CYCLE[:1])
                 term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), QUANTE), label="the count")
                 pid = program_pid(term.wait_pid())
@@ -232,15 +266,6 @@ class DialogueTest(unittest.TestCase, Restored):
                 term.send_keys("C-c")
                 self.assertEqual(term.wait_exit(), 255)
                 self.assert_restored(term)
-
-    def test_input_closed_in_mid_dialogue(self):
-        with Tmux(80, 25, stdin_pipe=True) as term:
-            run_script(term, MINIMAL_CYCLE[:2])
-            term.wait_for(lambda t: prompt_waiting(t.rows(), t.cursor(), POLI), label="the pole count")
-            term.close_stdin()
-            self.assertEqual(term.wait_exit(), 255)
-            self.assertEqual(term.rows()[1], POLI.rstrip())
-            self.assert_restored(term)
 
 
 class WindowTest(unittest.TestCase, Restored):
@@ -389,8 +414,15 @@ class TranscriptTest(unittest.TestCase):
         self.assertEqual(transcript_pages(out)[-1][-1], CLOSING_QUESTION + "N")
 
 
-class PyteTest(unittest.TestCase):
-    """A terminal emulator that answers the program's queries."""
+def run_to_the_graph(term):
+    """Answers the prompts of MINIMAL_CYCLE up to the final instant's."""
+    for prompt, answer in MINIMAL_CYCLE[:9]:
+        term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
+        term.send_line(answer)
+
+
+class RepliesTest(unittest.TestCase):
+    """A terminal emulator that answers the program's queries, or does not."""
 
     def test_colours_and_blink(self):
         with Pyte(80, 25) as term:
@@ -447,39 +479,6 @@ class PyteTest(unittest.TestCase):
             term.send(b"\x03")
             self.assertEqual(term.wait_exit(), 255)
 
-    def test_symbols_show_the_texts_and_a_continuous_curve(self):
-        # No pixels: braille symbols, the graph's texts in ordinary
-        # characters where they stand, the curve one piece in its colour.
-        with Pyte(80, 25) as term:
-            self.run_to_the_graph(term)
-            term.wait_for(lambda t: graph_cells(t.rows()) >= 50 and "tempo" in t.rows()[24], label="the graph")
-            rows = term.rows()
-            self.assertIn("GRAFICO DELLA ANTITRASFORMATA", rows[0])
-            self.assertIn("tempo [s], (scala 1: 1.000E-01)", rows[24])
-            self.assertIn("-1.000E-01", rows[24])
-            self.assertIn(" 1.000E+00", rows[24])
-            # 67 of the 80 columns, in the middle: 6 blank columns before them.
-            self.assertTrue(rows[1].startswith(" " * 6 + " 1.000E+00"), rows[1])
-            self.assertTrue(any(row[6:].startswith("valori,") for row in rows), rows)
-            # (pyte names the bright colours as the dark ones, yellow "brown")
-            self.assertEqual(term.cell(rows[0].index("G"), 0)[1], "white")
-            self.assertEqual(term.cell(7, 1)[1], "red")  # a range end
-            yellow = {(x, y) for y in range(25) for x in range(80)
-                      if term.cell(x, y)[1] == "brown" and "\u2801" <= term.cell(x, y)[0] <= "\u28ff"}
-            self.assertGreater(len(yellow), 40)
-            start = next(iter(yellow))
-            seen, todo = {start}, [start]
-            while todo:
-                x, y = todo.pop()
-                for nx in (x - 1, x, x + 1):
-                    for ny in (y - 1, y, y + 1):
-                        if (nx, ny) in yellow and (nx, ny) not in seen:
-                            seen.add((nx, ny))
-                            todo.append((nx, ny))
-            self.assertEqual(seen, yellow, "the curve in one piece")
-            columns = sorted({x for x, _ in yellow})
-            self.assertEqual(columns, list(range(columns[0], columns[-1] + 1)), "a cell of the curve in every column")
-
     def test_a_silent_terminal_is_asked_once(self):
         # Nothing answers the queries: they went out once, at start-up, and
         # "Attendi prego ..." is on the screen before the graph (how soon the
@@ -514,6 +513,63 @@ class PyteTest(unittest.TestCase):
                 term.send(b"\x03")
                 self.assertEqual(term.wait_exit(), 255)
 
+    def test_signals_while_a_silent_terminal_is_asked(self):
+        # A terminal that answers nothing: a resize or a Ctrl-Break that
+        # comes while the program waits for the replies takes effect at
+        # once, without a key.
+        with Pyte(80, 25, da1=None) as term:
+            run_to_the_graph(term)
+            term.wait_for(lambda t: b"\x1b[c" in t.raw, label="the queries")
+            term.resize(60, 20)
+
+            def redrawn(t):  # the last graph drawn has the 20 rows of the new window
+                last = bytes(t.raw).rsplit(b"\x1b[H\x1b[2J", 1)
+                return len(last) == 2 and re.search(rb"\x1b\[20;\d+H", last[1]) and not re.search(rb"\x1b\[21;\d+H", last[1]) \
+                    and last[1].endswith(b"\x1b8")
+            term.wait_for(redrawn, label="the graph redrawn for 60 x 20")
+        with Pyte(80, 25, da1=None) as term:
+            run_to_the_graph(term)
+            term.wait_for(lambda t: b"\x1b[c" in t.raw, label="the queries")
+            os.kill(term.child.pid, signal.SIGINT)
+            self.assertEqual(term.wait_exit(), 255)
+
+
+class SymbolsTest(unittest.TestCase):
+    """The graph in braille symbols, in a terminal that can show no pictures."""
+
+    def test_symbols_show_the_texts_and_a_continuous_curve(self):
+        # No pixels: braille symbols, the graph's texts in ordinary
+        # characters where they stand, the curve one piece in its colour.
+        with Pyte(80, 25) as term:
+            run_to_the_graph(term)
+            term.wait_for(lambda t: graph_cells(t.rows()) >= 50 and "tempo" in t.rows()[24], label="the graph")
+            rows = term.rows()
+            self.assertIn("GRAFICO DELLA ANTITRASFORMATA", rows[0])
+            self.assertIn("tempo [s], (scala 1: 1.000E-01)", rows[24])
+            self.assertIn("-1.000E-01", rows[24])
+            self.assertIn(" 1.000E+00", rows[24])
+            # 67 of the 80 columns, in the middle: 6 blank columns before them.
+            self.assertTrue(rows[1].startswith(" " * 6 + " 1.000E+00"), rows[1])
+            self.assertTrue(any(row[6:].startswith("valori,") for row in rows), rows)
+            # (pyte names the bright colours as the dark ones, yellow "brown")
+            self.assertEqual(term.cell(rows[0].index("G"), 0)[1], "white")
+            self.assertEqual(term.cell(7, 1)[1], "red")  # a range end
+            yellow = {(x, y) for y in range(25) for x in range(80)
+                      if term.cell(x, y)[1] == "brown" and "\u2801" <= term.cell(x, y)[0] <= "\u28ff"}
+            self.assertGreater(len(yellow), 40)
+            start = next(iter(yellow))
+            seen, todo = {start}, [start]
+            while todo:
+                x, y = todo.pop()
+                for nx in (x - 1, x, x + 1):
+                    for ny in (y - 1, y, y + 1):
+                        if (nx, ny) in yellow and (nx, ny) not in seen:
+                            seen.add((nx, ny))
+                            todo.append((nx, ny))
+            self.assertEqual(seen, yellow, "the curve in one piece")
+            columns = sorted({x for x, _ in yellow})
+            self.assertEqual(columns, list(range(columns[0], columns[-1] + 1)), "a cell of the curve in every column")
+
     def test_symbols_in_a_small_window_cut_no_text(self):
         # Symbols at 53 x 15 and 40 x 12: every text is shown whole or not at
         # all: each number on the screen is a whole number of the scientific
@@ -521,7 +577,7 @@ class PyteTest(unittest.TestCase):
         words = set("GRAFICO DELLA ANTITRASFORMATA tempo [s] [s], (scala 1: valori,".split()) | {"0"}
         number = re.compile(r"-?\d\.\d{3}E[+-]\d\d\)?")
         with Pyte(80, 25) as term:
-            self.run_to_the_graph(term)
+            run_to_the_graph(term)
             term.wait_for(lambda t: graph_cells(t.rows()) >= 50, label="the graph")
             for columns, rows in ((53, 15), (40, 12)):
                 term.resize(columns, rows)
@@ -539,34 +595,13 @@ class PyteTest(unittest.TestCase):
                 for token in tokens:
                     self.assertTrue(token in words or number.fullmatch(token), "%r in %s" % (token, shown))
 
-    def run_to_the_graph(self, term):
-        for prompt, answer in MINIMAL_CYCLE[:9]:
-            term.wait_for(lambda t, p=prompt: prompt_waiting(t.rows(), t.cursor(), p), label=repr(prompt))
-            term.send_line(answer)
 
-    def test_signals_while_a_silent_terminal_is_asked(self):
-        # A terminal that answers nothing: a resize or a Ctrl-Break that
-        # comes while the program waits for the replies takes effect at
-        # once, without a key.
-        with Pyte(80, 25, da1=None) as term:
-            self.run_to_the_graph(term)
-            term.wait_for(lambda t: b"\x1b[c" in t.raw, label="the queries")
-            term.resize(60, 20)
-
-            def redrawn(t):  # the last graph drawn has the 20 rows of the new window
-                last = bytes(t.raw).rsplit(b"\x1b[H\x1b[2J", 1)
-                return len(last) == 2 and re.search(rb"\x1b\[20;\d+H", last[1]) and not re.search(rb"\x1b\[21;\d+H", last[1]) \
-                    and last[1].endswith(b"\x1b8")
-            term.wait_for(redrawn, label="the graph redrawn for 60 x 20")
-        with Pyte(80, 25, da1=None) as term:
-            self.run_to_the_graph(term)
-            term.wait_for(lambda t: b"\x1b[c" in t.raw, label="the queries")
-            os.kill(term.child.pid, signal.SIGINT)
-            self.assertEqual(term.wait_exit(), 255)
+class ImageTest(unittest.TestCase):
+    """A kitty image taken away and brought back."""
 
     def test_a_deadly_signal_takes_the_image_away(self):
         with Pyte(80, 25, kitty=True, pixels=(800, 500)) as term:
-            self.run_to_the_graph(term)
+            run_to_the_graph(term)
             term.wait_for(lambda t: b"\x1b_Ga=T" in t.raw and t.raw.endswith(b"\x1b8"), label="the image")
             shown = len(term.raw)
             os.kill(term.child.pid, signal.SIGTERM)
@@ -578,7 +613,7 @@ class PyteTest(unittest.TestCase):
     def test_a_stop_takes_the_image_away_and_the_return_brings_it_back(self):
         command = "/usr/bin/python3 %s %s" % (write_job_shell(self), BINARY)
         with Pyte(80, 25, kitty=True, pixels=(800, 500), binary=command) as term:
-            self.run_to_the_graph(term)
+            run_to_the_graph(term)
             term.wait_for(lambda t: b"\x1b_Ga=T" in t.raw and t.raw.endswith(b"\x1b8"), label="the image")
             pid = program_pid(term.child.pid)
             shown = len(term.raw)
