@@ -31,8 +31,8 @@ std::int16_t GfxTextWidth(const std::string& text);
 void GfxText(std::int16_t x, std::int16_t y, const std::string& text);
 
 // What the graph says of its own drawing, for a display that cannot show
-// every pixel as drawn (a picture of another size, text cells); neither call
-// changes a pixel of the 640 x 480 screen.
+// every pixel as drawn (a picture of another size, text cells); none of
+// these calls changes a pixel of the 640 x 480 screen.
 //
 // The plot area: the rectangle the data are drawn in, corners included; the
 // texts stand around it.
@@ -47,3 +47,9 @@ void GfxLineKind(LineKind kind);
 // form of width 10, then ")"; or a number (a range end, the origin's "0").
 enum class TextKind : std::int16_t { Plain, TimeScale, ValueScale, Number };
 void GfxTextKind(TextKind kind);
+// The grid spacing that the axis caption just drawn (the last GfxText, of
+// TextKind TimeScale or ValueScale) ends in, as the number itself: a display
+// that draws only every m-th grid line writes the caption anew with m times
+// it, without reading the number back from the text. When the last thing
+// drawn is no text, nothing is recorded.
+void GfxCaptionSpacing(double spacing);

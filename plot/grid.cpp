@@ -111,11 +111,13 @@ void DrawLabels(const PlotRanges& ranges, const GridSteps& steps, std::int16_t z
   const std::string xText = CaptionText(std::move(xCaption), steps.XStep);
   GfxTextKind(TextKind::TimeScale);
   GfxText(Centred(CentreX, GfxTextWidth(xText)), 470, xText);
+  GfxCaptionSpacing(steps.XStep);
 
   GfxTextStyle(SmallFont, BottomToTop, 0);
   const std::string yText = CaptionText(std::move(yCaption), steps.YStep);
   GfxTextKind(TextKind::ValueScale);
   GfxText(70, Centred(CentreY, GfxTextWidth(yText)), yText);
+  GfxCaptionSpacing(steps.YStep);
 
   GfxColor(RangeColour);
   GfxTextKind(TextKind::Number);

@@ -26,7 +26,8 @@ Real GridStep(Real R);
 GridSteps DrawGrid(const PlotRanges& ranges);
 
 // Draws the title (with the legend of the two-curve graph), the captions of
-// both axes with their scale, the four range ends and the "0" at the origin.
+// both axes with their scale, the four range ends and the "0" at the origin;
+// each caption's spacing is said as a number too (GfxCaptionSpacing).
 void DrawLabels(const PlotRanges& ranges, const GridSteps& steps, std::int16_t zeroColumn,
                 std::int16_t zeroRow, std::string title, std::string xCaption,
                 std::string yCaption, bool twoCurves);

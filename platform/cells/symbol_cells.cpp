@@ -1,14 +1,12 @@
 #include "platform/cells/symbol_cells.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/cells/importance.hpp"
+#include "numbers/number_texts.hpp"
+#include "platform/cells/dot_rules.hpp"
 #include "platform/raster/scaled_drawing.hpp"
 #include "platform/text/cp437.hpp"
 
@@ -18,7 +16,7 @@ namespace {
 
 constexpr std::uint8_t DotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// Dot values: the importance of what drew the dot (importance.hpp) times
+// Dot values: the importance of what drew the dot (dot_rules.hpp) times
 // 16 plus its palette index; a background's dots are its bare index.
 std::uint8_t DotValue(int importance, std::uint8_t colour) {
   return static_cast<std::uint8_t>(importance * 16 + (colour & 15));
@@ -121,31 +119,48 @@ CellLayout LayOutCells(const DisplayList& list, int columns, int rows) {
 
 namespace {
 
-
 // Grid lines nearer each other than this many dots would run together:
 // then only every m-th is drawn, counted from the parallel zero line, and
 // the axis's caption shows the spacing of the lines drawn.
 constexpr double GuideSpacing = 3;
 
-// The number a scale caption ends in ("..., (scala 1: 5.000E-01)"): its
-// sign (' ' or '-'), mantissa and exponent; false when it ends otherwise.
-struct ScaleNumber {
-  char sign = ' ';
-  double mantissa = 0;
+// The grid spacing an axis's caption ends in (its grid_spacing,
+// display_list.hpp) as the caption writes it: the sign, four significant
+// digits (the mantissa digits / 1000, in [1, 10)) and the exponent.
+struct ShownSpacing {
+  bool negative = false;
+  int digits = 1000;
   int exponent = 0;
+  double Mantissa() const { return digits / 1000.0; }
 };
-bool ReadScale(const std::string& text, ScaleNumber& number) {
-  // The last 11 characters: the scientific form of width 10, then ")".
-  if (text.size() < 11 || text.back() != ')') return false;
-  const std::string n = text.substr(text.size() - 11, 10);
-  const bool shape = (n[0] == ' ' || n[0] == '-') && std::isdigit(static_cast<unsigned char>(n[1])) && n[2] == '.' &&
-                     n[6] == 'E' && (n[7] == '+' || n[7] == '-') && std::isdigit(static_cast<unsigned char>(n[8])) &&
-                     std::isdigit(static_cast<unsigned char>(n[9]));
-  if (!shape) return false;
-  number.sign = n[0];
-  number.mantissa = std::atof(n.substr(1, 5).c_str());
-  number.exponent = std::atoi(n.substr(7).c_str());
-  return number.mantissa >= 1 && number.mantissa < 10;
+
+// The spacing of a caption as it shows it; false when there is none to
+// multiply (see ThinnedCaption): none said, 0 or not finite, a caption that
+// does not end in its text and ")", or one written with a third exponent
+// digit, which is left as it is.
+bool ShownSpacingOf(const DrawCommand& caption, ShownSpacing& shown) {
+  const double spacing = caption.grid_spacing;
+  if (!std::isfinite(spacing) || spacing == 0) return false;
+  const std::string text = ScientificText(spacing) + ")";
+  if (text.size() != 11 || caption.text.size() < text.size() ||
+      caption.text.compare(caption.text.size() - text.size(), text.size(), text) != 0) {
+    return false;
+  }
+  // The four digits, rounded as the text rounds them (but for a value
+  // within a hair of a tie, which no spacing of 1 or 5 times a power of ten
+  // comes near); log10 may be one too low next to a power of ten, and a
+  // rounding may carry into a fifth digit: both take the next exponent.
+  const double magnitude = std::fabs(spacing);
+  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  double digits = std::round(magnitude * std::pow(10.0, 3 - exponent));
+  if (digits >= 10000) {
+    ++exponent;
+    digits = std::round(magnitude * std::pow(10.0, 3 - exponent));
+  }
+  shown.negative = spacing < 0;
+  shown.digits = static_cast<int>(digits);
+  shown.exponent = exponent;
+  return true;
 }
 
 // The mantissa of v x 10^e brought into [1, 10), with e.
@@ -157,17 +172,18 @@ double Normalised(double v, int& exponent) {
   return v;
 }
 
-// The caption with the spacing it ends in multiplied by m, in the same form.
-std::string ScaleTimes(const std::string& text, int m) {
-  ScaleNumber number;
-  if (m == 1 || !ReadScale(text, number)) return text;
-  int exponent = number.exponent;
-  const double mantissa = Normalised(number.mantissa * m, exponent);
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%c%.3fE%c%02d", number.sign, mantissa, exponent < 0 ? '-' : '+',
-                exponent < 0 ? -exponent : exponent);
-  return text.substr(0, text.size() - 11) + digits + ")";
+}  // namespace
+
+std::string ThinnedCaption(const DrawCommand& caption, int m) {
+  ShownSpacing shown;
+  if (m == 1 || !ShownSpacingOf(caption, shown)) return caption.text;
+  // The digits shown times m, an integer, which the number text rounds to
+  // four digits (a tie half up, as it rounds every number).
+  const double times = shown.digits * static_cast<double>(m) * std::pow(10.0, shown.exponent - 3);
+  return caption.text.substr(0, caption.text.size() - 11) + ScientificText(shown.negative ? -times : times) + ")";
 }
+
+namespace {
 
 // Every how many-th grid line is drawn along each axis.
 struct GridThinning {
@@ -177,12 +193,12 @@ struct GridThinning {
 
 // The smallest m that puts the drawn lines at least GuideSpacing dots apart
 // and keeps the spacing shown 1, 2 or 5 times a power of ten.
-int EveryHowMany(double step_dots, const ScaleNumber* scale) {
+int EveryHowMany(double step_dots, const ShownSpacing* scale) {
   constexpr int Candidates[] = {1, 2, 4, 5, 10, 20, 40, 50, 100, 200, 400, 500, 1000};
   for (const int m : Candidates) {
     if (scale != nullptr) {
       int exponent = 0;
-      const double shown = Normalised(scale->mantissa * m, exponent);
+      const double shown = Normalised(scale->Mantissa() * m, exponent);
       const bool round = std::fabs(shown - 1) < 1e-6 || std::fabs(shown - 2) < 1e-6 || std::fabs(shown - 5) < 1e-6;
       if (!round) continue;
     } else if (m == 4 || m == 40 || m == 400) {
@@ -228,10 +244,10 @@ GuideLines GuidesAlong(const DisplayList& list, const CellLayout& layout, bool h
   return guides;
 }
 
-// The scale the caption of an axis shows, if the list has that caption.
-bool ScaleOf(const DisplayList& list, TextRole role, ScaleNumber& number) {
+// The spacing the caption of an axis shows, if the list has that caption.
+bool ScaleOf(const DisplayList& list, TextRole role, ShownSpacing& shown) {
   for (const DrawCommand& c : list.commands) {
-    if (c.kind == DrawKind::Text && c.text_role == role) return ReadScale(c.text, number);
+    if (c.kind == DrawKind::Text && c.text_role == role) return ShownSpacingOf(c, shown);
   }
   return false;
 }
@@ -241,7 +257,7 @@ GridThinning ThinningOf(const DisplayList& list, const CellLayout& layout) {
   for (const bool horizontal : {true, false}) {
     const GuideLines guides = GuidesAlong(list, layout, horizontal);
     if (guides.step <= 0) continue;
-    ScaleNumber scale;
+    ShownSpacing scale;
     const bool known = ScaleOf(list, horizontal ? TextRole::ValueScale : TextRole::TimeScale, scale);
     (horizontal ? thinning.value : thinning.time) = EveryHowMany(guides.step, known ? &scale : nullptr);
   }
@@ -333,7 +349,7 @@ std::vector<CellText> PlaceCellTexts(const DisplayList& list, const CellLayout& 
     const int every = command.text_role == TextRole::TimeScale    ? thinning.time
                       : command.text_role == TextRole::ValueScale ? thinning.value
                                                                   : 1;
-    std::vector<std::string> text_forms = TextForms(ScaleTimes(command.text, every));
+    std::vector<std::string> text_forms = TextForms(ThinnedCaption(command, every));
     // Placed by its whole form, or, when that cannot be written, the longest
     // that can.
     std::vector<std::string> lines;

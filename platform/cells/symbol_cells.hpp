@@ -19,7 +19,7 @@
 //
 // Cells. Background dots (the bars') are unlit; the cell's background is
 // the background colour drawn most under it. Each lit dot belongs to what
-// drew it; the most important of those wins the cell (importance.hpp's
+// drew it; the most important of those wins the cell (dot_rules.hpp's
 // one rule), and only its dots are shown, in its colour: where a curve
 // crosses the grid, the cell shows the curve alone (where the frame or a
 // zero line does, the grid's dots are shown with it). The grid lines are
@@ -27,10 +27,12 @@
 // their colour, so that the curves stand out. Every grid line is drawn
 // while the lines stand at least 3 dots apart; along an axis where they
 // stand closer, every m-th (m keeping the spacing 1, 2 or 5 times a power of
-// ten), and the caption of that axis shows the spacing of the lines drawn.
+// ten), and the caption of that axis shows the spacing of the lines drawn,
+// from the spacing the list holds as a number (ThinnedCaption).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/raster/display_list.hpp"
@@ -71,5 +73,13 @@ CellLayout LayOutCells(const DisplayList& list, int columns, int rows);
 // What each cell of the layout shows, row by row; `traced_only`: without
 // colours (the transcript), only the lines that carry the data lit.
 std::vector<CellContent> DrawCells(const Picture& picture, const CellLayout& layout, bool traced_only);
+
+// The text of an axis's caption when only every m-th grid line is drawn: up
+// to its number as it is, then m times the spacing it shows (the four digits
+// of its grid_spacing, display_list.hpp) in the same form, ScientificText's.
+// The caption as it is when m is 1, or when it shows no spacing to multiply:
+// none said, 0 or not finite, a caption that does not end in the spacing's
+// text and ")", or one whose number takes a third exponent digit.
+std::string ThinnedCaption(const DrawCommand& caption, int m);
 
 }  // namespace platform::symbol_cells

@@ -1,5 +1,5 @@
 // The decisions the display encoders share (which of the things drawn wins
-// when several pixels must become one dot: platform/cells/importance.hpp):
+// when several pixels must become one dot: platform/cells/dot_rules.hpp):
 // how many text cells the graph takes in a window and where they stand.
 // Internal to platform/encode/display_*.cpp and their tests.
 #pragma once
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cells/importance.hpp"
+#include "platform/cells/dot_rules.hpp"
 #include "platform/encode/display.hpp"
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/image.hpp"

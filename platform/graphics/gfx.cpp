@@ -3,8 +3,9 @@
 // the record's picture, shown by the console's Io while it lasts, with the
 // current colour and styles; the two resource files are read at every
 // GfxOpen. Every drawing call is recorded once, in the picture's display
-// list, with the plot area and the kind of each line as the graph marks
-// them; the picture carries the graph's palette from the display driver.
+// list, with the plot area, the kind of each line and text and the grid
+// spacing of each axis's caption as the graph marks them; the picture
+// carries the graph's palette from the display driver.
 //
 // Values the graph never passes are mapped, not refused: colours are taken
 // modulo 16; every line style is drawn solid and every thickness other than
@@ -181,4 +182,12 @@ void GfxTextKind(TextKind kind) {
     case TextKind::Number: role = TextRole::Number; break;
   }
   Graphics().styles.text_role = role;
+}
+
+void GfxCaptionSpacing(double spacing) {
+  platform::Picture& picture = Graphics().picture;
+  std::vector<platform::DrawCommand>& commands = picture.list.commands;
+  if (commands.empty() || commands.back().kind != platform::DrawKind::Text) return;
+  commands.back().grid_spacing = spacing;
+  picture.generation = platform::NewPictureGeneration();
 }

@@ -1,5 +1,7 @@
 #include "platform/raster/display_list.hpp"
 
+#include <cmath>
+
 namespace platform {
 
 void DisplayList::AddBar(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -47,7 +49,9 @@ TextStyle DisplayList::StyleOf(const DrawCommand& command) const {
 bool operator==(const DrawCommand& a, const DrawCommand& b) {
   return a.kind == b.kind && a.colour == b.colour && a.thick == b.thick && a.role == b.role && a.x1 == b.x1 && a.y1 == b.y1 &&
          a.x2 == b.x2 && a.y2 == b.y2 && a.text == b.text && a.stroked == b.stroked &&
-         a.direction == b.direction && a.scale == b.scale && a.text_role == b.text_role;
+         a.direction == b.direction && a.scale == b.scale && a.text_role == b.text_role &&
+         // A spacing that is not a number (of a range that is none) is still the same one.
+         (a.grid_spacing == b.grid_spacing || (std::isnan(a.grid_spacing) && std::isnan(b.grid_spacing)));
 }
 
 bool DisplayList::operator==(const DisplayList& other) const {

@@ -29,7 +29,8 @@ enum class LineRole : std::uint8_t {
 
 // What a text is, as the one who drew it says: the caption of the time or
 // of the value axis, which ends in the axis's grid spacing as "1:", a
-// number of the form " 1.000E-01" and ")"; or a number.
+// number of the form " 1.000E-01" and ")" (the spacing itself is the
+// command's grid_spacing); or a number.
 enum class TextRole : std::uint8_t { Plain, TimeScale, ValueScale, Number };
 
 // A rectangle of the frame, corners included.
@@ -51,6 +52,10 @@ struct DrawCommand {
   int direction = 0;     // Text: 1 from bottom to top
   int scale = 1;         // Text: the font's scale
   TextRole text_role = TextRole::Plain;  // Text: what it is
+  // Text, an axis's caption: the grid spacing it ends in, as the number
+  // itself, for a display that draws fewer grid lines and writes the caption
+  // anew with their spacing; 0 when the one who drew said none.
+  double grid_spacing = 0;
 };
 
 struct DisplayList {

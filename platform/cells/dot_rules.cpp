@@ -1,4 +1,6 @@
-#include "platform/cells/importance.hpp"
+// The importance of each thing drawn, and which lines a picture without
+// colours shows (dot_rules.hpp).
+#include "platform/cells/dot_rules.hpp"
 
 namespace platform::dot_rules {
 
