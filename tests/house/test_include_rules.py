@@ -35,6 +35,9 @@ class IncludeRulesTest(unittest.TestCase):
             ("expansion/leak.cpp", '#include "dialogue/console.hpp"\n', "(expansion) includes"),
             ("platform/raster/leak.cpp", "#include <termios.h>\n", "<termios.h>"),
             ("dialogue/leak.cpp", '#include "dialogue/missing.hpp"\n', "does not exist"),
+            ("platform/cells/leak.cpp", "double Scale(const char* t) { return std::strtod(t, nullptr); }\n",
+             "reads no number out of a text"),
+            ("platform/cells/leak.cpp", "int n = std::stoi(text);\n", "reads no number out of a text"),
         ]
         for path, text, word in cases:
             with self.subTest(path=path):
