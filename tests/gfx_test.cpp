@@ -150,12 +150,14 @@ TEST(Gfx, EveryDrawingCallGivesThePictureANewGeneration) {
       {"GfxLine", [] { GfxLine(5, 5, 9, 9); }},     {"GfxText", [] { GfxText(80, 470, "0"); }},
       {"GfxLineKind", [] { GfxLineKind(LineKind::Grid); }},
       {"GfxPlotArea", [] { GfxPlotArea(80, 20, 635, 460); }},
+      // After a text (GfxText above), the spacing its caption shows.
+      {"GfxCaptionSpacing", [] { GfxCaptionSpacing(0.5); }},
   };
   std::uint64_t before = picture->generation;
   for (const auto& [name, call] : calls) {
     call();
     const bool draws = std::string(name) == "GfxBar" || std::string(name) == "GfxLine" || std::string(name) == "GfxText" ||
-                       std::string(name) == "GfxPlotArea";
+                       std::string(name) == "GfxPlotArea" || std::string(name) == "GfxCaptionSpacing";
     EXPECT_EQ(picture->generation != before, draws) << name;
     before = picture->generation;
   }
@@ -218,6 +220,7 @@ TEST(Gfx, WithoutADriverTheFirstDrawingCallEndsTheProgram) {
       {"GfxText", [] { GfxText(80, 470, "0"); }},
       {"GfxLineKind", [] { GfxLineKind(LineKind::Frame); }},
       {"GfxPlotArea", [] { GfxPlotArea(80, 20, 635, 460); }},
+      {"GfxCaptionSpacing", [] { GfxCaptionSpacing(0.5); }},
   };
   for (const auto& entry : calls) {
     SCOPED_TRACE(entry.first);
