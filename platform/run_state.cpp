@@ -29,7 +29,7 @@ const Picture* ShownPicture(const RunState& run) { return run.graphics.open ? &r
 
 Io& RunIo() {
   RunState& run = Run();
-  if (run.io == nullptr) throw std::logic_error("console used before StartRun");
+  if (run.io == nullptr) throw std::logic_error("la console \u00e8 usata prima di StartRun");
   return *run.io;
 }
 

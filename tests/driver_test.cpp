@@ -99,17 +99,19 @@ TEST(DriverFile, TheProblemSaysWhichFileAndWhy) {
     std::string problem;
   } cases[] = {
       {Stand::File, ShippedDriver(), ""},
-      {Stand::Nothing, "", "display driver display.drv: missing"},
-      {Stand::Directory, "", "display driver display.drv: not a regular file"},
-      {Stand::Fifo, "", "display driver display.drv: not a regular file"},
-      {Stand::CharDevice, "", "display driver display.drv: not a regular file"},
-      {Stand::TooLong, ShippedDriver(), "display driver display.drv: longer than 4096 bytes"},
-      {Stand::File, "", "display driver display.drv: empty"},
-      {Stand::File, "# nothing but a comment\n", "display driver display.drv: ends too early, after line 1"},
+      {Stand::Nothing, "", "il driver grafico display.drv manca"},
+      {Stand::Directory, "", "il driver grafico display.drv non \u00e8 un file regolare"},
+      {Stand::Fifo, "", "il driver grafico display.drv non \u00e8 un file regolare"},
+      {Stand::CharDevice, "", "il driver grafico display.drv non \u00e8 un file regolare"},
+      {Stand::TooLong, ShippedDriver(), "il driver grafico display.drv supera i 4096 byte"},
+      {Stand::Loop, "",
+       "il driver grafico display.drv non si pu\u00f2 leggere: troppi livelli di collegamenti simbolici"},
+      {Stand::File, "", "il driver grafico display.drv \u00e8 vuoto"},
+      {Stand::File, "# nothing but a comment\n", "il driver grafico display.drv finisce troppo presto, dopo la riga 1"},
       {Stand::File, DriverEdited("colour 7 170 170 170", "colour 7 170 256 170"),
-       "display driver display.drv: malformed at line 12"},
+       "il driver grafico display.drv ha un errore alla riga 12"},
       {Stand::File, DriverEdited("mode 2 640 480 16", "mode 3 640 480 16"),
-       "display driver display.drv: offers mode 3, not mode 2"},
+       "il driver grafico display.drv offre il modo 3, non il modo 2"},
   };
   for (const auto& c : cases) {
     Folder folder;

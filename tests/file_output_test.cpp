@@ -21,12 +21,16 @@ TEST(FileOutput, TheNamedFileIsCreatedOrTruncatedAndNeverWaitedFor) {
   out.Write("f.csv", "a much longer text than the new one");
   EXPECT_EQ(platform::WriteWholeFile(path, "new"), "");
   EXPECT_EQ(FileText(path), "new");
-  EXPECT_EQ(platform::WriteWholeFile("/dev/full", "x"), "cannot write /dev/full: No space left on device");
-  EXPECT_EQ(platform::WriteWholeFile(out.path(), "x"), "cannot write " + out.path() + ": Is a directory");
+  EXPECT_EQ(platform::WriteWholeFile("/dev/full", "x"),
+            "non posso scrivere /dev/full: spazio esaurito sul dispositivo");
+  EXPECT_EQ(platform::WriteWholeFile(out.path(), "x"), "non posso scrivere " + out.path() + ": \u00e8 una cartella");
+  EXPECT_EQ(platform::WriteWholeFile(out.path() + "/no/f.csv", "x"),
+            "non posso scrivere " + out.path() + "/no/f.csv: file o cartella inesistente");
   // A FIFO without a reader: a failure at once, not a wait for one.
   const std::string fifo = out.path() + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(platform::WriteWholeFile(fifo, "x"), "cannot write " + fifo + ": No such device or address");
+  EXPECT_EQ(platform::WriteWholeFile(fifo, "x"),
+            "non posso scrivere " + fifo + ": dispositivo o indirizzo inesistente");
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(KeptFiles, ThePictureAt1280x960AndTheSamplesAreWritten) {
 
   const std::string missing = out.path() + "/no/such/g.png";
   EXPECT_EQ(platform::WriteKeptGraph(picture, missing, out.path() + "/e.csv", "x"),
-            Strings{"cannot write " + missing + ": No such file or directory"});
+            Strings{"non posso scrivere " + missing + ": file o cartella inesistente"});
   EXPECT_EQ(FileText(out.path() + "/e.csv"), "x");
   EXPECT_EQ(platform::WriteKeptGraph(picture, "", "", "x"), Strings{});
 }

@@ -66,7 +66,7 @@ TEST(KeptGraphs, EveryGraphShownIsHandedToTheIoWhileShown) {
   {
     testing_support::InResourceFolder folder;
     PlotOneCurve(times, one, SampleCount, "GRAFICO DELLA ANTITRASFORMATA", "tempo [s]", "valori");
-    io.keep_failure = "cannot write dati-2.csv: No space left on device";
+    io.keep_failure = "non posso scrivere dati-2.csv: spazio esaurito sul dispositivo";
     PlotTwoCurves(times, one, two, SampleCount, "GRAFICO DELLE ANTITRASFORMATE", "tempo [s]", "valori");
   }
   ASSERT_EQ(io.pictures.size(), 2u);
@@ -84,7 +84,7 @@ TEST(KeptGraphs, EveryGraphShownIsHandedToTheIoWhileShown) {
   const platform::KeptGraphs& kept = platform::Run().kept;
   EXPECT_EQ(kept.shown, 2);
   EXPECT_EQ(kept.samples, io.kept[1].samples);
-  EXPECT_EQ(kept.failures, Strings{"cannot write dati-2.csv: No space left on device"});
+  EXPECT_EQ(kept.failures, Strings{"non posso scrivere dati-2.csv: spazio esaurito sul dispositivo"});
 }
 
 TEST(KeptGraphs, WithoutFilesNamedNothingIsWrittenButTheGraphsAreCounted) {

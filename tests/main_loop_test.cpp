@@ -213,7 +213,7 @@ TEST(MainLoopStartUp, WithoutADriverNothingIsAskedAndTheRunEndsWithCode1) {
   // build folder stands for an install's bin/).
   const std::string installed =
       (std::filesystem::canonical(ANTI_BINARY_DIR).parent_path() / "share/antitrasformate").string();
-  EXPECT_EQ(why, "display driver display.drv: missing (looked for " +
+  EXPECT_EQ(why, "il driver grafico display.drv manca (cercato in " +
                      std::filesystem::canonical(empty.path()).string() + "/display.drv, " + installed +
                      "/display.drv)");
   EXPECT_EQ(asked, 0);

@@ -66,7 +66,7 @@ std::vector<unsigned char> Deflate(const std::vector<unsigned char>& raw) {
   z_stream stream{};
   const int level = raw.size() > LargeImage ? 1 : 5;
   if (deflateInit2(&stream, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("deflateInit2 failed");
+    throw std::runtime_error("la compressione del PNG non \u00e8 partita (deflateInit2)");
   }
   // The output is a small part of the input: grow it piece by piece.
   constexpr std::size_t Piece = 64 * 1024;
@@ -83,7 +83,7 @@ std::vector<unsigned char> Deflate(const std::vector<unsigned char>& raw) {
     packed.resize(before + Piece - stream.avail_out);
   }
   deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
+  if (result != Z_STREAM_END) throw std::runtime_error("la compressione del PNG non \u00e8 finita (deflate)");
   return packed;
 }
 

@@ -88,9 +88,9 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
       platform::ReadResource(resourceFolder, platform::FontFileName, platform::FontMaxBytes, contents);
   state.font_loaded = problem == platform::ResourceProblem::None && platform::LoadFont(contents, state.font);
   if (problem == platform::ResourceProblem::Missing) {
-    const std::string note = std::string("stroked font ") + platform::FontFileName + ": missing" +
+    const std::string note = std::string("il font a tratti ") + platform::FontFileName + " manca" +
                              platform::LookedFor(resourceFolder, platform::FontFileName) +
-                             "; the graph's texts were drawn in the built-in font";
+                             "; i testi del grafico sono stati scritti con il font incorporato";
     std::vector<std::string>& notes = platform::Run().notes;
     if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
   }

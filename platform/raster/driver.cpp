@@ -2,6 +2,7 @@
 
 #include "platform/raster/resource_places.hpp"
 #include "platform/raster/resource_text.hpp"
+#include "platform/text/system_errors.hpp"
 
 namespace platform {
 
@@ -59,22 +60,26 @@ bool LoadDriver(std::string_view contents, DriverInfo& driver, DriverFault* faul
 }
 
 std::string LoadDriverFile(const std::string& folder, int mode, DriverInfo& driver) {
-  const std::string name = std::string("display driver ") + DriverFileName + ": ";
+  const std::string name = std::string("il driver grafico ") + DriverFileName + " ";
   std::string contents;
-  switch (ReadResource(folder, DriverFileName, DriverMaxBytes, contents)) {
+  int error = 0;
+  switch (ReadResource(folder, DriverFileName, DriverMaxBytes, contents, &error)) {
     case ResourceProblem::None: break;
-    case ResourceProblem::Missing: return name + "missing" + LookedFor(folder, DriverFileName);
-    case ResourceProblem::NotARegularFile: return name + "not a regular file";
-    case ResourceProblem::TooLong: return name + "longer than " + std::to_string(DriverMaxBytes) + " bytes";
-    case ResourceProblem::Unreadable: return name + "cannot be read";
+    case ResourceProblem::Missing: return name + "manca" + LookedFor(folder, DriverFileName);
+    case ResourceProblem::NotARegularFile: return name + "non \u00e8 un file regolare";
+    case ResourceProblem::TooLong: return name + "supera i " + std::to_string(DriverMaxBytes) + " byte";
+    case ResourceProblem::Unreadable:
+      return name + "non si pu\u00f2 leggere" + (error != 0 ? ": " + SystemErrorText(error) : std::string());
   }
   DriverFault fault;
   if (!LoadDriver(contents, driver, &fault)) {
-    if (!fault.early_end) return name + "malformed at line " + std::to_string(fault.line);
-    if (fault.line == 0) return name + "empty";
-    return name + "ends too early, after line " + std::to_string(fault.line);
+    if (!fault.early_end) return name + "ha un errore alla riga " + std::to_string(fault.line);
+    if (fault.line == 0) return name + "\u00e8 vuoto";
+    return name + "finisce troppo presto, dopo la riga " + std::to_string(fault.line);
   }
-  if (driver.mode != mode) return name + "offers mode " + std::to_string(driver.mode) + ", not mode " + std::to_string(mode);
+  if (driver.mode != mode) {
+    return name + "offre il modo " + std::to_string(driver.mode) + ", non il modo " + std::to_string(mode);
+  }
   return {};
 }
 

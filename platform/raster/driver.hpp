@@ -47,8 +47,8 @@ bool LoadDriver(std::string_view contents, DriverInfo& driver, DriverFault* faul
 
 // Reads the driver file in folder ("" = the current directory) into
 // `driver`. Returns why it cannot give graphics mode `mode`, as a line for a
-// person ("display.drv: missing", "display.drv: malformed at line 5", ...);
-// empty when it can.
+// person ("il driver grafico display.drv manca", "il driver grafico
+// display.drv ha un errore alla riga 5", ...); empty when it can.
 std::string LoadDriverFile(const std::string& folder, int mode, DriverInfo& driver);
 // The same, for a caller that needs only the answer.
 std::string DriverFileProblem(const std::string& folder, int mode);

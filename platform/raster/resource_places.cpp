@@ -61,7 +61,7 @@ std::string LookedFor(const std::string& folder, const std::string& name) {
   if (!folder.empty()) return {};
   std::string text;
   for (const std::string& place : ResourcePlaces(folder)) {
-    text += (text.empty() ? " (looked for " : ", ") + PlaceText(place, name);
+    text += (text.empty() ? " (cercato in " : ", ") + PlaceText(place, name);
   }
   return text + ")";
 }

@@ -28,7 +28,7 @@ std::vector<std::string> ResourcePlaces(const std::string& folder);
 std::string PlaceText(const std::string& place, const std::string& name);
 
 // Where a missing file `name` was looked for, when that was more than the
-// one folder the caller named: " (looked for /home/anna/display.drv,
+// one folder the caller named: " (cercato in /home/anna/display.drv,
 // /usr/share/antitrasformate/display.drv)"; empty for a named folder.
 std::string LookedFor(const std::string& folder, const std::string& name);
 

@@ -14,13 +14,16 @@ namespace {
 
 // Reads the whole of an open regular file, one byte more than allowed at
 // most, so that a file that is too long tells itself.
-ResourceProblem ReadOpenFile(int fd, std::size_t maxBytes, std::string& contents) {
+ResourceProblem ReadOpenFile(int fd, std::size_t maxBytes, std::string& contents, int& error) {
   contents.assign(maxBytes + 1, '\0');
   std::size_t got = 0;
   while (got < contents.size()) {
     const ssize_t n = read(fd, contents.data() + got, contents.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ResourceProblem::Unreadable;
+    if (n < 0) {
+      error = errno;
+      return ResourceProblem::Unreadable;
+    }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -33,29 +36,37 @@ ResourceProblem OpenProblem(int error) {
   return error == ENOENT || error == ENOTDIR ? ResourceProblem::Missing : ResourceProblem::Unreadable;
 }
 
-// The file `name` in the one folder `folder` ("" = the current directory).
+// The file `name` in the one folder `folder` ("" = the current directory);
+// `error` is the system's reason when the file cannot be read.
 ResourceProblem ReadResourceAt(const std::string& folder, const std::string& name, std::size_t maxBytes,
-                               std::string& contents) {
+                               std::string& contents, int& error) {
   contents.clear();
   std::string path = name;
   if (!folder.empty()) path = folder.back() == '/' ? folder + name : folder + "/" + name;
   // Look before opening, so that no device is even opened (opening one can
   // have effects of its own); then make sure of what was opened.
   struct stat before {};
-  if (stat(path.c_str(), &before) != 0) return OpenProblem(errno);
+  if (stat(path.c_str(), &before) != 0) {
+    error = errno;
+    return OpenProblem(error);
+  }
   if (!S_ISREG(before.st_mode)) return ResourceProblem::NotARegularFile;
   // Non-blocking, so that a FIFO put there in between cannot make open()
   // wait for a writer; no controlling terminal; not inherited.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return OpenProblem(errno);
+  if (fd < 0) {
+    error = errno;
+    return OpenProblem(error);
+  }
   struct stat opened {};
   ResourceProblem problem = ResourceProblem::None;
   if (fstat(fd, &opened) != 0) {
+    error = errno;
     problem = ResourceProblem::Unreadable;
   } else if (!S_ISREG(opened.st_mode)) {
     problem = ResourceProblem::NotARegularFile;
   } else {
-    problem = ReadOpenFile(fd, maxBytes, contents);
+    problem = ReadOpenFile(fd, maxBytes, contents, error);
   }
   close(fd);
   if (problem != ResourceProblem::None) contents.clear();
@@ -65,14 +76,16 @@ ResourceProblem ReadResourceAt(const std::string& folder, const std::string& nam
 }  // namespace
 
 ResourceProblem ReadResource(const std::string& folder, const std::string& name, std::size_t maxBytes,
-                             std::string& contents) {
+                             std::string& contents, int* systemError) {
   // Only a file that is not there sends the search on: one that is there
   // but wrong is reported as it stands, where the user put it.
   ResourceProblem problem = ResourceProblem::Missing;
+  int error = 0;
   for (const std::string& place : ResourcePlaces(folder)) {
-    problem = ReadResourceAt(place, name, maxBytes, contents);
+    problem = ReadResourceAt(place, name, maxBytes, contents, error);
     if (problem != ResourceProblem::Missing) break;
   }
+  if (systemError != nullptr) *systemError = problem == ResourceProblem::Unreadable ? error : 0;
   return problem;
 }
 

@@ -24,9 +24,10 @@ enum class ResourceProblem { None, Missing, NotARegularFile, TooLong, Unreadable
 // found but unusable is reported as such, never passed over. Only a regular file is read: a FIFO, a terminal, a directory or any
 // other device counts as no file at all (NotARegularFile), and opening never
 // blocks (a FIFO without a writer) nor makes a terminal the program's own.
-// On any problem `contents` is left empty.
+// On any problem `contents` is left empty; `systemError` (when given) is
+// then the system's reason (errno) for an Unreadable file, else 0.
 ResourceProblem ReadResource(const std::string& folder, const std::string& name, std::size_t maxBytes,
-                             std::string& contents);
+                             std::string& contents, int* systemError = nullptr);
 // The same, true when the file was read.
 bool ReadResourceFile(const std::string& folder, const std::string& name, std::size_t maxBytes,
                       std::string& contents);

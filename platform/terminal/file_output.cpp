@@ -4,14 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/text/system_errors.hpp"
 
 namespace platform {
 
 namespace {
 
 std::string Failure(const std::string& path, int error) {
-  return "cannot write " + path + ": " + std::strerror(error);
+  return "non posso scrivere " + path + ": " + SystemErrorText(error);
 }
 
 }  // namespace

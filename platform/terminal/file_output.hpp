@@ -10,8 +10,8 @@
 namespace platform {
 
 // Writes `bytes` to `path`. Empty when all of it was written, else why not,
-// as a line for a person ("cannot write grafico.png: No space left on
-// device").
+// as a line for a person ("non posso scrivere grafico.png: spazio esaurito
+// sul dispositivo").
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/run_state.hpp"
@@ -17,6 +16,7 @@
 #include "platform/terminal/terminal_modes.hpp"
 #include "platform/terminal/terminal_output.hpp"
 #include "platform/terminal/transcript_io.hpp"
+#include "platform/text/system_errors.hpp"
 
 namespace platform {
 
@@ -26,7 +26,8 @@ Io* terminal = nullptr;
 bool ended = false;
 
 void Fail(const char* what) {
-  std::fprintf(stderr, "antitrasformate: cannot set up the terminal (%s: %s)\n", what, std::strerror(errno));
+  const std::string reason = SystemErrorText(errno);
+  std::fprintf(stderr, "antitrasformate: non posso preparare il terminale (%s: %s)\n", what, reason.c_str());
 }
 
 // The last way out: std::exit from anywhere.

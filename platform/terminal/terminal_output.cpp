@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/terminal/signals.hpp"
+#include "platform/text/system_errors.hpp"
 
 namespace platform {
 
@@ -158,7 +160,7 @@ void ReadInputWhileWriting(bool (*wanted)(void*), void (*read)(void*), void* con
 std::optional<ProgramExit> OutputFailure() {
   if (output_error == 0) return std::nullopt;
   if (output_error == EPIPE) return ProgramExit{1};
-  return ProgramExit{1, std::string("cannot write to standard output: ") + std::strerror(output_error)};
+  return ProgramExit{1, "non posso scrivere sullo standard output: " + SystemErrorText(output_error)};
 }
 
 void EndIfOutputFailed() {

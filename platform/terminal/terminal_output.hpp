@@ -33,8 +33,8 @@ void Output(std::string_view bytes, const std::string* leave = nullptr);
 void ReadInputWhileWriting(bool (*wanted)(void*), void (*read)(void*), void* context);
 
 // How the run ends once a write to standard output has failed: exit code
-// 1, saying on standard error "cannot write to standard output: ..." with
-// the reason, or nothing for a closed pipe (the reader has gone); nothing
+// 1, saying on standard error "non posso scrivere sullo standard output:
+// ..." with the reason, or nothing for a closed pipe (the reader has gone); nothing
 // while no write has failed.
 std::optional<ProgramExit> OutputFailure();
 // Ends the program with OutputFailure once a write has failed.

@@ -195,6 +195,10 @@ class Ends(unittest.TestCase):
         page.js("antitrasformate.beforeStart = null;")
         self.assertEqual(page.wait_ended(), 1)
         self.assertEqual(page.message(), ENDED_WITHOUT_GRAPHICS)
+        # What the terminal program says on standard error, in the page's
+        # file system (its current directory is /).
+        self.assertEqual(page.js("return antitrasformate.why;"),
+                         "il driver grafico display.drv manca (cercato in /display.drv)")
         # The terminal program in a folder with the font and no driver.
         folder = tempfile.mkdtemp(prefix="anti-nodriver-")
         try:

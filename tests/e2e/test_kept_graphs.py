@@ -90,8 +90,8 @@ class KeptGraphsTest(unittest.TestCase):
         code, out, err = run("--png", missing)
         self.assertEqual(out, plain[1])
         self.assertEqual(code, 1)
-        self.assertEqual(err, "antitrasformate: cannot write %s: No such file or directory\n"
-                              "antitrasformate: cannot write %s: No such file or directory\n"
+        self.assertEqual(err, "antitrasformate: non posso scrivere %s: file o cartella inesistente\n"
+                              "antitrasformate: non posso scrivere %s: file o cartella inesistente\n"
                          % (missing, self.path("no/such/grafico-2.png")))
 
     def test_wrong_options_end_the_run_before_it_starts(self):

@@ -84,7 +84,8 @@ class FailingOutputTest(unittest.TestCase):
     def test_a_full_device_ends_with_code_1_and_a_line(self):
         code, out, err = run_shell("> /dev/full", WHOLE_RUN)
         self.assertEqual(code, 1)
-        self.assertEqual(err, "antitrasformate: cannot write to standard output: No space left on device\n")
+        self.assertEqual(err, "antitrasformate: non posso scrivere sullo standard output: spazio esaurito sul "
+                              "dispositivo\n")
 
     def run_with_a_reader_gone(self, ignore_sigpipe):
         proc = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,

@@ -94,7 +94,7 @@ class ResourceFaultsTest(unittest.TestCase, Restored):
                 rows = term.rows()
                 self.assertEqual(rows[0], "Errore grafico: grafica non inizializzata")
                 # The reason may run on over the next rows.
-                self.assertEqual("".join(rows[1:]).rstrip(), "antitrasformate: display driver display.drv: " + why)
+                self.assertEqual("".join(rows[1:]).rstrip(), "antitrasformate: il driver grafico display.drv " + why)
                 self.assertNotIn("RIVU", term.text())
         finally:
             shutil.rmtree(folder, ignore_errors=True)
@@ -105,15 +105,15 @@ class ResourceFaultsTest(unittest.TestCase, Restored):
         folder = resources_copy(driver=False)
         installed = os.path.join(os.path.dirname(os.path.dirname(os.path.realpath(BINARY))), "share",
                                  "antitrasformate")
-        self.run_without_graphics(folder, "missing (looked for %s/display.drv, %s/display.drv)"
+        self.run_without_graphics(folder, "manca (cercato in %s/display.drv, %s/display.drv)"
                                   % (os.path.realpath(folder), installed))
 
     def test_damaged_driver_ends_with_code_1(self):
-        for text, why in ((b"", "empty"),
-                          (b"antitrasformate-display 1\nmode 2 640 480\n", "malformed at line 2"),
-                          (b"\x00\xff" * 100, "malformed at line 1"),
-                          (b"antitrasformate-display 999\n", "malformed at line 1"),
-                          (b"antitrasformate-display 1\n", "ends too early, after line 1")):
+        for text, why in ((b"", "è vuoto"),
+                          (b"antitrasformate-display 1\nmode 2 640 480\n", "ha un errore alla riga 2"),
+                          (b"\x00\xff" * 100, "ha un errore alla riga 1"),
+                          (b"antitrasformate-display 999\n", "ha un errore alla riga 1"),
+                          (b"antitrasformate-display 1\n", "finisce troppo presto, dopo la riga 1")):
             with self.subTest(text=text[:20]):
                 self.run_without_graphics(resources_copy(driver_text=text), why)
 
@@ -124,7 +124,7 @@ class ResourceFaultsTest(unittest.TestCase, Restored):
             with self.subTest(make=make):
                 folder = resources_copy(driver=False)
                 make(os.path.join(folder, "display.drv"))
-                self.run_without_graphics(folder, "not a regular file")
+                self.run_without_graphics(folder, "non è un file regolare")
 
     def test_a_driver_gone_after_the_start_ends_at_the_graph(self):
         folder = resources_copy()

@@ -83,21 +83,22 @@ class Installed(unittest.TestCase):
         code, out, err = run_piped(SESSION, binary=program, cwd=self.elsewhere)
         self.assertEqual(code, 0)
         self.assertIn("GRAFICO DELLA ANTITRASFORMATA", out)
-        self.assertEqual(err, "antitrasformate: stroked font strokes.font: missing (looked for %s/strokes.font, "
-                              "%s/share/antitrasformate/strokes.font); the graph's texts were drawn in the "
-                              "built-in font\n" % (os.path.realpath(self.elsewhere), os.path.realpath(moved)))
+        self.assertEqual(err, "antitrasformate: il font a tratti strokes.font manca (cercato in %s/strokes.font, "
+                              "%s/share/antitrasformate/strokes.font); i testi del grafico sono stati scritti con "
+                              "il font incorporato\n" % (os.path.realpath(self.elsewhere), os.path.realpath(moved)))
 
         # A driver in the current directory comes first, also a broken one.
         with open(os.path.join(self.elsewhere, "display.drv"), "w") as f:
             f.write("antitrasformate-display 1\n")
         code, _, err = run_piped(SESSION, binary=program, cwd=self.elsewhere)
-        self.assertEqual((code, err), (1, "antitrasformate: display driver display.drv: ends too early, after line 1\n"))
+        self.assertEqual((code, err), (1, "antitrasformate: il driver grafico display.drv finisce troppo presto, "
+                                          "dopo la riga 1\n"))
 
         # Without a driver in either place, both places are named.
         os.remove(os.path.join(self.elsewhere, "display.drv"))
         os.remove(os.path.join(moved, "share", "antitrasformate", "display.drv"))
         code, _, err = run_piped(SESSION, binary=program, cwd=self.elsewhere)
-        self.assertEqual((code, err), (1, "antitrasformate: display driver display.drv: missing (looked for "
+        self.assertEqual((code, err), (1, "antitrasformate: il driver grafico display.drv manca (cercato in "
                                           "%s/display.drv, %s/share/antitrasformate/display.drv)\n"
                                           % (os.path.realpath(self.elsewhere), os.path.realpath(moved))))
 

@@ -39,7 +39,9 @@ inline std::string DriverEdited(const std::string& from, const std::string& to) 
 }
 
 // What may stand where a resource file is looked for, besides the file.
-enum class Stand { File, Nothing, Directory, Fifo, CharDevice, Link, TooLong };
+// (Loop: a link that leads to itself, a file there that cannot be read,
+// whoever runs the test, root too.)
+enum class Stand { File, Nothing, Directory, Fifo, CharDevice, Link, TooLong, Loop };
 
 // Puts `name` into `folder` as `stand` says; a file (or the file a link
 // leads to) holds `contents`, a too long one the driver's limit more.
@@ -57,6 +59,7 @@ inline void Place(const TemporaryFolder& folder, const std::string& name, Stand 
       fs::create_symlink(path + ".real", path);
       break;
     case Stand::TooLong: folder.Write(name, contents + std::string(platform::DriverMaxBytes, '#')); break;
+    case Stand::Loop: fs::create_symlink(name, path); break;
   }
 }
 
