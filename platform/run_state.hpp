@@ -35,6 +35,9 @@ struct DrawingStyles {
 
 struct GraphicsState {
   bool open = false;
+  // Why the last GfxOpen did not enter graphics mode (the display driver's
+  // problem), for the message of the first drawing call that ends the run.
+  std::string why_not_open;
   Picture picture;  // what is drawn, and shown while graphics mode lasts
   Font font;
   bool font_loaded = false;

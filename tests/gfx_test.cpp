@@ -40,15 +40,20 @@ using Folder = testing_support::TemporaryFolder;
 
 // Runs `draw` and expects the program to end with exit code 1 after the one
 // console line.
-void ExpectGraphicsFailure(const std::function<void()>& draw) {
+// The run ends with exit code 1, the console's line, and on standard error
+// (the exit's reason) why graphics mode could not be entered.
+void ExpectGraphicsFailure(const std::function<void()>& draw, const std::string& why) {
   testing_support::FreshConsole();
   int code = -1;
+  std::string reason;
   try {
     draw();
   } catch (const platform::ProgramExit& exit) {
     code = exit.code;
+    reason = exit.why;
   }
   EXPECT_EQ(code, 1);
+  EXPECT_NE(reason.find(why), std::string::npos) << reason;
   const platform::Screen& screen = platform::Run().screen;
   EXPECT_EQ(testing_support::ScreenText(screen), FailureLine);
   EXPECT_EQ(screen.row, 2);
@@ -229,17 +234,17 @@ TEST(Gfx, WithoutADriverTheFirstDrawingCallEndsTheProgram) {
       GfxOpen(9, 2, empty.path());
       EXPECT_EQ(testing_support::ShownPicture(), nullptr);
       call();
-    });
+    }, "il driver grafico display.drv manca");
   }
   // Other device kinds and modes are not offered either.
   ExpectGraphicsFailure([] {
     GfxOpen(3, 2, Resources);
     GfxFillStyle(1, 3);
-  });
+  }, "il dispositivo grafico 3 non \xc3\xa8 offerto");
   ExpectGraphicsFailure([] {
     GfxOpen(9, 1, Resources);
     GfxFillStyle(1, 3);
-  });
+  }, "il driver grafico display.drv offre il modo 2, non il modo 1");
   // The message goes on a line of its own when the cursor stands mid-row.
   testing_support::FreshConsole();
   platform::PutText(platform::Run().screen, "Attendi prego ...");
@@ -265,11 +270,12 @@ TEST(Gfx, EveryOpenReadsTheFilesAgain) {
   EXPECT_EQ(GfxTextWidth("00"), 16);  // now the bitmap font
   GfxClose();
 
+  // The driver gone since start-up: the run ends saying so.
   fs::remove(folder.path() + "/" + platform::DriverFileName);
   ExpectGraphicsFailure([&] {
     GfxOpen(9, 2, folder.path());
     GfxFillStyle(1, 3);
-  });
+  }, "il driver grafico display.drv manca");
 }
 
 TEST(Gfx, WithoutAUsableFontTextsUseTheBitmapFontAtSizeOne) {
@@ -314,7 +320,7 @@ TEST(ResourceFiles, ADriverThatIsNoRegularFileKeepsGraphicsModeShut) {
     ExpectGraphicsFailure([&] {
       GfxOpen(9, 2, folder.path());
       GfxFillStyle(1, 3);
-    });
+    }, "il driver grafico display.drv ");
   }
 }
 
@@ -346,7 +352,7 @@ TEST(DriverFile, AMalformedDriverKeepsGraphicsModeShut) {
       GfxOpen(9, 2, folder.path());
       EXPECT_EQ(testing_support::ShownPicture(), nullptr);
       GfxFillStyle(1, 3);
-    });
+    }, "il driver grafico display.drv ");
   }
 }
 

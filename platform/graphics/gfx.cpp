@@ -48,7 +48,7 @@ GraphicsState& State() { return platform::Run().graphics; }
 // Every drawing call starts here: without graphics mode the program ends.
 GraphicsState& Graphics() {
   GraphicsState& state = State();
-  if (!state.open) EndWithoutGraphics({});
+  if (!state.open) EndWithoutGraphics(state.why_not_open);
   return state;
 }
 
@@ -73,11 +73,17 @@ void GfxOpen(std::int16_t deviceKind, std::int16_t mode, const std::string& reso
   GraphicsState& state = State();
   state.open = false;
   state.font_loaded = false;
+  state.why_not_open.clear();
 
+  // Graphics mode not entered: the first drawing call ends the run, saying
+  // why (the program only ever asks for its own device and mode).
   platform::DriverInfo driver;
-  if (deviceKind != GraphDevice || !platform::LoadDriverFile(resourceFolder, mode, driver).empty()) {
-    return;  // graphics mode not entered: the first drawing call says so
+  if (deviceKind != GraphDevice) {
+    state.why_not_open = "il dispositivo grafico " + std::to_string(deviceKind) + " non \xc3\xa8 offerto";
+    return;
   }
+  state.why_not_open = platform::LoadDriverFile(resourceFolder, mode, driver);
+  if (!state.why_not_open.empty()) return;
 
   platform::Picture& picture = state.picture;
   picture.palette = driver.palette;
