@@ -1,7 +1,9 @@
 // The graph drawn again from its display list at the size it is shown: at
 // scale 1 it is the frame itself; at every scale from 0.5 to 3 each grid
 // line, zero line and frame line is there with its weight, the curve stays
-// one piece, the texts keep their strokes and stay beside their frame.
+// one piece, the texts keep their strokes and stay beside their frame; at
+// every size the frame's corners are closed and nothing but texts lies
+// outside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -340,6 +342,96 @@ TEST(ScaledDrawing, NoTextOverAnotherNorCutAtAnySize) {
       }
       EXPECT_EQ(numbers, 4) << "the four range ends";
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's outer rectangle where the layout draws it, as edges: the
+// brushes of the four frame lines together.
+platform::Box FrameAtTarget(const platform::DisplayList& list, const platform::ScaledLayout& layout) {
+  const std::vector<platform::Obstacle> lines = platform::ThickLines(list, layout);
+  platform::Box outer{1e9, 1e9, -1e9, -1e9};
+  std::size_t next = 0;
+  for (const platform::DrawCommand& command : list.commands) {
+    if (command.kind != platform::DrawKind::Line) continue;
+    if (command.role != platform::LineRole::Frame && command.role != platform::LineRole::Zero) continue;
+    const platform::Box& target = lines[next++].target;
+    if (command.role != platform::LineRole::Frame) continue;
+    outer = {std::min(outer.left, target.left), std::min(outer.top, target.top), std::max(outer.right, target.right),
+             std::max(outer.bottom, target.bottom)};
+  }
+  return outer;
+}
+
+// Sizes from a quarter of the frame to six times it, whole scales and not,
+// of the frame's shape and wider or taller; among them kitty's block at a
+// scale of about 2.1 (1344 x 1008) and the kept PNG's 1280 x 960.
+std::vector<std::pair<int, int>> FrameSizes() {
+  std::vector<std::pair<int, int>> sizes = {{160, 120}, {320, 240}, {321, 199}, {396, 297}, {639, 479},
+                                            {641, 481}, {700, 480}, {960, 720}, {1280, 960}, {1344, 1008},
+                                            {1342, 1012}, {1900, 1050}, {1920, 1080}, {2560, 1920}, {3840, 2160},
+                                            {3840, 2880}};
+  for (int width = 320; width <= 3840; width += 293) {
+    for (const int height : {width * 3 / 4, width * 9 / 16 + 7, width - 11}) sizes.push_back({width, height});
+  }
+  return sizes;
+}
+
+// At every size but the frame's own, the four corners of the frame are
+// closed (every pixel of each corner's square, a thick line wide, is the
+// frame's colour where no curve nor text is drawn over it), and nothing of
+// the picture but its texts lies outside the frame's outer rectangle: the
+// background bar, the grid, the zero lines and the curves stay within it.
+TEST(ScaledDrawing, TheFrameIsWholeAtEverySize) {
+  for (const Picture* picture : {&RisingGraph(), &TwoCurveGraph()}) {
+    platform::DisplayList shapes = picture->list;
+    std::erase_if(shapes.commands, [](const platform::DrawCommand& c) { return c.kind == platform::DrawKind::Text; });
+    platform::DisplayList without_curves = shapes;
+    std::erase_if(without_curves.commands,
+                  [](const platform::DrawCommand& c) { return c.role == platform::LineRole::Curve; });
+    for (const auto& [width, height] : FrameSizes()) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      const platform::ScaledLayout layout = platform::LayoutForSize(picture->list, width, height);
+      const platform::Box frame = FrameAtTarget(picture->list, layout);
+      const int left = static_cast<int>(frame.left), top = static_cast<int>(frame.top);
+      const int right = static_cast<int>(frame.right), bottom = static_cast<int>(frame.bottom);
+      ASSERT_GE(left, 0);
+      ASSERT_GE(top, 0);
+      ASSERT_LE(right, width);
+      ASSERT_LE(bottom, height);
+      const int t = layout.thick_width;
+      const Image image = platform::DrawAtSize(without_curves, width, height);
+      const std::pair<int, int> corners[] = {{left, top}, {right - t, top}, {left, bottom - t}, {right - t, bottom - t}};
+      for (const auto& [x0, y0] : corners) {
+        int open = 0;
+        for (int y = y0; y < y0 + t; ++y)
+          for (int x = x0; x < x0 + t; ++x) open += image.At(x, y) != FrameColour;
+        EXPECT_EQ(open, 0) << "the corner at " << x0 << ", " << y0;
+      }
+      const Image drawn = platform::DrawAtSize(shapes, width, height);
+      int outside = 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          outside += (x < left || x >= right || y < top || y >= bottom) && drawn.At(x, y) != ScreenColour;
+      EXPECT_EQ(outside, 0) << "pixels outside the frame " << left << ", " << top << " ... " << right << ", " << bottom;
+    }
+  }
+}
+
+// At the frame's own size the frame is as designed: three one-pixel lines
+// side by side for each side, which leave the outermost pixel of every
+// corner open.
+TEST(ScaledDrawing, AtTheFramesOwnSizeItsCornersAreAsDrawn) {
+  const Image image = platform::DrawFrame(RisingGraph().list);
+  const std::pair<int, int> outermost[] = {{79, 19}, {636, 19}, {79, 461}, {636, 461}};
+  for (const auto& [x, y] : outermost) {
+    EXPECT_EQ(image.At(x, y), ScreenColour) << x << ", " << y;
+    const int inward_x = x < 320 ? 1 : -1, inward_y = y < 240 ? 1 : -1;
+    EXPECT_EQ(image.At(x + inward_x, y), FrameColour) << x << ", " << y;
+    EXPECT_EQ(image.At(x, y + inward_y), FrameColour) << x << ", " << y;
   }
 }
 

@@ -187,6 +187,14 @@ TEST(TerminalReplies, TheLargestSixelPictureAsTheTerminalSaidIt) {
       {"xterm's largest", "\x1b[?2;0;1000;1000S", {1000, 1000}},
       {"the last answer", "\x1b[?2;0;480;325S\x1b[?2;0;1000;1000S", {1000, 1000}},
       {"an error status", "\x1b[?2;3;0S", {0, 0}},  // mlterm
+      {"one side not said", "\x1b[?2;0;0;500S", {0, 500}},
+      // A quarter of the frame each way is the smallest believed: a smaller
+      // side holds no legible graph, and the answer is taken as none.
+      {"a quarter of the frame", "\x1b[?2;0;160;120S", {160, 120}},
+      {"1 pixel high", "\x1b[?2;0;65535;1S", {0, 0}},
+      {"narrower than a quarter of the frame", "\x1b[?2;0;159;1000S", {0, 0}},
+      {"lower than a quarter of the frame", "\x1b[?2;0;1000;119S", {0, 0}},
+      {"a believed answer after one that is not", "\x1b[?2;0;65535;1S\x1b[?2;0;480;325S", {480, 325}},
       {"the colour registers are no size", "\x1b[?1;0;1024S", {0, 0}},
       {"no answer", "\x1b[?62;4c", {0, 0}},
   };
@@ -229,6 +237,81 @@ TEST(TerminalReplies, TheCellSettledOnce) {
     EXPECT_EQ(window.columns, c.columns) << c.name;
     EXPECT_EQ(window.rows, c.rows) << c.name;
   }
+}
+
+// Each way the terminal may tell its cell, for cells of a few sizes: a cell
+// narrower than 4 pixels or lower than 6 is not believed, whichever way it
+// came, and the graph is shown as for a cell not told: kitty sends the frame
+// for the terminal to scale over a block of cells of the assumed shape,
+// sixel sends the frame shrunk to the window in assumed cells. A believed
+// cell makes a picture of exactly its block's pixels.
+TEST(TerminalReplies, ACellTooSmallIsNeverBelieved) {
+  enum class Source { Said, TextArea, Kernel };
+  struct Size {
+    CellPixels cell;
+    bool believed;
+  };
+  const Size sizes[] = {
+      {{1, 1}, false},  {{3, 6}, false},  {{4, 5}, false},   {{3, 16}, false},  {{8, 5}, false},
+      {{4, 6}, true},   {{6, 13}, true},  {{8, 16}, true},   {{10, 20}, true},
+  };
+  constexpr int columns = 80, rows = 25;
+  for (const Source source : {Source::Said, Source::TextArea, Source::Kernel}) {
+    for (const Size& size : sizes) {
+      const int w = size.cell.width, h = size.cell.height;
+      std::string bytes;
+      int x_pixels = 0, y_pixels = 0;
+      switch (source) {
+        case Source::Said: bytes = "\x1b[6;" + std::to_string(h) + ";" + std::to_string(w) + "t"; break;
+        case Source::TextArea:
+          bytes = "\x1b[4;" + std::to_string(h * rows) + ";" + std::to_string(w * columns) + "t";
+          break;
+        case Source::Kernel: x_pixels = w * columns, y_pixels = h * rows; break;
+      }
+      const std::string name = std::string(source == Source::Said       ? "the cell said "
+                                           : source == Source::TextArea ? "the text area said "
+                                                                        : "the kernel's size ") +
+                               std::to_string(w) + " x " + std::to_string(h);
+      const CellPixels from_replies = platform::CellSizeFromReplies(Replies(bytes + "\x1b[?62;4c"), columns, rows);
+      const WindowGeometry window = platform::WindowFor(columns, rows, from_replies, x_pixels, y_pixels);
+      EXPECT_EQ(window.cell, size.believed ? size.cell : CellPixels{}) << name;
+      const auto kitty = platform::display_rules::KittyBlock(window);
+      const auto sixel = platform::display_rules::SixelBlock(window);
+      EXPECT_EQ(kitty.whole_cells, size.believed) << name;
+      if (size.believed) {
+        EXPECT_EQ(kitty.pixels.width, kitty.cells.columns * w) << name;
+        EXPECT_EQ(kitty.pixels.height, kitty.cells.rows * h) << name;
+        EXPECT_EQ(sixel.pixels.width, sixel.cells.columns * w) << name;
+        EXPECT_EQ(sixel.pixels.height, sixel.cells.rows * h) << name;
+      } else {
+        // 24 rows of 8 x 16 above the last: 64 x 24 cells, 512 x 384 pixels.
+        EXPECT_EQ(kitty.cells.columns, 64) << name;
+        EXPECT_EQ(kitty.cells.rows, 24) << name;
+        EXPECT_EQ(sixel.pixels.width, 512) << name;
+        EXPECT_EQ(sixel.pixels.height, 384) << name;
+      }
+    }
+  }
+}
+
+// A terminal that tells its window's size in cells for every size in pixels
+// (80 x 25 cells in 80 x 25 pixels, cells of 1 x 1, the largest picture
+// 65535 x 1): nothing of it is believed, and the graph is as large as for
+// a terminal that told nothing.
+TEST(TerminalReplies, ATerminalOfOnePixelCellsGetsTheGraphOfTheAssumedCell) {
+  const platform::TerminalReplies replies =
+      Replies("\x1b[4;25;80t\x1b[6;1;1t\x1b[?1;0;256S\x1b[?2;0;65535;1S\x1b[?62;4c");
+  const WindowGeometry window =
+      platform::WindowFor(80, 25, platform::CellSizeFromReplies(replies, 80, 25), 80, 25,
+                          platform::ImageLimitFromReplies(replies));
+  EXPECT_EQ(window, WindowGeometry{});
+  const auto sixel = platform::display_rules::SixelBlock(window);
+  EXPECT_EQ(sixel.pixels.width, 512);
+  EXPECT_EQ(sixel.pixels.height, 384);
+  const auto kitty = platform::display_rules::KittyBlock(window);
+  EXPECT_FALSE(kitty.whole_cells);
+  EXPECT_EQ(kitty.cells.columns, 64);
+  EXPECT_EQ(kitty.cells.rows, 24);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/raster/framebuffer.hpp"
 #include "platform/raster/raster.hpp"
@@ -180,8 +181,36 @@ BrushPath PathOf(const DrawCommand& line, const ScaledLayout& layout) {
                    BrushStart(layout.y, line.y2, height)};
 }
 
+// Whether the layout draws the frame at its own size: every call as it was
+// made there.
+bool AtTheFramesOwnSize(const ScaledLayout& layout) {
+  return layout.width == FrameWidth && layout.height == FrameHeight;
+}
+
+// A thick frame line ends square: along the frame's edge its brush, a
+// one-pixel line's width along it, reaches past each end point by what the
+// line is thick on either side of its middle, so that the outer edges of two
+// frame lines that meet close the corner. Drawn only by their end points'
+// brushes, the lines would leave open a square of a one-pixel line's width
+// at every outer corner, a pixel at scale 1 and more at every larger scale.
+// At the frame's own size the lines end where they were drawn, as the frame
+// is designed.
+void SquareTheEnds(const DrawCommand& line, const ScaledLayout& layout, BrushPath& path) {
+  if (line.role != LineRole::Frame || !line.thick || AtTheFramesOwnSize(layout)) return;
+  const int reach = (layout.thick_width - layout.line_width) / 2;
+  int* from = nullptr;
+  int* to = nullptr;
+  if (line.y1 == line.y2 && line.x1 != line.x2) from = &path.x1, to = &path.x2;
+  if (line.x1 == line.x2 && line.y1 != line.y2) from = &path.y1, to = &path.y2;
+  if (from == nullptr) return;  // a slanting line, or a point: as drawn
+  if (*from > *to) std::swap(from, to);
+  *from -= reach;
+  *to += reach;
+}
+
 void DrawLineCommand(const DrawCommand& line, const ScaledLayout& layout, Image& canvas) {
-  const BrushPath path = PathOf(line, layout);
+  BrushPath path = PathOf(line, layout);
+  SquareTheEnds(line, layout, path);
   DrawBrushLine(canvas, path.x1, path.y1, path.x2, path.y2, path.width, path.height, line.colour);
 }
 
@@ -442,7 +471,7 @@ std::vector<ShownText> ShownTexts(const DisplayList& list, const ScaledLayout& l
   const Box bounds{0, 0, static_cast<double>(layout.width), static_cast<double>(layout.height)};
   const std::vector<TextItem> items = ScaledTextItems(list, layout);
   std::vector<ShownText> shown;
-  if (layout.width == FrameWidth && layout.height == FrameHeight) {
+  if (AtTheFramesOwnSize(layout)) {
     // At the frame's own size every text stands where it was drawn, whole.
     for (const DrawCommand& command : list.commands) {
       if (command.kind == DrawKind::Text) shown.push_back(ShownText{command.text, items[shown.size()].reference});

@@ -13,8 +13,9 @@
 // shape allows; what is left is colour 0, the frame's screen colour.
 //
 // Weights. A one-pixel line is max(1, round(s)) pixels wide, a thick one
-// three times that; a bar covers what its corners map to, at least one
-// pixel. A text is drawn at max(1, s) times its size, its strokes as wide
+// three times that; the frame's thick lines end square, so that its corners
+// are closed (at the frame's own size they end as drawn); a bar covers what
+// its corners map to, at least one pixel. A text is drawn at max(1, s) times its size, its strokes as wide
 // as a one-pixel line.
 //
 // Texts. Each text keeps its centre's place, then

@@ -170,7 +170,8 @@ GraphicsKind ChooseGraphics(const TerminalReplies& replies) {
 namespace {
 
 bool Plausible(const CellPixels& cell) {
-  return cell.width > 0 && cell.height > 0 && cell.width <= MaxCellPixels && cell.height <= MaxCellPixels;
+  return cell.width >= MinCellPixels.width && cell.height >= MinCellPixels.height && cell.width <= MaxCellPixels &&
+         cell.height <= MaxCellPixels;
 }
 
 // The smallest cell side c for which `cells` cells, a border of 2 pixels on
@@ -201,7 +202,12 @@ CellPixels CellSizeFromWindowPixels(int columns, int rows, int x_pixels, int y_p
 }
 
 ImageLimit ImageLimitFromReplies(const TerminalReplies& replies) {
-  return {std::max(replies.sixel_width, 0), std::max(replies.sixel_height, 0)};
+  const ImageLimit said{std::max(replies.sixel_width, 0), std::max(replies.sixel_height, 0)};
+  // A side of 0 says nothing of that side; one below the smallest we believe
+  // in takes the whole answer with it.
+  const bool too_small = (said.width > 0 && said.width < MinImageLimit.width) ||
+                         (said.height > 0 && said.height < MinImageLimit.height);
+  return too_small ? ImageLimit{} : said;
 }
 
 std::string ImageLimitQuery() { return "\x1b[?2;1;0S"; }

@@ -73,9 +73,15 @@ GraphBlack TheTerminalsBlack(const TerminalReplies& replies);
 // so that its background matches the window round it.
 Picture InTheTerminalsBlack(const Picture& picture, const TerminalReplies& replies);
 
-// Largest cell we believe in: a cell larger than this, or smaller than one
-// pixel, is no terminal we know, and is not believed.
+// Largest cell we believe in: a cell larger than this is no terminal we
+// know, and is not believed.
 inline constexpr int MaxCellPixels = 256;
+// Smallest cell we believe in: no font draws a legible character in a cell
+// narrower than 4 pixels or lower than 6, so a smaller one (a terminal that
+// gives its window's size in cells for its size in pixels: 80 x 25 cells in
+// 80 x 25 pixels) is not believed, whichever way it was told, and the graph
+// is shown as for a cell not told (AssumedCell, display.hpp).
+inline constexpr CellPixels MinCellPixels{4, 6};
 
 // The cell size the replies tell for a window of columns x rows cells: the
 // cell size itself, else the text area divided by the cells; 0 x 0 when
@@ -99,6 +105,14 @@ struct ImageLimit {
   int height = 0;
   bool operator==(const ImageLimit&) const = default;
 };
+// The smallest largest picture we believe in: a quarter of the frame each
+// way. A smaller picture holds no legible graph (its texts, kept at their
+// own size, leave the plot area almost nothing), so a terminal that says it
+// takes no larger one (65535 x 1) has said nothing of use: its answer is
+// taken as none, and the graph fills the window's cells as for a terminal
+// that did not say, the size the user sees room for, rather than a dot. A
+// window truly that small still bounds the picture by its cells.
+inline constexpr ImageLimit MinImageLimit{160, 120};
 ImageLimit ImageLimitFromReplies(const TerminalReplies& replies);
 
 // The query for the largest sixel picture alone, asked again after a resize.

@@ -380,6 +380,8 @@ class Pyte:
                a terminal that answers nothing at all
       kitty    True: answer the kitty graphics query with OK
       pixels   (width, height) of the window in pixels for CSI 14 t
+      replies  more bytes answered, before the DA1 reply (e.g. a cell size
+               for CSI 16 t, a largest sixel picture for XTSMGRAPHICS)
       extra    bytes sent right after the DA1 reply (type-ahead)
       colour0  the answer to OSC 4 ; 0 ; ? (e.g. "rgb:2323/2626/2727"); None:
                no answer
@@ -387,12 +389,15 @@ class Pyte:
                a slow link: the replies sent `reply_delay` seconds late, one
                byte every `reply_pace` seconds; `replies_sent` is set once
                they all are
+    window_pixels: (width, height) of the window in pixels as the kernel
+    tells it (TIOCGWINSZ), until a resize; None: 0 x 0, not known
     env: variables set for the program besides ENV's
     args: the program's command-line arguments
     """
 
     def __init__(self, columns=80, rows=25, da1="62;22", kitty=False, pixels=None, extra=b"",
-                 binary=None, cwd=None, env=None, colour0=None, reply_delay=0.0, reply_pace=0.0, args=()):
+                 binary=None, cwd=None, env=None, colour0=None, reply_delay=0.0, reply_pace=0.0, args=(),
+                 replies=b"", window_pixels=None):
         import pexpect
         import pyte
         self.columns, self.rows_count = columns, rows
@@ -402,10 +407,18 @@ class Pyte:
         self._pending = b""
         self.da1, self.kitty, self.pixels, self.extra = da1, kitty, pixels, extra
         self.colour0, self.reply_delay, self.reply_pace = colour0, reply_delay, reply_pace
+        self.more_replies = replies
         self.replies_sent = threading.Event()
         self._replies = bytearray()
         self.child = pexpect.spawn(binary or BINARY, list(args), cwd=cwd or RESOURCES or None, env=dict(ENV, **(env or {})),
                                    dimensions=(rows, columns))
+        if window_pixels:
+            # Set here, after pexpect has set the size in cells: a program
+            # that read the size before has a SIGWINCH and reads it again.
+            import fcntl
+            import struct
+            import termios
+            fcntl.ioctl(self.child.child_fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, *window_pixels))
         self.screen.write_process_input = lambda data: None  # we answer ourselves
 
     def close(self):
@@ -458,7 +471,7 @@ class Pyte:
         if b"\x1b]4;0;?" in text and self.colour0 and self.da1 is not None:
             self._reply(b"\x1b]4;0;" + self.colour0.encode() + b"\x1b\\")
         if b"\x1b[c" in text and self.da1 is not None:
-            self._reply(b"\x1b[?" + self.da1.encode() + b"c")
+            self._reply(self.more_replies + b"\x1b[?" + self.da1.encode() + b"c")
             self._send_replies()
             if self.extra:
                 self.child.send(self.extra)
