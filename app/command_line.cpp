@@ -28,14 +28,15 @@ const char* const Help =
     "l'introduzione con INVIO, risponde da solo alle domande dell'introduzione\n"
     "delle funzioni; da l\xc3\xac in poi si procede come sempre.\n"
     "  --expand   scrive soltanto le frazioni parziali, un termine per riga\n"
-    "  --help     questo aiuto\n"
-    "  --version  la versione del programma\n"
+    "  --help     questo aiuto (anche -h)\n"
+    "  --version  la versione del programma (anche -v)\n"
     "  --         dopo di esso ogni argomento \xc3\xa8 una funzione\n"
     "  --png FILE scrive anche ogni grafico mostrato come immagine PNG di\n"
     "             1280 x 960 punti: il primo in FILE, il secondo in FILE-2 (prima\n"
     "             dell'estensione: grafico-2.png), il terzo in FILE-3 ...\n"
     "  --csv FILE scrive i campioni di ogni grafico mostrato (t, f1 e f2, un\n"
-    "             istante per riga), numerati come per --png\n"
+    "             istante per riga), numerati come per --png, in file diversi\n"
+    "             dai suoi; un FILE che comincia con - si scrive ./-FILE\n"
     "\n"
     "Come si scrive F(S):\n"
     "  numeri come nelle risposte del programma: 2  0.5  .5  3.  1e-3  2.5E6\n"
@@ -93,6 +94,9 @@ CommandLine Ended(CommandLine line, Ending ending) {
 // The command line while it is read.
 struct Reading {
   CommandLine line;
+  // Every argument, and the one being read (as written: "-h" or "--help").
+  std::vector<std::string_view> arguments;
+  std::size_t at = 0;
   std::vector<std::string_view> functions;
   // The first of --help, --version and an unknown option: it ends the
   // reading, but only once every option's file has been judged.
@@ -102,14 +106,26 @@ struct Reading {
   }
 };
 
+// What --help and --version print, when either is the only argument;
+// with any other it would be left without effect, so the line is refused.
+Ending Alone(const Reading& reading, Ending printing, const char* prints) {
+  if (reading.arguments.size() == 1) return printing;
+  const std::string_view other = reading.arguments[reading.at == 0 ? 1 : 0];
+  return Refusal("l'opzione " + std::string(reading.arguments[reading.at]) +
+                 " va data da sola: il programma scrive soltanto " + prints + ", e \"" + Echoed(other) +
+                 "\" resterebbe senza effetto");
+}
+
 // The options, one a row. A new option is a row here (and a field of
 // CommandLine, and its lines in the help).
 struct Option {
   const char* name;
+  // Its one-letter name ("-h"), or nullptr.
+  const char* letter;
   // What the option wants after it, as its refusal names it ("l'opzione
   // --png vuole il nome di un file"): given as the next argument or after
   // "=" (--png FILE, --png=FILE), never empty, the option once only.
-  // nullptr for an option that stands alone, which may be repeated.
+  // nullptr for an option that stands by itself (--expand may be repeated).
   const char* wants;
   // What it does to the command line; `value` is what it wants, if it does.
   void (*take)(Reading& reading, std::string_view value);
@@ -118,14 +134,18 @@ struct Option {
 };
 
 const Option Options[] = {
-    {"--expand", nullptr, [](Reading& r, std::string_view) { r.line.expand = true; }, nullptr},
-    {"--help", nullptr, [](Reading& r, std::string_view) { r.EndWith(Printing(Help)); }, nullptr},
-    {"--version", nullptr, [](Reading& r, std::string_view) { r.EndWith(Printing(std::string(Version) + "\n")); },
+    {"--expand", nullptr, nullptr, [](Reading& r, std::string_view) { r.line.expand = true; }, nullptr},
+    {"--help", "-h", nullptr, [](Reading& r, std::string_view) { r.EndWith(Alone(r, Printing(Help), "l'aiuto")); },
      nullptr},
-    {"--png", "il nome di un file", [](Reading& r, std::string_view file) { r.line.png = file; },
+    {"--version", "-v", nullptr,
+     [](Reading& r, std::string_view) {
+       r.EndWith(Alone(r, Printing(std::string(Version) + "\n"), "la versione"));
+     },
+     nullptr},
+    {"--png", nullptr, "il nome di un file", [](Reading& r, std::string_view file) { r.line.png = file; },
      "l'opzione --png non vale nella pagina: la pagina non scrive file (il grafico si salva con "
      "\xc2\xabSalva grafico\xc2\xbb)"},
-    {"--csv", "il nome di un file", [](Reading& r, std::string_view file) { r.line.csv = file; },
+    {"--csv", nullptr, "il nome di un file", [](Reading& r, std::string_view file) { r.line.csv = file; },
      "l'opzione --csv non vale nella pagina: la pagina non scrive file (i dati si salvano con "
      "\xc2\xabSalva dati\xc2\xbb)"},
 };
@@ -135,12 +155,26 @@ const Option Options[] = {
 const Option* OptionNamed(std::string_view argument) {
   for (const Option& option : Options) {
     const std::string_view name = option.name;
-    if (argument == name) return &option;
+    if (argument == name || (option.letter != nullptr && argument == option.letter)) return &option;
     if (option.wants != nullptr && argument.starts_with(name) && argument.substr(name.size()).starts_with('=')) {
       return &option;
     }
   }
   return nullptr;
+}
+
+// Why `file` cannot be the file an option wants, told by its name alone;
+// "" when it can. A name that begins with "-" is taken for an option that
+// has lost its file ("--png --csv"), or for "-", which is no file here; a
+// folder's name for a folder.
+std::string FileNameRefusal(const std::string& option, std::string_view file) {
+  if (file.starts_with('-')) {
+    return "l'opzione " + option + " vuole il nome di un file, non " + Echoed(file) +
+           " (un file il cui nome comincia con \"-\" si scrive ./" + Echoed(file) + ")";
+  }
+  const std::string_view last = file.substr(file.rfind('/') + 1);
+  if (last.empty() || last == "." || last == "..") return FolderRefusal(option, file);
+  return "";
 }
 
 // A signed value after an operator: " + 2" or " - 2".
@@ -149,6 +183,23 @@ std::string Folded(Real value) {
 }
 
 }  // namespace
+
+std::string Echoed(std::string_view argument) {
+  // Counted in characters, a UTF-8 sequence as one, and never cut inside.
+  std::size_t characters = 0;
+  std::size_t cut = 0;  // where the first character left out begins
+  for (std::size_t i = 0; i < argument.size(); ++i) {
+    if ((static_cast<unsigned char>(argument[i]) & 0xC0) == 0x80) continue;
+    ++characters;
+    if (characters == EchoedCharacters - 2) cut = i;
+    if (characters > EchoedCharacters) return std::string(argument.substr(0, cut)) + "...";
+  }
+  return std::string(argument);
+}
+
+std::string FolderRefusal(const std::string& option, std::string_view folder) {
+  return "l'opzione " + option + " vuole il nome di un file, non di una cartella: " + Echoed(folder);
+}
 
 std::vector<std::string> TermLines(const expansion::Expansion& terms) {
   std::vector<std::string> lines;
@@ -186,11 +237,13 @@ std::vector<std::string> EntryAnswers(const std::vector<expansion::Expansion>& f
 
 CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) {
   Reading reading;
+  reading.arguments.assign(argv + 1, argv + argc);
   std::array<bool, std::size(Options)> given{};
   bool options_over = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if (options_over || !a.starts_with("--")) {
+    reading.at = static_cast<std::size_t>(i - 1);
+    if (options_over || (!a.starts_with("--") && OptionNamed(a) == nullptr)) {
       reading.functions.push_back(a);
       continue;
     }
@@ -200,7 +253,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) 
     }
     const Option* option = OptionNamed(a);
     if (option == nullptr) {
-      reading.EndWith(Refusal("opzione sconosciuta: " + std::string(a) + " (antitrasformate --help dice come si usa)"));
+      reading.EndWith(Refusal("opzione sconosciuta: " + Echoed(a) + " (antitrasformate --help dice come si usa)"));
       continue;
     }
     if (edition == Edition::Page && option->not_in_page != nullptr) {
@@ -214,6 +267,9 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) 
       if (a != name) value = a.substr(name.size() + 1);
       if (value.empty()) {
         return Ended(std::move(reading.line), Refusal("l'opzione " + name + " vuole " + option->wants));
+      }
+      if (std::string why = FileNameRefusal(name, value); !why.empty()) {
+        return Ended(std::move(reading.line), Refusal(std::move(why)));
       }
       bool& before = given[static_cast<std::size_t>(option - Options)];
       if (before) {

@@ -7,7 +7,7 @@
 //                                       (and F2(S)) once the introduction
 //                                       is closed
 //   antitrasformate --expand F1 [F2]    the partial fractions, printed
-//   antitrasformate --help | --version
+//   antitrasformate --help | --version  (also -h, -v), alone on the line
 //   --png FILE, --csv FILE              (also --png=FILE) every graph shown
 //                                       kept as a picture, its samples as CSV
 //   --                                  what follows is a function, also
@@ -17,12 +17,18 @@
 // terms, a value beyond the range of Real, ...) is refused before anything
 // starts, with an Italian message and exit code 2. What ends the reading
 // comes in a fixed order: first, wherever it stands, an option without its
-// file (or with an empty one), an option given twice, or one the edition
-// does not serve; then the first of --help, --version and an unknown
-// option; then the count of the functions, and the functions in order.
+// file (or with an empty one, one that begins with "-", or a folder's name
+// by its shape: "lab/", "."), an option given twice, or one the edition
+// does not serve; then the first of --help, --version (either with any
+// other argument is refused: it would be left without effect) and an
+// unknown option; then the count of the functions, and the functions in
+// order. What only the file system can tell of the files, the terminal
+// asks before it starts (app/file_name_checks.hpp).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expansion/partial_fractions.hpp"
@@ -54,6 +60,15 @@ struct CommandLine {
 
 // argv[0] is the program's name, which is not read.
 CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition = Edition::Terminal);
+
+// An argument as a refusal repeats it: whole when it has at most
+// EchoedCharacters characters, else its first ones and "...", as many in
+// all (an option of a hundred thousand characters is not written back).
+inline constexpr std::size_t EchoedCharacters = 60;
+std::string Echoed(std::string_view argument);
+
+// The refusal of a folder named where `option` wants a file.
+std::string FolderRefusal(const std::string& option, std::string_view folder);
 
 // The lines the entry dialogue is to be typed, for these functions (one or
 // two): the number of functions, then for each the count of real-pole

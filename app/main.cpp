@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/command_line.hpp"
+#include "app/file_name_checks.hpp"
 #include "app/main_loop.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
@@ -19,6 +20,12 @@ int main(int argc, char** argv) {
     if (!command.error.empty()) std::fprintf(stderr, "antitrasformate: %s\n", command.error.c_str());
     if (std::fflush(stdout) != 0 && command.exit_code == 0) return 1;
     return command.exit_code;
+  }
+  // What only the file system can tell of the files to keep, still before
+  // the terminal.
+  if (const std::string why = KeptFilesRefusal(command.png, command.csv); !why.empty()) {
+    std::fprintf(stderr, "antitrasformate: %s\n", why.c_str());
+    return ArgumentErrorExit;
   }
   platform::Io* io = platform::StartTerminal();
   if (io == nullptr) return 1;  // StartTerminal has said why

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include "platform/io.hpp"
@@ -47,6 +48,36 @@ std::string NumberedFileName(const std::string& name, int number) {
   const std::filesystem::path path(name);
   const std::string extension = path.filename().extension().string();
   return name.substr(0, name.size() - extension.size()) + "-" + std::to_string(number) + extension;
+}
+
+int GraphNumberOfFile(const std::string& name, const std::string& first) {
+  if (name == first) return 1;
+  // NumberedFileName(first, k) is first's text before its extension, "-",
+  // k in decimal (no leading zero, at least 2), then the extension.
+  const std::string extension = std::filesystem::path(first).filename().extension().string();
+  const std::string before = first.substr(0, first.size() - extension.size()) + "-";
+  if (name.size() <= before.size() + extension.size() || !name.starts_with(before) || !name.ends_with(extension)) {
+    return 0;
+  }
+  const std::string digits = name.substr(before.size(), name.size() - before.size() - extension.size());
+  if (digits.size() > 10 || digits.front() == '0') return 0;
+  long long number = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  if (number < 2 || number > std::numeric_limits<int>::max()) return 0;
+  return static_cast<int>(number);
+}
+
+SharedGraphFile NumberingsMeet(const std::string& a, const std::string& b) {
+  // Two later graphs never meet when their first names differ: a numbered
+  // name ends in "-k" and the extension, which give back k and the first
+  // name's text, so a's graph n and b's graph m (both at least 2) share a
+  // name only when n = m and a = b.
+  if (const int m = GraphNumberOfFile(a, b)) return {1, m};
+  if (const int n = GraphNumberOfFile(b, a)) return {n, 1};
+  return {};
 }
 
 std::string SamplesCsv(const Real* times, const Real* values1, const Real* values2, int n) {

@@ -1,22 +1,27 @@
 // The command line: what it prints, what it refuses and how, and in which
-// order; the files --png and --csv name, and the options the page refuses;
+// order; the files --png and --csv name (and, on the file system, what the
+// terminal refuses of them), and the options the page refuses;
 // and the functions it hands the entry dialogue as typed lines: the same
 // screen and the same store as when a student types them, the first cycle
 // only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/file_name_checks.hpp"
 #include "app/main_loop.hpp"
 #include "dialogue/console.hpp"
 #include "functions/entry.hpp"
@@ -122,6 +127,12 @@ TEST(CommandLine, RefusalsSayWhyWithExitCode2) {
   EXPECT_EQ(dashes.entry_answers, (std::vector<std::string>{"1", "1", "-1", "1", "-1", "0"}));
 }
 
+// The refusal of a file name that begins with "-".
+std::string Dashed(const std::string& option, const std::string& file) {
+  return "l'opzione " + option + " vuole il nome di un file, non " + file +
+         " (un file il cui nome comincia con \"-\" si scrive ./" + file + ")";
+}
+
 // The options that keep the graphs take their files, and leave every other
 // argument to the rest of the command line, in order: the line reads as the
 // rest alone does.
@@ -136,7 +147,8 @@ TEST(CommandLine, FileOptionsTakeTheirFilesAndLeaveTheRest) {
       {{}, "", "", "", {}},
       {{"--png", "g.png"}, "g.png", "", "", {}},
       {{"--csv=d.csv", "--png=g.png"}, "g.png", "d.csv", "", {}},
-      {{f1, "--png", "--csv", f2}, "--csv", "", "", {f1, f2}},  // a file may look like an option
+      {{f1, "--png", "./--csv", f2}, "./--csv", "", "", {f1, f2}},  // a file may look like an option
+      {{f1, "--png", "--csv", f2}, "", "", Dashed("--png", "--csv"), {}},  // but not begin as one
       {{"--expand", "--csv", "d.csv", "2/S"}, "", "d.csv", "", {"--expand", "2/S"}},
       {{"--png"}, "", "", "l'opzione --png vuole il nome di un file", {}},
       {{"--csv="}, "", "", "l'opzione --csv vuole il nome di un file", {}},
@@ -175,6 +187,11 @@ struct ReadCase {
 };
 
 const char* const Unknown = " (antitrasformate --help dice come si usa)";
+
+std::string Alone(const std::string& option, const std::string& prints, const std::string& other) {
+  return "l'opzione " + option + " va data da sola: il programma scrive soltanto " + prints + ", e \"" + other +
+         "\" resterebbe senza effetto";
+}
 const char* const Count = ": se ne possono dare una o due (antitrasformate [--expand] F1 [F2]; antitrasformate --help)";
 
 // What each command line ends in, and which of its faults is told when it
@@ -196,6 +213,7 @@ const std::vector<ReadCase>& ReadCases() {
       {{"--png=g.png", "--csv", "d.csv"}, Outcome::Runs, "", "g.png", "d.csv"},
       {{"--png", "g.png", "--csv", "d.csv", "1/(S+1)"}, Outcome::Runs, "1", "g.png", "d.csv"},
       {{"1/(S+1)", "--png", "a"}, Outcome::Runs, "1", "a"},
+      // The same file for both is the terminal's to tell (KeptFilesRefusal).
       {{"--png", "a", "--csv", "a"}, Outcome::Runs, "", "a", "a"},
       // Twice, or a second time without its file: the first fault met.
       {{"--png", "a.png", "--png", "b.png"}, Outcome::Refuses, "l'opzione --png \u00e8 data due volte"},
@@ -206,19 +224,37 @@ const std::vector<ReadCase>& ReadCases() {
       {{"--png", "a", "--csv"}, Outcome::Refuses, "l'opzione --csv vuole il nome di un file"},
       {{"--png", "a", "--csv", "b", "--png", "c", "--csv"}, Outcome::Refuses, "l'opzione --png \u00e8 data due volte"},
       {{"--png=", "--csv"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
-      // The file's name is the next argument, whatever it looks like.
-      {{"--png", "--expand"}, Outcome::Runs, "", "--expand"},
-      {{"--csv", "--png"}, Outcome::Runs, "", "", "--png"},
-      {{"--csv", "--png=", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
-      {{"--png", "--", "1/(S+1)"}, Outcome::Runs, "1", "--"},
-      {{"--png", "--", "x"}, Outcome::Refuses,
-       "F1(S): errore di sintassi alla colonna 1: carattere non ammesso\n  x\n  ^"},
+      // The file's name is the next argument; one that begins with "-" is
+      // an option that has lost its file, or "-" (not standard output),
+      // and is refused: such a file is written "./-name".
+      {{"--png", "--expand"}, Outcome::Refuses, Dashed("--png", "--expand")},
+      {{"--csv", "--png"}, Outcome::Refuses, Dashed("--csv", "--png")},
+      {{"--csv", "--png=", "--png"}, Outcome::Refuses, Dashed("--csv", "--png=")},
+      {{"--png", "--", "1/(S+1)"}, Outcome::Refuses, Dashed("--png", "--")},
+      {{"--png", "--", "x"}, Outcome::Refuses, Dashed("--png", "--")},
       {{"--png", "(S+1)(S+2"}, Outcome::Runs, "", "(S+1)(S+2"},
-      {{"--png", "-"}, Outcome::Runs, "", "-"},
-      {{"--png", "--help", "--help"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"--png", "-"}, Outcome::Refuses, Dashed("--png", "-")},
+      {{"--png", "-h"}, Outcome::Refuses, Dashed("--png", "-h")},
+      {{"--png", "--help", "--help"}, Outcome::Refuses, Dashed("--png", "--help")},
       {{"--png=a=b"}, Outcome::Runs, "", "a=b"},
-      {{"--png=--"}, Outcome::Runs, "", "--"},
-      {{"--csv=--png"}, Outcome::Runs, "", "", "--png"},
+      {{"--png=--"}, Outcome::Refuses, Dashed("--png", "--")},
+      {{"--csv=--png"}, Outcome::Refuses, Dashed("--csv", "--png")},
+      {{"--csv=-1/(S+1)", "1/(S+1)"}, Outcome::Refuses, Dashed("--csv", "-1/(S+1)")},
+      {{"--png", "./--expand"}, Outcome::Runs, "", "./--expand"},
+      {{"--png=./-", "--csv", "a/-"}, Outcome::Runs, "", "./-", "a/-"},
+      {{"--png", "-x", "--png", "b"}, Outcome::Refuses, Dashed("--png", "-x")},
+      {{"--png", "a", "--png", "-x"}, Outcome::Refuses, Dashed("--png", "-x")},  // as one without its file
+      // A folder's name, by its shape: the graphs would be "lab/-2" ...
+      {{"--png", "lab/"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file, non di una cartella: lab/"},
+      {{"--csv=/"}, Outcome::Refuses, "l'opzione --csv vuole il nome di un file, non di una cartella: /"},
+      {{"--png", "."}, Outcome::Refuses, "l'opzione --png vuole il nome di un file, non di una cartella: ."},
+      {{"--png", ".."}, Outcome::Refuses, "l'opzione --png vuole il nome di un file, non di una cartella: .."},
+      {{"--csv", "lab/.", "1/(S+1)"}, Outcome::Refuses,
+       "l'opzione --csv vuole il nome di un file, non di una cartella: lab/."},
+      {{"--csv", "lab/..", "--png"}, Outcome::Refuses,
+       "l'opzione --csv vuole il nome di un file, non di una cartella: lab/.."},
+      {{"--png", "lab//g", "--csv", "..g"}, Outcome::Runs, "", "lab//g", "..g"},
+      {{"--png", "lab/...", "--csv", "./g."}, Outcome::Runs, "", "lab/...", "./g."},
       // A missing file is told before anything else on the line.
       {{"(S+1)(S+2", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
       {{"--expand", "(S+1)(S+2", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
@@ -227,15 +263,36 @@ const std::vector<ReadCase>& ReadCases() {
       {{"--help", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
       {{"--colours", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
       {{"-", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
-      // Then the first of --help, --version and an unknown option.
-      {{"--png", "a", "--help"}, Outcome::Prints, "Uso: antitrasformate"},
+      // Then the first of --help, --version and an unknown option; --help
+      // and --version (-h, -v) stand alone, as nothing else would be done.
+      {{"-h"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"-v"}, Outcome::Prints, "antitrasformate 1.0\n"},
+      {{"--png", "a", "--help"}, Outcome::Refuses, Alone("--help", "l'aiuto", "--png")},
       {{"--colours", "--png", "a"}, Outcome::Refuses, std::string("opzione sconosciuta: --colours") + Unknown},
-      {{"--help", "--colours"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"--help", "--colours"}, Outcome::Refuses, Alone("--help", "l'aiuto", "--colours")},
       {{"--colours", "--help"}, Outcome::Refuses, std::string("opzione sconosciuta: --colours") + Unknown},
-      {{"--version", "--help"}, Outcome::Prints, "antitrasformate 1.0\n"},
-      {{"--help", "--version"}, Outcome::Prints, "Uso: antitrasformate"},
-      {{"--help", "x", "y", "z"}, Outcome::Prints, "Uso: antitrasformate"},
-      {{"1", "2", "3", "--help"}, Outcome::Prints, "Uso: antitrasformate"},
+      {{"--version", "--help"}, Outcome::Refuses, Alone("--version", "la versione", "--help")},
+      {{"--help", "--version"}, Outcome::Refuses, Alone("--help", "l'aiuto", "--version")},
+      {{"--help", "x", "y", "z"}, Outcome::Refuses, Alone("--help", "l'aiuto", "x")},
+      {{"1", "2", "3", "--help"}, Outcome::Refuses, Alone("--help", "l'aiuto", "1")},
+      {{"--version", "extra"}, Outcome::Refuses, Alone("--version", "la versione", "extra")},
+      {{"extra", "-v"}, Outcome::Refuses, Alone("-v", "la versione", "extra")},
+      {{"-h", "-h"}, Outcome::Refuses, Alone("-h", "l'aiuto", "-h")},
+      {{"--help", "--"}, Outcome::Refuses, Alone("--help", "l'aiuto", "--")},
+      {{"-h", "(S+1)(S+2"}, Outcome::Refuses, Alone("-h", "l'aiuto", "(S+1)(S+2")},
+      {{"-v", "--colours"}, Outcome::Refuses, Alone("-v", "la versione", "--colours")},
+      {{"--help", std::string(70, 'x')}, Outcome::Refuses, Alone("--help", "l'aiuto", std::string(57, 'x') + "...")},
+      {{"-h", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
+      {{"-H"}, Outcome::Refuses, "F1(S): errore di sintassi alla colonna 2: carattere non ammesso\n  -H\n   ^"},
+      {{"-hv"}, Outcome::Refuses, "F1(S): errore di sintassi alla colonna 2: carattere non ammesso\n  -hv\n   ^"},
+      {{"--", "-h"}, Outcome::Refuses, "F1(S): errore di sintassi alla colonna 2: carattere non ammesso\n  -h\n   ^"},
+      {{"--h"}, Outcome::Refuses, std::string("opzione sconosciuta: --h") + Unknown},
+      // An unknown option is written back in at most 60 characters.
+      {{std::string(131000, '-')}, Outcome::Refuses,
+       "opzione sconosciuta: " + std::string(57, '-') + "..." + Unknown},
+      {{"--" + std::string(58, 'x')}, Outcome::Refuses, "opzione sconosciuta: --" + std::string(58, 'x') + Unknown},
+      {{"--" + std::string(59, 'x')}, Outcome::Refuses,
+       "opzione sconosciuta: --" + std::string(55, 'x') + "..." + Unknown},
       {{"(S+1)(S+2", "--colours"}, Outcome::Refuses, std::string("opzione sconosciuta: --colours") + Unknown},
       {{"--pngx", "a"}, Outcome::Refuses, std::string("opzione sconosciuta: --pngx") + Unknown},
       {{"--PNG", "a"}, Outcome::Refuses, std::string("opzione sconosciuta: --PNG") + Unknown},
@@ -347,6 +404,99 @@ TEST(CommandLine, ThePageRefusesTheOptionsThatWriteFiles) {
     ++same;
   }
   EXPECT_GT(same, 20);
+}
+
+// What a refusal writes back of an argument: at most 60 characters, a
+// UTF-8 sequence counted as one and never cut.
+TEST(CommandLine, ArgumentsAreWrittenBackInAtMost60Characters) {
+  auto times = [](int n, const std::string& text) {
+    std::string all;
+    for (int i = 0; i < n; ++i) all += text;
+    return all;
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"--colours", "--colours"},
+      {times(60, "x"), times(60, "x")},
+      {times(61, "x"), times(57, "x") + "..."},
+      {times(131000, "x"), times(57, "x") + "..."},
+      {times(60, "\u00e8"), times(60, "\u00e8")},
+      {times(61, "\u00e8"), times(57, "\u00e8") + "..."},
+      {"x" + times(70, "\u20ac"), "x" + times(56, "\u20ac") + "..."},
+      {times(56, "x") + "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600",
+       times(56, "x") + "\U0001F600..."},
+      {times(61, "\xff"), times(57, "\xff") + "..."},  // bytes that are no UTF-8: one a character
+  };
+  for (const auto& [argument, echoed] : cases) EXPECT_EQ(Echoed(argument), echoed) << argument.size();
+}
+
+// The files of --png and --csv on the file system, before the terminal's
+// program starts: a folder, and two names whose graphs would share a file,
+// however the names are written or linked.
+TEST(KeptFilesRefusal, FoldersAndFilesSharedByBothOptionsAreRefused) {
+  namespace fs = std::filesystem;
+  testing_support::TemporaryFolder folder;
+  const std::string here = folder.path();
+  testing_support::InResourceFolder in(here.c_str());
+  fs::create_directory("lab");
+  folder.Write("esiste.png", "un grafico");
+  fs::create_symlink("esiste.png", "link.png");
+  fs::create_hard_link("esiste.png", "hard.png");
+  fs::create_symlink("nuovo.csv", "dangling");  // to a file not yet made
+  fs::create_symlink("dangling", "dangling2");
+  fs::create_symlink("lab", "sub");
+  fs::create_symlink("g-2.csv", "later");
+  fs::create_symlink(here + "/lab/dati-4.csv", "lab/far.png");
+  const std::string same = "le opzioni --png e --csv nominano lo stesso file (";
+  const std::string whose = ": ognuna ne vuole uno suo";
+  auto overlap = [](const std::string& png, const std::string& csv, int a, int b) {
+    return "le opzioni --png e --csv nominano file che si sovrappongono (" + png + " e " + csv + "): il grafico " +
+           std::to_string(a) + " di --png andrebbe nel file del grafico " + std::to_string(b) + " di --csv";
+  };
+  const struct {
+    std::string png, csv, refusal;
+  } cases[] = {
+      {"", "", ""},
+      {"g.png", "", ""},
+      {"", "d.csv", ""},
+      {"g.png", "d.csv", ""},
+      {"x", "x", same + "x)" + whose},
+      {"esiste.png", "esiste.png", same + "esiste.png)" + whose},
+      {"x", "./x", same + "x e ./x)" + whose},
+      {"a/../x", "x", same + "a/../x e x)" + whose},
+      {"lab/../x", "x", same + "lab/../x e x)" + whose},
+      {"sub/../x", "x", same + "sub/../x e x)" + whose},
+      {here + "/x", "x", same + here + "/x e x)" + whose},
+      {"lab//x", "lab/./x", same + "lab//x e lab/./x)" + whose},
+      {"esiste.png", "link.png", same + "esiste.png e link.png)" + whose},
+      {"link.png", "hard.png", same + "link.png e hard.png)" + whose},
+      {"nuovo.csv", "dangling", same + "nuovo.csv e dangling)" + whose},
+      {"dangling2", "./nuovo.csv", same + "dangling2 e ./nuovo.csv)" + whose},
+      {"sub/g", "lab/g", same + "sub/g e lab/g)" + whose},
+      {"g", "g-2", overlap("g", "g-2", 2, 1)},
+      {"g.png", "g-2.png", overlap("g.png", "g-2.png", 2, 1)},
+      {"./g-2", "g", overlap("./g-2", "g", 1, 2)},
+      {"sub/g.png", "lab/g-3.png", overlap("sub/g.png", "lab/g-3.png", 3, 1)},
+      {"later", "g.csv", overlap("later", "g.csv", 1, 2)},
+      {"lab/dati.csv", "sub/far.png", overlap("lab/dati.csv", "sub/far.png", 4, 1)},
+      {"dati.csv", "sub/far.png", ""},
+      {"g.png", "g.csv", ""},
+      {"g", "g-2.png", ""},
+      {"g", "g-1", ""},
+      {"lab/g", "g-2", ""},
+      {"x", "lab/x", ""},
+      {"later", "g-2.png", ""},  // later's own second graph is later-2
+      {"lab", "x", "l'opzione --png vuole il nome di un file, non di una cartella: lab"},
+      {"x", "sub", "l'opzione --csv vuole il nome di un file, non di una cartella: sub"},
+      {"", here, "l'opzione --csv vuole il nome di un file, non di una cartella: " + here},
+      {"lab", "lab", "l'opzione --png vuole il nome di un file, non di una cartella: lab"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeptFilesRefusal(c.png, c.csv), c.refusal) << c.png << " and " << c.csv;
+  // Nothing was made, nothing removed.
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (Strings{"dangling", "dangling2", "esiste.png", "hard.png", "lab", "later", "link.png", "sub"}));
 }
 
 TEST(ShortestRealText, FewestDigitsThatReadBackExactly) {

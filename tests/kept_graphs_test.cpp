@@ -1,5 +1,5 @@
 // The graphs kept for a lab report (plot/kept_graphs.cpp): the numbered
-// file names, the samples as CSV, and every graph handed to the Io while it
+// file names and where two numberings meet, the samples as CSV, and every graph handed to the Io while it
 // is shown. The options that name the files, and the files the terminal
 // writes, have their own tests (command_line_test.cpp,
 // kept_graph_files_test.cpp).
@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,113 @@ TEST(KeptGraphs, LaterGraphsAreNumberedBeforeTheExtension) {
       {".grafico", 2, ".grafico-2"},         {"/tmp/g.png", 2, "/tmp/g-2.png"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberedFileName(c.name, c.number), c.numbered) << c.name;
+}
+
+TEST(KeptGraphs, TheGraphNumberOfAFileNameIsReadBack) {
+  const struct {
+    const char* name;
+    const char* first;
+    int number;
+  } cases[] = {
+      {"grafico.png", "grafico.png", 1},
+      {"grafico-2.png", "grafico.png", 2},
+      {"grafico-12.png", "grafico.png", 12},
+      {"grafico-2147483647.png", "grafico.png", 2147483647},
+      {"grafico-2147483648.png", "grafico.png", 0},  // beyond any graph's number
+      {"grafico-99999999999.png", "grafico.png", 0},
+      {"grafico-1.png", "grafico.png", 0},  // the first graph is grafico.png itself
+      {"grafico-0.png", "grafico.png", 0},
+      {"grafico-02.png", "grafico.png", 0},
+      {"grafico-.png", "grafico.png", 0},
+      {"grafico-2x.png", "grafico.png", 0},
+      {"grafico--2.png", "grafico.png", 0},
+      {"grafico-+2.png", "grafico.png", 0},
+      {"grafico-2", "grafico.png", 0},
+      {"grafico.png-2", "grafico.png", 0},
+      {"grafico-2.png", "grafico", 0},
+      {"grafico-2", "grafico", 2},
+      {"grafico.png", "grafico-2.png", 0},
+      {"grafico", "grafico-2", 0},
+      {"lab/dati.tar-3.csv", "lab/dati.tar.csv", 3},
+      {"lab/dati-3.tar.csv", "lab/dati.tar.csv", 0},
+      {"lab.v1/dati-2", "lab.v1/dati", 2},
+      {"lab-2.v1/dati", "lab.v1/dati", 0},
+      {".grafico-2", ".grafico", 2},
+      {"-2.grafico", ".grafico", 0},
+      {"a-2.", "a.", 2},
+      {"/tmp/g-5.png", "/tmp/g.png", 5},
+      {"tmp/g-5.png", "/tmp/g.png", 0},
+      {"", "g", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GraphNumberOfFile(c.name, c.first), c.number) << c.name << " after " << c.first;
+    if (c.number > 0) {
+      EXPECT_EQ(NumberedFileName(c.first, c.number), c.name);
+    }
+  }
+}
+
+// Whether two numberings would write one file twice, as the options'
+// names are compared before a graph is drawn.
+TEST(KeptGraphs, NumberingsMeetWhereOneFirstNameIsALaterGraphOfTheOther) {
+  const struct {
+    const char* a;
+    const char* b;
+    int graph_a, graph_b;
+  } cases[] = {
+      {"g", "g", 1, 1},
+      {"g", "g-2", 2, 1},
+      {"g-2", "g", 1, 2},
+      {"g.png", "g-2.png", 2, 1},
+      {"g-7.png", "g.png", 1, 7},
+      {"g.png", "g.csv", 0, 0},
+      {"g", "g-2.png", 0, 0},
+      {"g.png", "g-2", 0, 0},
+      {"g", "g-1", 0, 0},
+      {"g", "g-02", 0, 0},
+      {"g-2", "g-3", 0, 0},
+      {"g-1", "g-10", 0, 0},
+      {"g-2", "g-2-2", 2, 1},
+      {"dati.tar.csv", "dati.tar-2.csv", 2, 1},
+      {"dati.tar.csv", "dati-2.tar.csv", 0, 0},
+      {".g", ".g-4", 4, 1},
+      {"lab/g", "lab/g-2", 2, 1},
+      {"lab/g", "lab-2/g", 0, 0},
+      {"lab/g", "g-2", 0, 0},  // in other folders (as written: the caller resolves them)
+  };
+  for (const auto& c : cases) {
+    const SharedGraphFile shared = NumberingsMeet(c.a, c.b);
+    EXPECT_EQ(shared.a, c.graph_a) << c.a << " and " << c.b;
+    EXPECT_EQ(shared.b, c.graph_b) << c.a << " and " << c.b;
+    if (shared.a > 0) {
+      EXPECT_EQ(NumberedFileName(c.a, shared.a), NumberedFileName(c.b, shared.b));
+    }
+  }
+  // Against every pair of the first 40 graphs of names built from the
+  // parts that a numbering reads: no meeting missed, none made up.
+  const std::vector<std::string> stems = {"g", "g-2", "g-1", "g-12", "g-2-2", ".g", ".g-2", "..", "a.b", "a.b-2", "-2"};
+  const std::vector<std::string> extensions = {"", ".png", "-2.png", ".-2", ".", ".tar.gz", ".tar-2.gz"};
+  std::vector<std::string> names;
+  for (const std::string& stem : stems) {
+    for (const std::string& extension : extensions) names.push_back("lab/" + stem + extension);
+  }
+  constexpr int Graphs = 40;
+  std::vector<std::set<std::string>> numbered(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    for (int n = 1; n <= Graphs; ++n) numbered[i].insert(NumberedFileName(names[i], n));
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t j = 0; j < names.size(); ++j) {
+      bool meet = false;
+      for (const std::string& name : numbered[i]) meet = meet || numbered[j].contains(name);
+      const SharedGraphFile shared = NumberingsMeet(names[i], names[j]);
+      EXPECT_EQ(shared.a > 0, meet) << names[i] << " and " << names[j];
+      if (shared.a > 0) {
+        EXPECT_EQ(NumberedFileName(names[i], shared.a), NumberedFileName(names[j], shared.b))
+            << names[i] << " and " << names[j];
+      }
+    }
+  }
 }
 
 TEST(KeptGraphs, SamplesAreWrittenInFullOneInstantALine) {

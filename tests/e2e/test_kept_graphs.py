@@ -1,7 +1,8 @@
 """--png FILE and --csv FILE on the real binary, in a scripted session of
 two graphs (the interval changed once) and in a terminal: the pictures at
 1280 x 960, the samples of each graph in full, the dialogue itself
-unchanged; a file that cannot be written, and options that are wrong."""
+unchanged; a file that cannot be written, and options that are wrong (two
+options on one file: test_refused_files.py)."""
 import math
 import os
 import shutil
@@ -95,12 +96,36 @@ class KeptGraphsTest(unittest.TestCase):
                          % (missing, self.path("no/such/grafico-2.png")))
 
     def test_wrong_options_end_the_run_before_it_starts(self):
+        folder = "l'opzione --png vuole il nome di un file, non di una cartella: "
         for options, why in ((["--png"], "l'opzione --png vuole il nome di un file"),
                              (["--csv", "a", "--csv", "b"], "l'opzione --csv è data due volte"),
-                             (["--nonsense"], "opzione sconosciuta: --nonsense (antitrasformate --help dice come si usa)")):
-            with self.subTest(options=options):
+                             (["--nonsense"], "opzione sconosciuta: --nonsense (antitrasformate --help dice come si usa)"),
+                             (["--" + "x" * 131000],
+                              "opzione sconosciuta: --%s... (antitrasformate --help dice come si usa)" % ("x" * 55)),
+                             (["--png", "--csv", self.path("d.csv")],
+                              "l'opzione --png vuole il nome di un file, non --csv (un file il cui nome comincia con "
+                              "\"-\" si scrive ./--csv)"),
+                             (["--png", "lab/"], folder + "lab/"),
+                             (["--png", "."], folder + "."),
+                             (["--version", "extra"], "l'opzione --version va data da sola: il programma scrive "
+                              "soltanto la versione, e \"extra\" resterebbe senza effetto")):
+            with self.subTest(options=options[:3]):
                 code, out, err = run(*options)
                 self.assertEqual((code, out, err), (2, "", "antitrasformate: %s\n" % why))
+        # A folder that exists, without "/" (the first graph would fail,
+        # the later ones would be written beside it as FOLDER-2 ...).
+        os.mkdir(self.path("lab"))
+        code, out, err = run("--png", self.path("lab"))
+        self.assertEqual((code, out, err), (2, "", "antitrasformate: %s%s\n" % (folder, self.path("lab"))))
+        self.assertEqual(os.listdir(self.dir), ["lab"])
+
+    def test_short_help_and_version(self):
+        for short, long in (("-h", "--help"), ("-v", "--version")):
+            with self.subTest(option=short):
+                done = subprocess.run([BINARY, short], capture_output=True, timeout=DEFAULT_TIMEOUT)
+                self.assertEqual(done.returncode, 0)
+                self.assertEqual(done.stdout, subprocess.run([BINARY, long], capture_output=True).stdout)
+                self.assertEqual(done.stderr, b"")
 
 
 if __name__ == "__main__":
