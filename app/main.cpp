@@ -1,4 +1,5 @@
 // antitrasformate: partial fractions in, time-domain formulas and graphs out.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -16,9 +17,17 @@ int main(int argc, char** argv) {
   // The whole command line is judged before the terminal is touched.
   CommandLine command = ReadCommandLine(argc, argv);
   if (!command.run) {
-    std::fputs(command.out.c_str(), stdout);
+    errno = 0;
+    const bool written = std::fputs(command.out.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    const int error = errno;
     if (!command.error.empty()) std::fprintf(stderr, "antitrasformate: %s\n", command.error.c_str());
-    if (std::fflush(stdout) != 0 && command.exit_code == 0) return 1;
+    if (!written && command.exit_code == 0) {
+      // As a failed write ends a run: why on standard error, or nothing
+      // for a closed pipe.
+      const platform::ProgramExit failure = platform::OutputFailureFor(error);
+      if (!failure.why.empty()) std::fprintf(stderr, "antitrasformate: %s\n", failure.why.c_str());
+      return failure.code;
+    }
     return command.exit_code;
   }
   // What only the file system can tell of the files to keep, still before

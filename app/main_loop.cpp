@@ -1,5 +1,8 @@
 #include "app/main_loop.hpp"
 
+#include <exception>
+#include <new>
+#include <string>
 #include <utility>
 
 #include "dialogue/console.hpp"
@@ -45,10 +48,17 @@ void RunMainLoop(std::vector<std::string> entry_answers) {
 }
 
 platform::ProgramExit RunProgram(std::vector<std::string> entry_answers) {
+  // Nothing may escape the run: the terminal (or the page) is given back
+  // and the reason said, in Italian, as for every other end. A failure the
+  // program did not foresee ends it as an abort would.
   try {
     RunMainLoop(std::move(entry_answers));
   } catch (const platform::ProgramExit& exit) {
     return exit;
+  } catch (const std::bad_alloc&) {
+    return platform::ProgramExit{134, "memoria esaurita"};
+  } catch (const std::exception& error) {
+    return platform::ProgramExit{134, std::string("errore interno: ") + error.what()};
   }
   return platform::ProgramExit{0};
 }

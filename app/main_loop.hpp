@@ -15,5 +15,7 @@ void ResetGlobals();
 // introduction has been closed; everything else is typed as usual.
 void RunMainLoop(std::vector<std::string> entry_answers = {});
 // The whole run: the cycles, and how they ended: the platform::ProgramExit
-// that ended them, or exit code 0. The console Io must be set.
+// that ended them, or exit code 0; an exception the program did not foresee
+// ends it with exit code 134 and its reason ("memoria esaurita", "errore
+// interno: ..."). The console Io must be set.
 platform::ProgramExit RunProgram(std::vector<std::string> entry_answers = {});

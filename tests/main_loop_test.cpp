@@ -5,6 +5,8 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,6 +220,41 @@ TEST(MainLoopStartUp, WithoutADriverNothingIsAskedAndTheRunEndsWithCode1) {
                      "/display.drv)");
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(testing_support::ScreenText(platform::Run().screen), "Errore grafico: grafica non inizializzata");
+}
+
+// A failure the program did not foresee, thrown from the wait for a key,
+// ends the run as an abort would, with its reason in Italian: nothing
+// escapes into main, which then gives the terminal back.
+class FailingIo final : public platform::Io {
+ public:
+  explicit FailingIo(std::function<void()> fail) : fail_(std::move(fail)) {}
+  Key WaitKey(const platform::Screen&, const platform::Picture*) override {
+    fail_();
+    return Key{};
+  }
+  void Finish(const platform::Screen&) override {}
+
+ private:
+  std::function<void()> fail_;
+};
+
+TEST(RunProgram, AnUnforeseenFailureEndsTheRunWithItsReason) {
+  const struct {
+    std::function<void()> fail;
+    platform::ProgramExit expected;
+  } cases[] = {
+      {[] { throw std::runtime_error("guasto"); }, {134, "errore interno: guasto"}},
+      {[] { throw std::bad_alloc(); }, {134, "memoria esaurita"}},
+      {[] { throw platform::ProgramExit{255}; }, {255, ""}},
+  };
+  testing_support::InResourceFolder folder;
+  for (const auto& c : cases) {
+    FailingIo io(c.fail);
+    platform::StartRun(io);
+    const platform::ProgramExit end = RunProgram();
+    EXPECT_EQ(end.code, c.expected.code);
+    EXPECT_EQ(end.why, c.expected.why);
+  }
 }
 
 }  // namespace

@@ -157,10 +157,14 @@ void ReadInputWhileWriting(bool (*wanted)(void*), void (*read)(void*), void* con
   input_context = context;
 }
 
+ProgramExit OutputFailureFor(int error) {
+  if (error == EPIPE) return ProgramExit{1};
+  return ProgramExit{1, "non posso scrivere sullo standard output: " + SystemErrorText(error)};
+}
+
 std::optional<ProgramExit> OutputFailure() {
   if (output_error == 0) return std::nullopt;
-  if (output_error == EPIPE) return ProgramExit{1};
-  return ProgramExit{1, "non posso scrivere sullo standard output: " + SystemErrorText(output_error)};
+  return OutputFailureFor(output_error);
 }
 
 void EndIfOutputFailed() {

@@ -37,6 +37,9 @@ void ReadInputWhileWriting(bool (*wanted)(void*), void (*read)(void*), void* con
 // ..." with the reason, or nothing for a closed pipe (the reader has gone); nothing
 // while no write has failed.
 std::optional<ProgramExit> OutputFailure();
+// The same for a write that failed with `error` (errno), for what is
+// written before the terminal is started (--help, --version, --expand).
+ProgramExit OutputFailureFor(int error);
 // Ends the program with OutputFailure once a write has failed.
 void EndIfOutputFailed();
 

@@ -130,6 +130,17 @@ class WriteMessagesTest(ItalianMessages, unittest.TestCase):
         self.assert_italian(done.stderr.decode(), ["non posso scrivere sullo standard output: spazio esaurito sul "
                                                    "dispositivo"], errno.ENOSPC)
 
+    def test_help_and_version_on_a_full_device(self):
+        for option in ("--help", "--version", "--expand"):
+            with self.subTest(option=option):
+                arguments = [option] + (["1/(S+1)"] if option == "--expand" else [])
+                with open("/dev/full", "wb") as full:
+                    done = subprocess.run([BINARY, *arguments], stdin=subprocess.DEVNULL, stdout=full,
+                                          stderr=subprocess.PIPE, cwd=RESOURCES, env=ENV, timeout=DEFAULT_TIMEOUT)
+                self.assertEqual(done.returncode, 1)
+                self.assert_italian(done.stderr.decode(), ["non posso scrivere sullo standard output: spazio "
+                                                           "esaurito sul dispositivo"], errno.ENOSPC)
+
     def test_a_terminal_that_cannot_be_set_up(self):
         # Room for the three standard descriptors and one more (the loader
         # opens the libraries one at a time): the pipe the program wakes
