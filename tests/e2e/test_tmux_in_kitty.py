@@ -1,0 +1,196 @@
+#!/usr/bin/python3
+"""The graph as a kitty image through tmux's passthrough, in a real kitty
+on a private X server, in four layouts: one pane with the status line at
+the bottom, the status line on top, the right pane of split-window -h and
+the bottom pane of split-window -v (the other pane an idle shell). In each
+the picture lies inside the program's pane, nothing of it on the pane's
+last row nor anywhere else in the window, and it stands in the pane where
+it stands in a kitty window of the pane's size: the frame's place from the
+pane's corner is that from the window's corner, within a cell. Set
+ANTI_SCREENSHOTS to a folder to keep the screenshots (tmux-kitty-*.png). A
+terminal that cannot start here is skipped with the reason."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from needs import require  # noqa: E402
+
+require("pexpect", "pyte", "sympy", "mpmath")
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import MINIMAL_CYCLE_LINES  # noqa: E402
+from test_real_terminals import CYAN, LIGHT_RED, Graph, near  # noqa: E402
+from xsession import TIMEOUT, RealTerminal, Unavailable, XServer  # noqa: E402
+
+COLUMNS, ROWS = 80, 25
+
+
+class Rect:
+    """A rectangle of pixels: columns left … right - 1, rows top … bottom - 1."""
+
+    def __init__(self, left, top, right, bottom):
+        self.left, self.top, self.right, self.bottom = left, top, right, bottom
+
+    def holds(self, x, y):
+        return self.left <= x < self.right and self.top <= y < self.bottom
+
+    def __repr__(self):
+        return "(%d, %d) … (%d, %d)" % (self.left, self.top, self.right, self.bottom)
+
+
+def graph_colour(pixel):
+    return near(pixel, CYAN) or near(pixel, LIGHT_RED)
+
+
+def graph_in(rect, step=3):
+    """Whether a picture of the graph covers a tenth of the rectangle."""
+    def seen(shot):
+        cyan = sum(1 for y in range(rect.top, rect.bottom, step) for x in range(rect.left, rect.right, step)
+                   if near(shot.at(x, y), CYAN))
+        return cyan * step * step > 0.1 * (rect.right - rect.left) * (rect.bottom - rect.top)
+    return seen
+
+
+def frame_box(graph):
+    """The frame's outer edges: left, top, right, bottom (inclusive)."""
+    return (graph.left - graph.frame, graph.top - graph.frame, graph.right + graph.frame,
+            graph.bottom + graph.frame)
+
+
+class InTmuxInKitty:
+    """The layout of the class (tmux's configuration lines and the split, if
+    any), on an X server of the class's own."""
+
+    OPTIONS = ()
+    SPLIT = None
+    NAME = ""
+
+    @classmethod
+    def setUpClass(cls):
+        try:
+            cls.x = XServer()
+        except Unavailable as why:
+            raise unittest.SkipTest(str(why))
+        cls.keep = os.environ.get("ANTI_SCREENSHOTS", "")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    def open(self, kind, columns, rows, **layout):
+        try:
+            return RealTerminal(self.x, kind, columns, rows, **layout)
+        except Unavailable as why:
+            self.skipTest(str(why))
+
+    def run_to_graph(self, term, seen, label, started):
+        """One cycle up to the graph; the screenshot of the whole picture.
+        The graph is then closed, and the program must end with 0."""
+        started()
+        term.type_lines(MINIMAL_CYCLE_LINES[:9])
+        term.wait_for(seen, label)
+        time.sleep(0.3)  # the whole picture
+        shot = term.screenshot()
+        term.type_lines(["", "n", "n"])
+        self.assertEqual(term.exit_code(), 0)
+        return shot
+
+    def pane(self, term):
+        """The program's pane (the active one): its place and size in
+        cells, and the status line's rows above the window."""
+        panes = len(self.SPLIT or "") // 2 + 1
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            lines = term.tmux("list-panes", "-F", "#{pane_active} #{pane_id} #{pane_left} #{pane_top} #{pane_width} "
+                              "#{pane_height} #{status} #{status-position}").splitlines()
+            active = [line.split()[1:] for line in lines if line.startswith("1 ")]
+            if len(lines) == panes and len(active) == 1 and len(active[0]) == 7:
+                fields = active[0]
+                break
+            if time.monotonic() > deadline:
+                raise AssertionError("tmux did not tell the pane")
+            time.sleep(0.1)
+        pane, left, top, width, height = fields[0], int(fields[1]), int(fields[2]), int(fields[3]), int(fields[4])
+        above = 1 if fields[5] == "on" and fields[6] == "top" else 0
+        return pane, left, top + above, width, height
+
+    def test_the_picture_stands_in_its_pane(self):
+        layout = {"tmux_options": self.OPTIONS, "split": self.SPLIT}
+        with self.open("tmux-kitty", COLUMNS, ROWS, **layout) as term:
+            pane, left, top, width, height = self.pane(term)
+
+            def started():
+                # The introduction in the program's pane, before any key.
+                deadline = time.monotonic() + TIMEOUT
+                while "INVIO per continuare" not in term.tmux("capture-pane", "-p", "-t", pane):
+                    if time.monotonic() > deadline:
+                        raise AssertionError("no introduction in the pane")
+                    time.sleep(0.1)
+            first = term.screenshot()
+            cell_width, cell_height = first.width // COLUMNS, first.height // ROWS
+            rect = Rect(left * cell_width, top * cell_height, (left + width) * cell_width,
+                        (top + height) * cell_height)
+            shot = self.run_to_graph(term, graph_in(rect), "the graph in the pane %r" % rect, started)
+        if self.keep:
+            shot.save_png(os.path.join(self.keep, "tmux-kitty-%s.png" % self.NAME))
+
+        # The same picture in kitty alone, in a window of the pane's size.
+        with self.open("kitty", width, height) as alone:
+            whole = Rect(0, 0, width * cell_width, height * cell_height)
+            reference = self.run_to_graph(alone, graph_in(whole), "the graph", alone.wait_started)
+
+        graph = Graph(shot)
+        box = frame_box(graph)
+        self.assertTrue(rect.holds(box[0], box[1]) and rect.holds(box[2], box[3]),
+                        "the frame %s inside the pane %r" % (box, rect))
+        outside = sum(1 for y in range(0, shot.height, 2) for x in range(0, shot.width, 2)
+                      if not rect.holds(x, y) and graph_colour(shot.at(x, y)))
+        self.assertEqual(outside, 0, "pixels of the graph outside the pane %r" % rect)
+        last_row = range(rect.bottom - cell_height, rect.bottom)
+        coloured = sum(1 for y in last_row for x in range(rect.left, rect.right)
+                       if max(shot.at(x, y)) > 40)
+        self.assertEqual(coloured, 0, "the pane's last row is free")
+        # Where kitty alone puts it, from the pane's corner.
+        expected = frame_box(Graph(reference))
+        for side, at, want, corner, cell in zip(("left", "top", "right", "bottom"), box, expected,
+                                                (rect.left, rect.top) * 2, (cell_width, cell_height) * 2):
+            self.assertLessEqual(abs(at - corner - want), cell,
+                                 "the frame's %s edge %d from the pane's corner, %d in kitty alone"
+                                 % (side, at - corner, want))
+
+
+class TmuxOnePaneTest(InTmuxInKitty, unittest.TestCase):
+    """One pane, the status line at the bottom."""
+
+    OPTIONS = ("set -g status on",)
+    NAME = "one-pane"
+
+
+class TmuxStatusOnTopTest(InTmuxInKitty, unittest.TestCase):
+    """One pane, the status line on top."""
+
+    OPTIONS = ("set -g status on", "set -g status-position top")
+    NAME = "status-top"
+
+
+class TmuxRightPaneTest(InTmuxInKitty, unittest.TestCase):
+    """The right pane of split-window -h."""
+
+    OPTIONS = ("set -g status on",)
+    SPLIT = "-h"
+    NAME = "right-pane"
+
+
+class TmuxBottomPaneTest(InTmuxInKitty, unittest.TestCase):
+    """The bottom pane of split-window -v."""
+
+    OPTIONS = ("set -g status on",)
+    SPLIT = "-v"
+    NAME = "bottom-pane"
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
