@@ -6,7 +6,9 @@ the bottom pane of split-window -v (the other pane an idle shell). In each
 the picture lies inside the program's pane, nothing of it on the pane's
 last row nor anywhere else in the window, and it stands in the pane where
 it stands in a kitty window of the pane's size: the frame's place from the
-pane's corner is that from the window's corner, within a cell. Set
+pane's corner is that from the window's corner, within a cell. With a
+second client on the session, where the pane stands for each is not sure:
+the graph is then drawn in symbols. Set
 ANTI_SCREENSHOTS to a folder to keep the screenshots (tmux-kitty-*.png). A
 terminal that cannot start here is skipped with the reason."""
 
@@ -21,7 +23,7 @@ from needs import require  # noqa: E402
 require("pexpect", "pyte", "sympy", "mpmath")
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import MINIMAL_CYCLE_LINES  # noqa: E402
+from harness import MINIMAL_CYCLE_LINES, graph_cells  # noqa: E402
 from test_real_terminals import CYAN, LIGHT_RED, Graph, near  # noqa: E402
 from xsession import TIMEOUT, RealTerminal, Unavailable, XServer  # noqa: E402
 
@@ -58,6 +60,15 @@ def frame_box(graph):
     """The frame's outer edges: left, top, right, bottom (inclusive)."""
     return (graph.left - graph.frame, graph.top - graph.frame, graph.right + graph.frame,
             graph.bottom + graph.frame)
+
+
+def wait_for_the_introduction(term, pane):
+    """Until the introduction is in the program's pane, before any key."""
+    deadline = time.monotonic() + TIMEOUT
+    while "INVIO per continuare" not in term.tmux("capture-pane", "-p", "-t", pane):
+        if time.monotonic() > deadline:
+            raise AssertionError("no introduction in the pane")
+        time.sleep(0.1)
 
 
 class InTmuxInKitty:
@@ -123,12 +134,7 @@ class InTmuxInKitty:
             pane, left, top, width, height = self.pane(term)
 
             def started():
-                # The introduction in the program's pane, before any key.
-                deadline = time.monotonic() + TIMEOUT
-                while "INVIO per continuare" not in term.tmux("capture-pane", "-p", "-t", pane):
-                    if time.monotonic() > deadline:
-                        raise AssertionError("no introduction in the pane")
-                    time.sleep(0.1)
+                wait_for_the_introduction(term, pane)
             first = term.screenshot()
             cell_width, cell_height = first.width // COLUMNS, first.height // ROWS
             rect = Rect(left * cell_width, top * cell_height, (left + width) * cell_width,
@@ -190,6 +196,56 @@ class TmuxBottomPaneTest(InTmuxInKitty, unittest.TestCase):
     OPTIONS = ("set -g status on",)
     SPLIT = "-v"
     NAME = "bottom-pane"
+
+
+class TmuxTwoClientsTest(unittest.TestCase):
+    """A second client attached to the session, of the same size: tmux
+    hands an image to both, and the program cannot be sure where the pane
+    stands in each. The graph is then drawn in symbols, inside the pane."""
+
+    def test_symbols_when_the_place_is_not_sure(self):
+        import pexpect
+        try:
+            x = XServer()
+        except Unavailable as why:
+            self.skipTest(str(why))
+        with x:
+            try:
+                term = RealTerminal(x, "tmux-kitty", COLUMNS, ROWS, tmux_options=("set -g status on",))
+            except Unavailable as why:
+                self.skipTest(str(why))
+            with term:
+                wait_for_the_introduction(term, "%0")
+                env = x.env(TERM="xterm-256color")
+                other = pexpect.spawn("tmux", ["-L", term.tmux_socket, "attach"], env=env,
+                                      dimensions=(ROWS, COLUMNS))
+                read = []
+                try:
+                    # The other client's terminal is read meanwhile, so
+                    # that tmux never waits for it.
+                    def clients():
+                        try:
+                            read.append(other.read_nonblocking(1 << 16, timeout=0.05))
+                        except (pexpect.TIMEOUT, pexpect.EOF):
+                            pass
+                        return term.tmux("display-message", "-p", "-t", "%0", "#{session_attached}").strip()
+                    deadline = time.monotonic() + TIMEOUT
+                    while clients() != "2":
+                        if time.monotonic() > deadline:
+                            self.fail("the second client did not attach")
+                    term.type_lines(MINIMAL_CYCLE_LINES[:9])
+                    deadline = time.monotonic() + TIMEOUT
+                    while graph_cells(term.tmux("capture-pane", "-p", "-t", "%0").splitlines()) < 500:
+                        clients()
+                        if time.monotonic() > deadline:
+                            self.fail("no graph in symbols in the pane")
+                    shot = term.screenshot()
+                    if os.environ.get("ANTI_SCREENSHOTS"):
+                        shot.save_png(os.path.join(os.environ["ANTI_SCREENSHOTS"], "tmux-kitty-two-clients.png"))
+                    term.type_lines(["", "n", "n"])
+                    self.assertEqual(term.exit_code(), 0)
+                finally:
+                    other.close(force=True)
 
 
 if __name__ == "__main__":
