@@ -99,13 +99,18 @@ class InTmuxInKitty:
 
     def run_to_graph(self, term, seen, label, started):
         """One cycle up to the graph; the screenshot of the whole picture.
-        The graph is then closed, and the program must end with 0."""
+        The graph is then closed, its picture must go, and the program must
+        end with 0."""
         started()
         term.type_lines(MINIMAL_CYCLE_LINES[:9])
         term.wait_for(seen, label)
         time.sleep(0.3)  # the whole picture
         shot = term.screenshot()
-        term.type_lines(["", "n", "n"])
+        # Closed, the picture goes with the graph.
+        term.type_lines([""])
+        term.wait_for(lambda s: not any(near(s.at(x, y), CYAN) for y in range(0, s.height, 4)
+                                        for x in range(0, s.width, 4)), "the picture taken away")
+        term.type_lines(["n", "n"])
         self.assertEqual(term.exit_code(), 0)
         return shot
 
