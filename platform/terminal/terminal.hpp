@@ -62,7 +62,10 @@
 //     ESC P tmux ; <the string, every ESC doubled> ST
 //   and so do the two colour queries, followed there by a DA1 of their own,
 //   which the terminal outside answers after them (tmux answers the bare
-//   DA1 itself, at once).
+//   DA1 itself, at once). Each chunk of an image goes with the outer
+//   terminal's cursor put first on the image's top left cell there, the
+//   pane's place added (asked of tmux, tmux_pane.hpp):
+//     ESC P tmux ; ESC ESC [ r ; c H <the chunk, every ESC doubled> ST
 //
 //   Showing the graph (terminal_io.cpp)
 //     CSI ? 25 l CSI 0 m    hide the cursor, normal colours

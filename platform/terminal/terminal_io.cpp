@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/terminal/kept_graph_files.hpp"
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/terminal_output.hpp"
+#include "platform/terminal/tmux_pane.hpp"
 
 namespace platform {
 
@@ -125,19 +127,30 @@ void TerminalIo::ShowGraph(const Picture& graph) {
     kind_ = ChooseGraphics(replies_);
   }
   const WindowGeometry window = Window();
-  if (graph_shown_ && window == graph_window_ && shown_generation_ == graph.generation && shown_kind_ == kind_) {
+  if (graph_shown_ && window == graph_window_ && shown_generation_ == graph.generation && chosen_kind_ == kind_) {
     return;
   }
+  // Inside tmux a kitty image goes to the pane's place in the terminal
+  // outside, asked of tmux at every drawing (a resize may have moved the
+  // pane); where that place is not known for sure, the graph is drawn in
+  // symbols, which never leave the pane.
+  std::optional<PanePlace> pane;
+  if (kind_ == GraphicsKind::Kitty && multiplexer_ == Multiplexer::Tmux) pane = AskTmuxWhereThePaneIs(columns_, rows_);
+  const GraphicsKind kind = kind_ == GraphicsKind::Kitty && multiplexer_ == Multiplexer::Tmux && !pane
+                                ? GraphicsKind::Symbols
+                                : kind_;
   std::string out = "\x1b[?25l\x1b[0m";
   // A graph shown before, at another size or of another kind, goes first,
   // image and all.
   const std::string old_image = graph_shown_ ? LeaveBytes() : std::string();
   out += old_image;
-  shown_kind_ = kind_;
+  chosen_kind_ = kind_;
+  shown_kind_ = kind;
   // The graph screen is black around the image: colour 0, or the
   // terminal's own background when that is its black.
   out += TheTerminalsBlack(replies_).default_background ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0;40m\x1b[H\x1b[2J\x1b[0m";
-  out += WrapApcStrings(EncodeGraph(kind_, InTheTerminalsBlack(graph, replies_), window), multiplexer_);
+  const std::string image = EncodeGraph(kind, InTheTerminalsBlack(graph, replies_), window);
+  out += pane ? WrapApcStringsInPane(image, *pane) : WrapApcStrings(image, multiplexer_);
   // Stopped from now on, even before the last byte is out, the program
   // takes its image away with it.
   const std::string leave = LeaveBytes() + "\x1b[0m\x1b[?25h\x1b[" + std::to_string(window.rows) + ";1H\r\n";

@@ -70,6 +70,9 @@ class TerminalIo final : public Io {
   TerminalReplies replies_;
   GraphicsKind kind_ = GraphicsKind::Symbols;  // for the next graph drawn
   GraphicsKind shown_kind_ = GraphicsKind::Symbols;  // of the graph shown
+  // The kind chosen when the graph shown was drawn: symbols may stand in
+  // for a kitty image inside tmux (ShowGraph).
+  GraphicsKind chosen_kind_ = GraphicsKind::Symbols;
   CellPixels cell_;  // from the replies
   ImageLimit image_limit_;
   bool graph_shown_ = false;

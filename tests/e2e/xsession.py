@@ -147,7 +147,7 @@ class RealTerminal(_Closing):
     cells; `font` is an xterm FreeType font and size, e.g. ("DejaVu Sans
     Mono", 14); None keeps the terminal's default font."""
 
-    def __init__(self, x, kind, columns=80, rows=25, font=None, args=()):
+    def __init__(self, x, kind, columns=80, rows=25, font=None, args=(), tmux_options=(), split=None):
         self.x, self.kind = x, kind
         self.tmux_socket = None
         self.dir = tempfile.mkdtemp(prefix="anti-x-")
@@ -171,8 +171,12 @@ class RealTerminal(_Closing):
             command = ["mlterm", "--geometry", "%dx%d+0+0" % (columns, rows), "-e", "sh", script]
             env = x.env()
         elif kind in ("kitty", "tmux-kitty", "tmux-kitty-closed"):
-            # tmux-kitty: the program in tmux (no status line) in kitty, with
-            # tmux's passthrough on; tmux-kitty-closed: the same with it off.
+            # tmux-kitty: the program in tmux (no status line, unless
+            # `tmux_options` say otherwise: lines of tmux's configuration) in
+            # kitty, with tmux's passthrough on; tmux-kitty-closed: the same
+            # with it off. With `split` ("-h" or "-v") the window is split
+            # and the program runs in the new pane (right or bottom), an
+            # idle shell in the other.
             _need("kitty")
             inner = ["sh", script]
             if kind != "kitty":
@@ -181,9 +185,12 @@ class RealTerminal(_Closing):
                 with open(conf, "w") as f:
                     f.write("set -g status off\nset -g allow-passthrough %s\n"
                             % ("on" if kind == "tmux-kitty" else "off"))
+                    f.write("".join(line + "\n" for line in tmux_options))
                 self.tmux_socket = "anti-x-%d-%s" % (os.getpid(), os.path.basename(self.dir))
-                inner = ["tmux", "-L", self.tmux_socket, "-f", conf, "new-session",
-                         "sh " + shlex.quote(script)]
+                inner = ["tmux", "-L", self.tmux_socket, "-f", conf, "new-session"]
+                if split:
+                    inner += ["sleep 3600", ";", "split-window", split]
+                inner += ["sh " + shlex.quote(script)]
             command = ["kitty", "--config", "NONE", "-o", "remember_window_size=no",
                        "-o", "initial_window_width=%dc" % columns, "-o", "initial_window_height=%dc" % rows,
                        "-o", "linux_display_server=x11", "-o", "enable_audio_bell=no"] + inner
@@ -286,6 +293,11 @@ class RealTerminal(_Closing):
             except (OSError, ValueError):
                 time.sleep(0.1)
         return None
+
+    def tmux(self, *args):
+        """A tmux command on the terminal's tmux server; its output."""
+        done = subprocess.run(["tmux", "-L", self.tmux_socket] + list(args), capture_output=True, timeout=TIMEOUT)
+        return done.stdout.decode()
 
     def close(self):
         _stop(self.proc)
