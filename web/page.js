@@ -395,8 +395,9 @@
   });
   keys.addEventListener("compositionend", takeField);
   // A paste is text, line after line: each line an answer. Wherever it
-  // lands but in the page's own controls (the field, the text screen after
-  // a selection, the page): the context menu's Paste too.
+  // lands (the keyboard's field, the text screen after a selection, the
+  // page; the context menu's Paste too), but in the function fields and
+  // the buttons.
   document.addEventListener("paste", (event) => {
     if (forTheControls(event)) return;
     const text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
