@@ -239,13 +239,74 @@
   }
 
   function selectScreen() {
+    if (!canvas.hidden) {
+      // A picture has no text to select: the graph is marked as selected,
+      // and Ctrl-C copies it as a picture.
+      document.getSelection().removeAllRanges();
+      selectGraph(true);
+      return;
+    }
     const range = document.createRange();
-    range.selectNodeContents(canvas.hidden ? screenPanel : canvas);
+    range.selectNodeContents(screenPanel);
     const selection = document.getSelection();
     selection.removeAllRanges();
     selection.addRange(range);
     // Out of the field, so that the browser copies the selection.
     screenPanel.focus({ preventScroll: true });
+  }
+
+  // The graph selected by Ctrl-A, until another key, a click or the graph goes.
+  let graphSelected = false;
+  function selectGraph(selected) {
+    graphSelected = selected && !canvas.hidden;
+    canvas.classList.toggle("selected", graphSelected);
+  }
+  // The help line says what the keys do where the user is: at the text
+  // screen, or at the graph.
+  const help = document.getElementById("help");
+  const screenHelp = help ? help.textContent : "";
+  const GRAPH_HELP = "Al grafico: Invio continua, Ctrl+A seleziona il grafico (poi Ctrl+C lo copia come immagine), " +
+    "Alt+G lo salva, Alt+D ne salva i dati, Ctrl+C senza selezione termina.";
+  new MutationObserver(() => {
+    if (canvas.hidden) selectGraph(false);
+    if (help) help.textContent = canvas.hidden ? screenHelp : GRAPH_HELP;
+  }).observe(canvas, { attributes: true, attributeFilter: ["hidden"] });
+
+  // Ctrl-C on the selected graph: its picture of 1280 x 960 (the one "Salva
+  // grafico" saves) on the clipboard, with its description as text; where
+  // the browser will not take a picture (no permission, an insecure page),
+  // the description alone. The text is put there at once, in the key's own
+  // copy event, which every browser allows; the picture follows when the
+  // asynchronous clipboard takes it.
+  function copyGraph() {
+    const description = canvas.getAttribute("aria-label") || "";
+    const putText = (event) => {
+      event.clipboardData.setData("text/plain", description);
+      event.preventDefault();
+    };
+    document.addEventListener("copy", putText, { once: true });
+    let copied = false;
+    try {
+      copied = document.execCommand("copy");
+    } catch (refused) {
+      copied = false;
+    }
+    document.removeEventListener("copy", putText);
+    if (!copied && navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(description).catch(() => {});
+    }
+    const saving = window.antitrasformateSaving;
+    if (!saving || !navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem === "undefined") return;
+    try {
+      const picture = saving.graphPicture();
+      if (!picture) return;
+      navigator.clipboard.write([new ClipboardItem({
+        "image/png": picture.then((blob) => blob || Promise.reject(new Error("nessuna immagine"))),
+        "text/plain": new Blob([description], { type: "text/plain" }),
+      })]).catch(() => {});
+    } catch (refused) {
+      // The description is on the clipboard already.
+    }
   }
 
   function onKeyDown(event) {
@@ -257,7 +318,8 @@
     const altGraph = event.ctrlKey && event.altKey;
     const plainCtrl = event.ctrlKey && !event.altKey && !event.metaKey;
     let code = null;
-    if (IGNORED_KEYS.has(key) && !event.altKey && !event.metaKey && (key === "Tab" || !event.ctrlKey)) {
+    if (IGNORED_KEYS.has(key) && !event.altKey && !event.metaKey && (key === "Tab" || !event.ctrlKey) &&
+        !(key === "Insert" && event.shiftKey)) {
       event.preventDefault();
       return;
     } else if (key === "Enter") {
@@ -273,13 +335,27 @@
       selectScreen();
       return;
     } else if (plainCtrl && (key === "c" || key === "C" || event.code === "KeyC")) {
+      if (graphSelected && !canvas.hidden) {
+        event.preventDefault();
+        copyGraph();
+        return;
+      }
       if (selectedText()) return; // Ctrl-C copies what is selected
       code = sizes.keys.break;
+    } else if ((plainCtrl && (key === "v" || key === "V" || event.code === "KeyV")) ||
+               (key === "Insert" && event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey)) {
+      // A paste: the browser's own, into the field, whatever was selected
+      // or focused before (the paste event brings the text).
+      pasteIntoKeys();
+      return;
+    } else if (key === "Insert" && event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey) {
+      return; // Ctrl+Insert copies what is selected
     } else if (!event.metaKey && (altGraph || (!event.ctrlKey && !event.altKey)) && [...key].length === 1) {
       code = key.codePointAt(0);
     }
     if (code === null) return;
     event.preventDefault();
+    selectGraph(false);
     if (document.activeElement !== keys) {
       // Typing again after a selection: the keyboard is the program's.
       document.getSelection().removeAllRanges();
@@ -318,11 +394,42 @@
     if (!event.isComposing) takeField();
   });
   keys.addEventListener("compositionend", takeField);
-  // A paste is text, line after line: each line an answer.
-  keys.addEventListener("paste", (event) => {
+  // A paste is text, line after line: each line an answer. Wherever it
+  // lands (the keyboard's field, the text screen after a selection, the
+  // page; the context menu's Paste too), but in the function fields and
+  // the buttons.
+  document.addEventListener("paste", (event) => {
+    if (forTheControls(event)) return;
     const text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
     event.preventDefault();
+    if (program.state !== "running" || !sizes) return;
+    selectGraph(false);
+    if (document.activeElement !== keys) {
+      document.getSelection().removeAllRanges();
+      focusKeys();
+    }
     keyboard.paste(text);
+  });
+  // Ctrl+V or Shift+Insert: the field takes the paste, also after a
+  // selection has taken the focus out of it.
+  function pasteIntoKeys() {
+    if (document.activeElement === keys) return;
+    document.getSelection().removeAllRanges();
+    selectGraph(false);
+    focusKeys();
+  }
+  // While the mouse button is down over the program's area the user may be
+  // selecting: the field does not take the focus back then.
+  let pointerDown = false;
+  display.addEventListener("pointerdown", (event) => {
+    if (event.button === 0) pointerDown = true;
+    selectGraph(false);
+  });
+  window.addEventListener("pointerup", () => {
+    pointerDown = false;
+  });
+  window.addEventListener("pointercancel", () => {
+    pointerDown = false;
   });
   keys.addEventListener("blur", () => {
     // Keep the keyboard, unless the user is selecting text, is in one of
@@ -330,7 +437,7 @@
     setTimeout(() => {
       const active = document.activeElement;
       const inControls = active && active !== keys && active !== screenPanel && active !== document.body;
-      if (document.hasFocus() && !selectedText() && !inControls) focusKeys();
+      if (document.hasFocus() && !pointerDown && !selectedText() && !inControls) focusKeys();
     }, 0);
   });
   window.addEventListener("keydown", onKeyDown);
@@ -447,9 +554,70 @@
     const said = new Set(changed);
     if (typing) said.delete(row - 1);
     else if (row >= 1) said.add(row - 1);
-    const lines = [...said].sort((a, b) => a - b).map((r) => rowElements[r].textContent.trim()).filter((t) => t);
+    // A fraction is three rows (numerator, bar, denominator): it is said
+    // once, as a fraction, whichever of its rows changed.
+    const texts = rowElements.map((element) => element.textContent);
+    const bars = new Set();
+    for (let r = 1; r + 1 < texts.length; r += 1) if (fractionBars(texts, r).length > 0) bars.add(r);
+    const rowsSaid = new Set([...said].map((r) => (bars.has(r) ? r : bars.has(r + 1) ? r + 1 : bars.has(r - 1) ? r - 1 : r)));
+    const lines = [...rowsSaid].sort((a, b) => a - b)
+      .map((r) => (bars.has(r) ? fractionText(texts, r) : texts[r].trim())).filter((t) => t);
     if (lines.length === 0) return;
     speak(lines);
+  }
+
+  // The bars of fractions in row r: runs of at least three "-" (not the
+  // arrow "--->") with a numerator above or a denominator below, as
+  // [first column, column after].
+  function fractionBars(texts, r) {
+    const bars = [];
+    const pattern = /-{3,}(?!>)/g;
+    let match;
+    while ((match = pattern.exec(texts[r])) !== null) {
+      const from = match.index;
+      const to = from + match[0].length;
+      if (texts[r - 1].slice(from, to).trim() || texts[r + 1].slice(from, to).trim()) bars.push([from, to]);
+    }
+    return bars;
+  }
+
+  // The three rows of a fraction as they are read: "NUMERATORE fratto
+  // DENOMINATORE" for each bar, the bar's row between, its signs in words.
+  function fractionText(texts, r) {
+    const bars = fractionBars(texts, r);
+    const parts = [];
+    let at = 0;
+    for (const [from, to] of bars) {
+      parts.push(inWords(texts[r].slice(at, from)));
+      parts.push(inWords(texts[r - 1].slice(from, to)) + " fratto " + inWords(texts[r + 1].slice(from, to)));
+      at = to;
+    }
+    parts.push(inWords(texts[r].slice(at)));
+    // What stands above or below the row beside the bars.
+    const outside = (text) => {
+      let rest = "";
+      let from = 0;
+      for (const [a, b] of bars) {
+        rest += text.slice(from, a) + " ";
+        from = b;
+      }
+      return inWords(rest + text.slice(from));
+    };
+    parts.push(outside(texts[r - 1]), outside(texts[r + 1]));
+    return parts.filter((part) => part).join(" ");
+  }
+
+  // The signs of a formula in words; the numbers as the program writes them.
+  function inWords(text) {
+    const numbers = [];
+    const kept = text.replace(/\d+(?:\.\d+)?E[+-]\d+/g, (number) => {
+      numbers.push(number);
+      return "\u0000" + (numbers.length - 1) + "\u0000";
+    });
+    return kept.replace(/--->/g, " corrisponde a ").replace(/\^/g, " alla ").replace(/\*/g, " per ")
+      .replace(/\+/g, " più ").replace(/-/g, " meno ").replace(/!/g, " fattoriale ")
+      .replace(/\u0000(\d+)\u0000/g, (_, i) => numbers[Number(i)])
+      .replace(/\s+/g, " ").trim();
   }
 
   function speak(lines) {
@@ -485,18 +653,99 @@
   // so that the first graph does not wait for either.
   const graphContext = canvas.getContext("2d", { alpha: false });
 
+  // What a screen reader says of the graph: its title, the time and the
+  // values it spans, and each curve's shape (its largest and smallest
+  // value and when, its value at the end, how often it crosses zero), from
+  // the samples the program hands over for "Salva dati"; without them, the
+  // graph's texts as they stand.
   function describeGraph(texts, curves) {
     const lines = texts.split("\n").filter((t) => t.trim());
     const title = lines.length > 0 ? lines[0] : "";
     let text = "Grafico delle risposte nel tempo" + (title ? ": " + title : "") + ".";
-    if (lines.length > 1) text += " Testi del grafico: " + lines.slice(1).join("; ") + ".";
-    if (curves.length === 1) {
-      text += " La curva è in " + COLOUR_NAMES[curves[0]] + ".";
-    } else if (curves.length > 1) {
-      text += " " + curves.map((c, i) => "curva " + (i + 1) + " in " + COLOUR_NAMES[c]).join(", ") + ".";
-      text = text.replace(/ curva 1/, " Curva 1");
+    const samples = graphSamples();
+    if (samples) {
+      text += " " + describeSamples(samples, curves);
+      // The graph's words (the axes' names and scales); its bare numbers,
+      // the axes' ends, are said above as the spans.
+      const words = lines.slice(1).filter((line) => !/^\s*[-+]?\d+(\.\d+)?(E[-+]\d+)?\s*$/.test(line));
+      if (words.length > 0) text += " Testi del grafico: " + words.join("; ") + ".";
+    } else {
+      if (lines.length > 1) text += " Testi del grafico: " + lines.slice(1).join("; ") + ".";
+      if (curves.length === 1) {
+        text += " La curva è in " + COLOUR_NAMES[curves[0]] + ".";
+      } else if (curves.length > 1) {
+        text += " " + curves.map((c, i) => "curva " + (i + 1) + " in " + COLOUR_NAMES[c]).join(", ") + ".";
+        text = text.replace(/ curva 1/, " Curva 1");
+      }
     }
     return text + " Premi Invio per continuare.";
+  }
+
+  // The samples of the graph on show, as the program writes them for
+  // "Salva dati" ("t,f1,f2" and a line for each instant): { times: the
+  // times' texts, t: the times, values: a list for each curve }, or null.
+  function graphSamples() {
+    const module = program.module;
+    if (!module || !module._anti_graph_csv) return null;
+    const address = module._anti_graph_csv();
+    if (!address) return null;
+    const csv = new TextDecoder().decode(module.HEAPU8.subarray(address, address + module._anti_text_length(address)));
+    const rows = csv.split("\n").filter((line) => line.trim());
+    if (rows.length < 2 || !/^t,/.test(rows[0])) return null;
+    const count = rows[0].split(",").length - 1;
+    const samples = { times: [], t: [], values: Array.from({ length: count }, () => []) };
+    for (const row of rows.slice(1)) {
+      const fields = row.split(",");
+      if (fields.length !== count + 1 || !Number.isFinite(Number(fields[0]))) continue;
+      samples.times.push(fields[0]);
+      samples.t.push(Number(fields[0]));
+      fields.slice(1).forEach((field, i) => samples.values[i].push(Number(field)));
+    }
+    return samples.t.length > 0 && count > 0 ? samples : null;
+  }
+
+  // A value as the graph's texts write it: 1.500E+00.
+  function scientific(value) {
+    const [mantissa, exponent] = value.toExponential(3).split("e");
+    const power = Number(exponent);
+    return mantissa + "E" + (power < 0 ? "-" : "+") + String(Math.abs(power)).padStart(2, "0");
+  }
+
+  function describeSamples(samples, curves) {
+    const last = samples.t.length - 1;
+    const finite = samples.values.flat().filter((v) => Number.isFinite(v));
+    let text = "Tempo da " + samples.times[0] + " a " + samples.times[last] + " secondi";
+    if (finite.length > 0) {
+      text += "; valori da " + scientific(Math.min(...finite)) + " a " + scientific(Math.max(...finite));
+    }
+    text += ".";
+    samples.values.forEach((values, i) => {
+      const one = samples.values.length === 1;
+      const name = one ? "La curva" : "Curva " + (i + 1);
+      const colour = i < curves.length ? (one ? " è in " : ", in ") + COLOUR_NAMES[curves[i]] : "";
+      let highest = -1;
+      let lowest = -1;
+      let crossings = 0;
+      let sign = 0;
+      values.forEach((v, k) => {
+        if (!Number.isFinite(v)) return;
+        if (highest < 0 || v > values[highest]) highest = k;
+        if (lowest < 0 || v < values[lowest]) lowest = k;
+        const s = Math.sign(v);
+        if (s !== 0 && sign !== 0 && s !== sign) crossings += 1;
+        if (s !== 0) sign = s;
+      });
+      if (highest < 0) {
+        text += " " + name + colour + ": nessun valore.";
+        return;
+      }
+      text += " " + name + colour + ": massimo " + scientific(values[highest]) + " a " + samples.times[highest] +
+        " secondi, minimo " + scientific(values[lowest]) + " a " + samples.times[lowest] + " secondi";
+      if (Number.isFinite(values[last])) text += ", alla fine " + scientific(values[last]);
+      text += crossings === 0 ? "; non attraversa lo zero."
+        : crossings === 1 ? "; attraversa lo zero una volta." : "; attraversa lo zero " + crossings + " volte.";
+    });
+    return text;
   }
 
   // pixels: the graph as the program drew it for the canvas (RGBA bytes of

@@ -48,10 +48,13 @@
     return module ? module._anti_graph_number() : 0;
   }
 
-  function saveGraph() {
+  // The graph on show as a PNG picture of 1280 x 960: a promise of its blob
+  // (null when the browser could not encode it), or null when no graph is
+  // shown. Also what Ctrl-C copies of the graph (web/page.js).
+  function graphPicture() {
     const module = program();
     const number = graphNumber(module);
-    if (!number) return;
+    if (!number) return null;
     const address = module._anti_graph_rgba(KEPT_WIDTH, KEPT_HEIGHT);
     const rgba = new Uint8ClampedArray(module.HEAPU8.slice(address, address + KEPT_WIDTH * KEPT_HEIGHT * 4));
     module._anti_graph_taken();
@@ -59,9 +62,16 @@
     picture.width = KEPT_WIDTH;
     picture.height = KEPT_HEIGHT;
     picture.getContext("2d").putImageData(new ImageData(rgba, KEPT_WIDTH, KEPT_HEIGHT), 0, 0);
-    picture.toBlob((blob) => {
+    return new Promise((resolve) => picture.toBlob(resolve, "image/png"));
+  }
+
+  function saveGraph() {
+    const number = graphNumber(program());
+    const picture = graphPicture();
+    if (!picture) return;
+    picture.then((blob) => {
       if (blob) download(blob, "antitrasformate-grafico-" + number + ".png");
-    }, "image/png");
+    });
   }
 
   function saveData() {
@@ -115,4 +125,5 @@
   new MutationObserver(showButtons).observe(canvas, { attributes: true, attributeFilter: ["hidden"] });
   showButtons();
   bar.hidden = false;
+  window.antitrasformateSaving = Object.freeze({ graphPicture });
 })();
