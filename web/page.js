@@ -56,6 +56,7 @@
   const functionsForm = document.getElementById("functions");
   const fields = [document.getElementById("f1"), document.getElementById("f2")];
   const fieldErrors = [document.getElementById("f1-error"), document.getElementById("f2-error")];
+  const lone = document.getElementById("lone");
 
   const ENDINGS = {
     0: "Il programma è terminato.",
@@ -63,6 +64,10 @@
     1: "Il programma è terminato: la grafica non è disponibile.",
     2: "Le funzioni non si possono tracciare: correggi quanto segnato accanto al campo e premi Traccia.",
   };
+
+  const LEAVE_QUESTION = "La sessione in corso andrà persa. Ricominciare il programma?";
+  const MISSING_SCRIPT = "una parte del programma (antitrasformate.js) non si è potuta scaricare; " +
+    "controlla la connessione e premi Riprova per ricaricare la pagina";
 
   // The 16 colours by name, for what is said of the graph.
   const COLOUR_NAMES = ["nero", "blu", "verde", "ciano", "rosso", "magenta", "marrone", "grigio chiaro",
@@ -958,20 +963,79 @@
 
   // ---- The functions in the page's address ------------------------------------
 
-  // "#F1=...&F2=..." -> the two texts ("" for one not given).
+  // "#F1=...&F2=..." -> the two texts ("" for one not given), and what is
+  // refused of them (null, or the field and the reason). The address is a
+  // link, not a form: "+" is a plus, and "%2B" the same plus.
   function functionsOfAddress() {
-    const found = ["", ""];
+    const functions = ["", ""];
+    let refusal = null;
     const hash = window.location.hash.replace(/^#/, "");
     for (const part of hash.split("&")) {
       const match = /^F([12])=(.*)$/i.exec(part);
       if (!match) continue;
-      try {
-        found[Number(match[1]) - 1] = decodeURIComponent(match[2].replace(/\+/g, " "));
-      } catch (badEscape) {
-        found[Number(match[1]) - 1] = match[2];
-      }
+      const which = Number(match[1]) - 1;
+      const read = decodedLink(match[2]);
+      // A line end copied with the link is no part of the function.
+      functions[which] = read.text.replace(/[\r\n]+$/, "");
+      const why = read.bad !== null ? badEscapeWhy(functions[which], read.bad) : controlWhy(functions[which]);
+      if (why && !refusal) refusal = { which, why: "F" + (which + 1) + "(S): " + why };
     }
-    return found;
+    return { functions, refusal };
+  }
+
+  // A link's text decoded as a link is, character by character; a "%" that
+  // begins no character written in UTF-8 stays as it is, and the first
+  // such one is `bad` (its place in the text decoded), else null.
+  function decodedLink(raw) {
+    let text = "";
+    let bad = null;
+    for (let i = 0; i < raw.length;) {
+      let decoded = null;
+      if (raw[i] === "%") {
+        for (let bytes = 1; bytes <= 4 && decoded === null; bytes += 1) {
+          const sequence = raw.slice(i, i + 3 * bytes);
+          if (!new RegExp("^(%[0-9A-Fa-f]{2}){" + bytes + "}$").test(sequence)) break;
+          try {
+            decoded = { text: decodeURIComponent(sequence), length: sequence.length };
+          } catch (notYet) {
+            // a character of more bytes, or none
+          }
+        }
+        if (decoded === null && bad === null) bad = [...text].length;
+      }
+      if (decoded === null) decoded = { text: raw[i], length: 1 };
+      text += decoded.text;
+      i += decoded.length;
+    }
+    return { text, bad };
+  }
+
+  // A text as the program's messages show one, with a caret under the
+  // character at `column` (from 1); control characters as their symbols,
+  // so that the line stays one line.
+  function textWithCaret(text, column) {
+    const shown = [...text].map((c) => {
+      const point = c.codePointAt(0);
+      return point < 0x20 ? String.fromCodePoint(0x2400 + point) : point === 0x7f ? "\u2421" : c;
+    }).join("");
+    return "\n  " + shown + "\n  " + " ".repeat(column - 1) + "^";
+  }
+
+  function badEscapeWhy(text, at) {
+    const sequence = [...text].slice(at, at + 3).join("");
+    return "nell'indirizzo della pagina, \"" + sequence + "\" alla colonna " + (at + 1) +
+      " non è un carattere scritto con \"%\" (il segno \"%\" si scrive %25)" + textWithCaret(text, at + 1);
+  }
+
+  // A control character has no place in a function: the program would
+  // stop its text there, or go on on another line.
+  function controlWhy(text) {
+    const characters = [...text];
+    const at = characters.findIndex((c) => c.codePointAt(0) < 0x20 || c.codePointAt(0) === 0x7f);
+    if (at < 0) return "";
+    const code = "U+" + characters[at].codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
+    return "errore di sintassi alla colonna " + (at + 1) + ": carattere di controllo non ammesso (" + code + ")" +
+      textWithCaret(text, at + 1);
   }
 
   function addressOf(functions) {
@@ -997,11 +1061,13 @@
   }
 
   // The program's message for functions it cannot take: beside the field
-  // it names ("F1(S): ..."), or beside the first when it names none.
-  function showFieldError(why) {
+  // it names ("F1(S): ..."), or beside the first when it names none. The
+  // program numbers the functions it was given: `fieldOf` says whose field
+  // each is (a lone second field is the program's function 1).
+  function showFieldError(why, fieldOf = program.given) {
     const lines = why.split("\n");
     const match = /^F([12])\(S\): /.exec(lines[0]);
-    const which = match ? Number(match[1]) - 1 : 0;
+    const which = fieldOf[match ? Number(match[1]) - 1 : 0] ?? 0;
     const first = match ? lines[0].slice(match[0].length) : lines[0];
     const parts = [document.createTextNode(first)];
     if (lines.length > 1) {
@@ -1020,22 +1086,72 @@
     });
   }
 
+  // The fields' functions, as their link would read them: a control
+  // character is refused beside its field.
+  function refusalOfFields(functions) {
+    for (let which = 0; which < functions.length; which += 1) {
+      const why = controlWhy(functions[which].trim());
+      if (why) return { which, why: "F" + (which + 1) + "(S): " + why };
+    }
+    return null;
+  }
+
+  // The session's own link: the address its functions came from or were
+  // written into.
+  let sessionAddress = window.location.hash;
+
+  // The functions started, unless refused; a lone second field is the
+  // program's function 1, and the note beside the fields says so.
+  function startFunctions(functions, refusal) {
+    program.given = [0, 1].filter((i) => functions[i].trim());
+    lone.hidden = !(program.given.length === 1 && program.given[0] === 1);
+    sessionAddress = window.location.hash;
+    if (refusal) refuse(refusal);
+    else start(argumentsOf(functions));
+  }
+
+  function startFromAddress() {
+    const read = functionsOfAddress();
+    fillFields(read.functions);
+    startFunctions(read.functions, read.refusal);
+  }
+
+  // A session under way (the program has taken a key since it started) is
+  // not left without asking: a new start, a new address, Back and Forward
+  // ask as leaving the page does (beforeunload).
+  function underWay() {
+    return program.state === "running" && keyboard.keysTaken > program.keysAtStart;
+  }
+
+  function mayLeave() {
+    return !underWay() || window.confirm(LEAVE_QUESTION);
+  }
+
   functionsForm.addEventListener("submit", (event) => {
     event.preventDefault();
+    if (!mayLeave()) return;
     const functions = fields.map((field) => field.value);
     const address = addressOf(functions);
     // A new address with the functions, without a new entry in the history
     // for each try.
     history.replaceState(null, "", address || window.location.pathname + window.location.search);
-    start(argumentsOf(functions));
     keys.focus({ preventScroll: true });
+    startFunctions(functions, refusalOfFields(functions));
   });
 
-  window.addEventListener("hashchange", () => {
-    const functions = functionsOfAddress();
-    fillFields(functions);
-    start(argumentsOf(functions));
-  });
+  // A new address, typed or by Back and Forward (both events come, the
+  // first one decides): its functions are started, or, when the session
+  // under way is kept, the address goes back to the session's link.
+  function onAddressChange() {
+    if (window.location.hash === sessionAddress) return;
+    if (mayLeave()) {
+      startFromAddress();
+      return;
+    }
+    history.replaceState(history.state, "", sessionAddress || window.location.pathname + window.location.search);
+  }
+  window.addEventListener("hashchange", onAddressChange);
+  window.addEventListener("popstate", onAddressChange);
 
   // ---- The program --------------------------------------------------------
 
@@ -1047,7 +1163,9 @@
     module: null,
     beforeStart: null,
     arguments: [],
+    given: [0, 1], // the field of each function of the program's arguments
     keysAtStart: 0,
+    reloadToRetry: false,
   };
 
   function base64Bytes(text) {
@@ -1100,9 +1218,10 @@
   }
 
   // The program could not start: say why, and offer to try again (the code
-  // is fetched and compiled again).
-  function fail(what) {
+  // is fetched and compiled again, or, with `reload`, the page loaded again).
+  function fail(what, reload = false) {
     program.state = "failed";
+    program.reloadToRetry = reload;
     keyboard.clear();
     loading.hidden = true;
     showEnd("Non è stato possibile avviare il programma: " + what + ".", retry);
@@ -1118,6 +1237,23 @@
     keyboard.clear();
     loading.hidden = true;
     showEnd("Il programma si è fermato per un errore: " + what + ".", again);
+  }
+
+  // Functions the page refuses before the program sees them: as the
+  // program's own refusal (an end with 2), said beside the field; the run
+  // under way, if any, is over.
+  function refuse(refusal) {
+    program.run += 1;
+    program.state = "ended";
+    program.exitCode = 2;
+    program.why = refusal.why;
+    keyboard.clear();
+    loading.hidden = true;
+    graphFrame = null;
+    blankScreen();
+    clearFieldErrors();
+    showFieldError(refusal.why, [0, 1]);
+    showEnd(ENDINGS[2], null);
   }
 
   function setUp(given) {
@@ -1171,6 +1307,12 @@
       return;
     }
     if (!current()) return;
+    // The script that makes the program's module did not load: only the
+    // page loaded again can have it.
+    if (typeof createAntitrasformate !== "function") {
+      fail(MISSING_SCRIPT, true);
+      return;
+    }
     program.state = "running";
     program.keysAtStart = keyboard.keysTaken;
     program.exitCode = null;
@@ -1257,7 +1399,7 @@
   // Leaving the page (a reload, closing the tab) would lose a session under
   // way: the browser asks first.
   window.addEventListener("beforeunload", (event) => {
-    if (program.state === "running" && keyboard.keysTaken > program.keysAtStart) {
+    if (underWay()) {
       event.preventDefault();
       event.returnValue = "";
     }
@@ -1268,6 +1410,10 @@
     keys.focus({ preventScroll: true });
   });
   retry.addEventListener("click", () => {
+    if (program.reloadToRetry) {
+      window.location.reload();
+      return;
+    }
     loading.hidden = false;
     statusBar.hidden = true;
     compiled = compileProgram();
@@ -1339,7 +1485,5 @@
 
   resetField();
   keys.focus({ preventScroll: true });
-  const fromAddress = functionsOfAddress();
-  fillFields(fromAddress);
-  start(argumentsOf(fromAddress));
+  startFromAddress();
 })();
