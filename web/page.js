@@ -632,10 +632,16 @@
 
   // The browser keeps CSS lengths in 1/64 px: a canvas whose place and size
   // are not exactly whole device pixels gets resampled, and loses or doubles
-  // a row here and there. So the box is made of steps of device pixels that
-  // are whole 64ths of a CSS pixel: 1 at device scales 1 and 2, 3 at 3, 5 at
-  // 1.25.
+  // a row here and there; and where it lays the page out in CSS pixels
+  // rather than device pixels, it puts a canvas on whole CSS pixels (at
+  // device scale 2 one at 204.5 px is shown at 205). So the box is made of
+  // steps of device pixels that are whole CSS pixels: 1 at device scale 1,
+  // 2 at 2, 3 at 3, 5 at 1.25; else whole 64ths of a CSS pixel.
   function deviceStep(ratio) {
+    for (let step = 1; step <= 16; step += 1) {
+      const pixels = step / ratio;
+      if (Math.abs(pixels - Math.round(pixels)) < 1e-6) return step;
+    }
     for (let step = 1; step <= 64; step += 1) {
       const units = (step * 64) / ratio;
       if (Math.abs(units - Math.round(units)) < 1e-6) return step;
@@ -760,7 +766,7 @@
   function printedTitle() {
     const given = program.arguments[0] === "--" ? program.arguments.slice(1) : program.arguments;
     if (given.length === 0) return "Antitrasformate: funzioni inserite dalla tastiera";
-    return "Antitrasformate: " + given.map((text, i) => "F" + (i + 1) + "(S) = " + text).join(";  ");
+    return "Antitrasformate: " + given.map((text, i) => "F" + (i + 1) + "(S) = " + text).join("; ");
   }
 
   window.addEventListener("beforeprint", () => {

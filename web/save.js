@@ -204,6 +204,8 @@
   });
   window.addEventListener("pointerdown", wake);
   new MutationObserver(showButtons).observe(canvas, { attributes: true, attributeFilter: ["hidden", "aria-label"] });
+  // A new start (its first screen) lets the last run's graph go.
+  new MutationObserver(showButtons).observe(document.getElementById("screen"), { childList: true, subtree: true });
   showButtons();
   dropPrintPicture();
   bar.hidden = false;
