@@ -16,10 +16,10 @@ namespace platform::page_graph {
 // screen at device scale 2 (3840 x 2160 device pixels), or of a 4K screen
 // at scale 1 or 1.5, pixel for pixel. Larger than the terminal's
 // MaxPicture, as a browser's window is no terminal's claim of its cells;
-// its bound is memory: the graph's RGBA pixels are held three times at
-// once (here, in the page's image and in its canvas), 25 MB each. A larger
-// canvas is drawn for at a whole fraction of its size, which the page
-// scales up by that whole factor (web/page.js).
+// its bound is memory: the graph's RGBA pixels, 25 MB at this size, are
+// held by the program and again by the page's canvas. A larger canvas is
+// drawn for at a whole fraction of its size, which the page scales up by
+// that whole factor (web/page.js). Only the page's graph has this limit.
 inline constexpr PixelSize PageMaxPicture{9 * FrameWidth / 2, 9 * FrameHeight / 2};
 
 // The size the graph is drawn at for a canvas of width x height device
