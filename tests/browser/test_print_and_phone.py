@@ -109,6 +109,24 @@ class SaveButtonsPlace(unittest.TestCase):
                     self.assertGreaterEqual(min(w, h), 44, "%s at %d x %d" % (name, width, height))
 
 
+class NoHoverLeftByATouch(unittest.TestCase):
+    def test_hover_rules_only_for_a_pointer_that_hovers(self):
+        with Page() as page:
+            page.open(800, 600)
+            found = page.js("""
+                const found = [];
+                const walk = (rules, hovering) => {
+                  for (const rule of rules) {
+                    if (rule instanceof CSSMediaRule) walk(rule.cssRules, hovering || /\\(hover: *hover\\)/.test(rule.conditionText));
+                    else if (rule.selectorText && rule.selectorText.includes(':hover')) found.push([rule.selectorText, hovering]);
+                  }
+                };
+                for (const sheet of document.styleSheets) walk(sheet.cssRules, false);
+                return found;""")
+        self.assertTrue(found)
+        self.assertEqual([selector for selector, hovering in found if not hovering], [])
+
+
 class SavingAfter(unittest.TestCase):
     def setUp(self):
         self.downloads = tempfile.mkdtemp(prefix="anti-downloads-")
@@ -360,6 +378,16 @@ class Phone(unittest.TestCase):
             self.assertIn("Quante funzioni vuoi graficizzare ? (1 o 2) :", page.screen_rows()[-1])
             # The key took no focus: the keyboard is still the program's.
             self.assertEqual(page.js("return document.activeElement.id;"), "keys")
+            # The on-screen keyboard open (the window a third lower): no key;
+            # closed again: the key.
+            page.set_size(390, 520, 3, mobile=True)
+            page.wait_for("innerHeight === 520")
+            settle(page)
+            self.assertTrue(page.js("return document.getElementById('enter-key').hidden;"))
+            page.set_size(390, 844, 3, mobile=True)
+            page.wait_for("innerHeight === 844")
+            settle(page)
+            self.assertFalse(page.js("return document.getElementById('enter-key').hidden;"))
 
     def test_with_a_mouse_the_keys_help_and_no_invio_key(self):
         with Page() as page:
