@@ -721,8 +721,8 @@
 
   // ---- Touch screens -------------------------------------------------------
 
-  // On a touch screen (a coarse pointer) an "Invio" key below the program's
-  // area sends Enter while the on-screen keyboard is closed: a listing's
+  // On a touch screen (a coarse pointer) an "Invio" key beside the save
+  // buttons sends Enter while the on-screen keyboard is closed: a listing's
   // pages and the graph go on without opening it. The keyboard is taken
   // for open while the visual viewport is well below the tallest it has
   // been at this width (a keyboard that resizes the page or lays itself
