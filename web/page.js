@@ -804,15 +804,26 @@
   // device pixels, its place in CSS pixels.
   let graphBox = { width: 0, height: 0, left: 0, top: 0 }; // (until the first layout)
 
-  // The size the program draws the graph at for the box: the box's own,
-  // within the largest picture it draws (then the canvas is scaled up).
+  // The size the program draws the graph at for the box, and the whole
+  // factor the canvas is scaled up by: the box's own, at 1, within the
+  // largest picture the program draws for the page (its limit is memory:
+  // page_graph.hpp); beyond it, the box divided by the smallest whole
+  // factor that brings it within, in whole steps of device pixels, so that
+  // every pixel of the graph is factor x factor device pixels and every
+  // line keeps one width.
   function drawingSize(box) {
-    if (!sizes || (box.width <= sizes.maxWidth && box.height <= sizes.maxHeight)) return box;
-    const s = Math.min(sizes.maxWidth / box.width, sizes.maxHeight / box.height);
-    return { width: Math.max(1, Math.floor(box.width * s)), height: Math.max(1, Math.floor(box.height * s)) };
+    if (!sizes || (box.width <= sizes.maxWidth && box.height <= sizes.maxHeight)) {
+      return { width: box.width, height: box.height, factor: 1 };
+    }
+    let factor = 2;
+    while (box.width / factor > sizes.maxWidth || box.height / factor > sizes.maxHeight) factor += 1;
+    const step = deviceStep(window.devicePixelRatio || 1);
+    const whole = (pixels) => Math.max(step, Math.floor(pixels / (factor * step)) * step);
+    return { width: whole(box.width), height: whole(box.height), factor };
   }
 
   function layout() {
+    showEnterKey();
     const area = display.getBoundingClientRect();
     const width = area.width;
     const height = area.height;
@@ -875,10 +886,16 @@
 
   // The browser keeps CSS lengths in 1/64 px: a canvas whose place and size
   // are not exactly whole device pixels gets resampled, and loses or doubles
-  // a row here and there. So the box is made of steps of device pixels that
-  // are whole 64ths of a CSS pixel: 1 at device scales 1 and 2, 3 at 3, 5 at
-  // 1.25.
+  // a row here and there; and where it lays the page out in CSS pixels
+  // rather than device pixels, it puts a canvas on whole CSS pixels (at
+  // device scale 2 one at 204.5 px is shown at 205). So the box is made of
+  // steps of device pixels that are whole CSS pixels: 1 at device scale 1,
+  // 2 at 2, 3 at 3, 5 at 1.25; else whole 64ths of a CSS pixel.
   function deviceStep(ratio) {
+    for (let step = 1; step <= 16; step += 1) {
+      const pixels = step / ratio;
+      if (Math.abs(pixels - Math.round(pixels)) < 1e-6) return step;
+    }
     for (let step = 1; step <= 64; step += 1) {
       const units = (step * 64) / ratio;
       if (Math.abs(units - Math.round(units)) < 1e-6) return step;
@@ -888,16 +905,22 @@
 
   // One canvas pixel on each device pixel, the canvas on whole device
   // pixels in the graph's box (of which it is the size, once the program has
-  // drawn for it); a graph drawn smaller than the box (the largest picture
-  // the program draws) is scaled up to the box, without smoothing.
+  // drawn for it); a graph drawn at a whole fraction of the box (beyond the
+  // largest picture the program draws) is scaled up by that whole factor,
+  // without smoothing, and centred in the box on whole steps of device
+  // pixels.
   function placeGraph() {
     const ratio = window.devicePixelRatio || 1;
+    const step = deviceStep(ratio);
     const drawn = drawingSize(graphBox);
-    const scaled = drawn.width !== graphBox.width && canvas.width === drawn.width && canvas.height === drawn.height;
-    canvas.style.width = (scaled ? graphBox.width : canvas.width) / ratio + "px";
-    canvas.style.height = (scaled ? graphBox.height : canvas.height) / ratio + "px";
-    canvas.style.left = graphBox.left + "px";
-    canvas.style.top = graphBox.top + "px";
+    const factor = canvas.width === drawn.width && canvas.height === drawn.height ? drawn.factor : 1;
+    const width = canvas.width * factor;
+    const height = canvas.height * factor;
+    const inset = (room) => Math.max(0, Math.floor(room / 2 / step) * step) / ratio;
+    canvas.style.width = width / ratio + "px";
+    canvas.style.height = height / ratio + "px";
+    canvas.style.left = graphBox.left + inset(graphBox.width - width) + "px";
+    canvas.style.top = graphBox.top + inset(graphBox.height - height) + "px";
   }
 
   function cellPlace(column, row) {
@@ -949,6 +972,64 @@
     layout();
   }
   watchPixelRatio();
+
+  // ---- Touch screens -------------------------------------------------------
+
+  // On a touch screen (a coarse pointer) an "Invio" key beside the save
+  // buttons sends Enter while the on-screen keyboard is closed: a listing's
+  // pages and the graph go on without opening it. The keyboard is taken
+  // for open while the visual viewport is well below the tallest it has
+  // been at this width (a keyboard that resizes the page or lays itself
+  // over it shortens the visual viewport alike).
+  const enterKey = document.getElementById("enter-key");
+  const coarsePointer = window.matchMedia("(pointer: coarse)");
+  let tallestView = { width: 0, height: 0 };
+
+  function onScreenKeyboardShown() {
+    const view = window.visualViewport;
+    if (!view) return false;
+    const height = view.height * view.scale;
+    if (window.innerWidth !== tallestView.width) tallestView = { width: window.innerWidth, height: 0 };
+    tallestView.height = Math.max(tallestView.height, height);
+    return height < 0.75 * tallestView.height;
+  }
+
+  function showEnterKey() {
+    enterKey.hidden = !(coarsePointer.matches && program.state === "running" && !onScreenKeyboardShown());
+  }
+
+  // The key takes no focus, so that the on-screen keyboard stays closed.
+  enterKey.addEventListener("pointerdown", (event) => event.preventDefault());
+  enterKey.addEventListener("mousedown", (event) => event.preventDefault());
+  enterKey.addEventListener("click", () => {
+    if (program.state === "running" && sizes) keyboard.push(sizes.keys.enter);
+    showEnterKey();
+  });
+  coarsePointer.addEventListener("change", showEnterKey);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", showEnterKey);
+  keys.addEventListener("focus", showEnterKey);
+  keys.addEventListener("blur", showEnterKey);
+
+  // ---- Printing ------------------------------------------------------------
+
+  // The printed page's title names the functions drawn: those the run was
+  // started with (from the fields or the address), or none when they were
+  // typed at the program's questions. (The picture is save.js's.)
+  const printTitle = document.getElementById("print-title");
+
+  function printedTitle() {
+    const given = program.arguments[0] === "--" ? program.arguments.slice(1) : program.arguments;
+    if (given.length === 0) return "Antitrasformate: funzioni inserite dalla tastiera";
+    return "Antitrasformate: " + given.map((text, i) => "F" + (i + 1) + "(S) = " + text).join("; ");
+  }
+
+  window.addEventListener("beforeprint", () => {
+    printTitle.textContent = printedTitle();
+    printTitle.hidden = false;
+  });
+  window.addEventListener("afterprint", () => {
+    printTitle.hidden = true;
+  });
 
   // ---- Blinking -----------------------------------------------------------
 

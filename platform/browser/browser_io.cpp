@@ -36,8 +36,9 @@
 //   showGraph(image, width, height, frame, texts, curves)
 //                                    image: the graph drawn for the canvas
 //                                    (its RGBA pixels, width x height, at most
-//                                    MaxPicture: the page scales it up to
-//                                    the canvas beyond that); frame: the
+//                                    page_graph::PageMaxPicture: beyond
+//                                    that the page asks for a whole fraction
+//                                    of the canvas); frame: the
 //                                    640 x 480 reference drawing (palette
 //                                    indices); texts: the graph's texts, one
 //                                    a line; curves: the curves' palette
@@ -198,8 +199,8 @@ std::vector<std::uint8_t> kept_rgba;
 }  // namespace
 
 Io& StartBrowser() {
-  PageSetUp(ScreenColumns, ScreenRows, FrameWidth, FrameHeight, MaxPicture.width,
-            MaxPicture.height, PageEnter, PageBackspace, PageEscape, PageBreak, PageRedraw, PageNoKey,
+  PageSetUp(ScreenColumns, ScreenRows, FrameWidth, FrameHeight, page_graph::PageMaxPicture.width,
+            page_graph::PageMaxPicture.height, PageEnter, PageBackspace, PageEscape, PageBreak, PageRedraw, PageNoKey,
             PageMaxWaitingKeys);
   return browser;
 }

@@ -9,7 +9,7 @@ namespace platform::page_graph {
 PixelSize DrawingSize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  const auto max = MaxPicture;
+  const auto max = PageMaxPicture;
   if (width <= max.width && height <= max.height) return {width, height};
   // In whole numbers, so that the shape is kept as well as pixels can keep it.
   const long long w = width;

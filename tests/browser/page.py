@@ -225,19 +225,19 @@ class Page:
     def fit_display(self, width, height, scale=1, mobile=False):
         """A window whose program area is width x height CSS pixels (its
         height may be a fraction of a pixel more: the fields above are
-        text)."""
-        window_height = height
-
+        text; the save buttons may stand beside it)."""
         def fits(shown):
             return shown[0] == width and height <= shown[1] < height + 1
 
-        for _ in range(4):
+        for _ in range(6):
             shown = self.display_size()
             if fits(shown):
                 break
+            window_width, window_height = self.js("return [innerWidth, innerHeight];")
+            window_width = int(round(window_width + width - shown[0]))
             window_height = int(math.ceil(window_height + height - shown[1]))
-            self.set_size(width, window_height, scale, mobile)
-            self.wait_for("innerHeight === %d" % window_height)
+            self.set_size(window_width, window_height, scale, mobile)
+            self.wait_for("innerWidth === %d && innerHeight === %d" % (window_width, window_height))
             self.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));")
         if not fits(self.display_size()):
             raise ScriptError("the program's area is %r, not %r" % (self.display_size(), [width, height]))

@@ -244,7 +244,8 @@ class Resize(unittest.TestCase):
             for (width, height, scale), (c_width, c_height) in sizes:
                 page.set_size(width, height, scale)
                 page.fit_display(width, height, scale)
-                page.wait_for("innerWidth === %d && devicePixelRatio === %d && antitrasformate.idle() && "
+                page.wait_for("document.getElementById('display').getBoundingClientRect().width === %d && "
+                              "devicePixelRatio === %d && antitrasformate.idle() && "
                               "document.getElementById('graph').width === %d" % (width, scale, c_width))
                 got_width, got_height, left, top, shown_w, shown_h, ratio = canvas_box(page)
                 self.assertEqual((got_width, got_height), (c_width, c_height))

@@ -247,25 +247,27 @@ class Printing(unittest.TestCase):
 
 
 class Limits(unittest.TestCase):
-    def test_a_huge_canvas_is_drawn_at_the_largest_picture_and_scaled(self):
-        native, = native_graphs(CYCLE_LINES + ["n"], [(2560, 1920)])
+    def test_a_huge_canvas_is_drawn_at_a_whole_fraction_and_scaled_by_a_whole_factor(self):
+        # Beyond the largest picture drawn for the page (2880 x 2160), the
+        # canvas of 4000 x 3000 device pixels is drawn at half its size.
+        native, = native_graphs(CYCLE_LINES + ["n"], [(2000, 1500)])
         with Page() as page:
             page.open(800, 600, display=True)
             for line in UP_TO_GRAPH:
                 page.type_line(line)
             page.fit_display(4000, 3000)
-            page.wait_for("antitrasformate.idle() && document.getElementById('graph').width === 2560")
-            self.assertEqual(page.js("return antitrasformate.graphImageSize();"), {"width": 2560, "height": 1920})
+            page.wait_for("antitrasformate.idle() && document.getElementById('graph').width === 2000")
+            self.assertEqual(page.js("return antitrasformate.graphImageSize();"), {"width": 2000, "height": 1500})
             shown = page.js("const r = document.getElementById('graph').getBoundingClientRect();"
                             "return [r.width, r.height];")
             self.assertEqual(shown, [4000, 3000])
             width, height, rgba = page.canvas()
-            self.assertEqual((width, height), (2560, 1920))
+            self.assertEqual((width, height), (2000, 1500))
             expected = bytearray(width * height * 4)
             for channel in range(3):
-                expected[channel::4] = native[(2560, 1920)][channel::3]
+                expected[channel::4] = native[(2000, 1500)][channel::3]
             expected[3::4] = b"\xff" * (width * height)
-            self.assertTrue(bytes(expected) == rgba, "the graph differs from the native one at 2560 x 1920")
+            self.assertTrue(bytes(expected) == rgba, "the graph differs from the native one at 2000 x 1500")
             page.type_line("")
             self.assertFalse(page.graph_shown())
             self.assertEqual(page.js("return antitrasformate.state;"), "running")

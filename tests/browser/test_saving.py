@@ -5,8 +5,8 @@ dati" (the first time the button, the second Alt+D) save files equal to
 those the terminal program writes with --png (decoded: the same pixels as
 the native graph drawn at 1280 x 960) and --csv (byte for byte); at the end
 "Salva sessione" (Alt+S) saves the terminal program's transcript of the
-same lines, byte for byte. The graph's buttons are there only while a graph
-is shown."""
+same lines, byte for byte. The graph's buttons are there from the first
+graph on: the last graph can be saved after it was closed too."""
 import os
 import shutil
 import struct
@@ -96,6 +96,7 @@ class Saving(unittest.TestCase):
         cls.downloads = tempfile.mkdtemp(prefix="anti-downloads-")
         cls.hidden_before_graphs = []
         cls.shown_at_graphs = []
+        cls.shown_after_graphs = []
         with Page() as page:
             page.driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                         {"behavior": "allow", "downloadPath": cls.downloads})
@@ -115,7 +116,7 @@ class Saving(unittest.TestCase):
                         page.alt_key("d")
                     cls.wait_file("antitrasformate-dati-%d.csv" % graphs)
                 else:
-                    cls.hidden_before_graphs.append(buttons)
+                    (cls.hidden_before_graphs if graphs == 0 else cls.shown_after_graphs).append(buttons)
                 page.type_line(line)
             page.wait_ended()
             page.alt_key("s")
@@ -139,9 +140,10 @@ class Saving(unittest.TestCase):
         with open(os.path.join(folder, name), "rb") as f:
             return f.read()
 
-    def test_the_graphs_buttons_are_there_while_a_graph_is_shown(self):
+    def test_the_graphs_buttons_are_there_from_the_first_graph_on(self):
         self.assertEqual(self.shown_at_graphs, [[True, True]] * 2)
         self.assertEqual({tuple(b) for b in self.hidden_before_graphs}, {(False, False)})
+        self.assertEqual({tuple(b) for b in self.shown_after_graphs}, {(True, True)})
 
     def test_each_graph_is_saved_as_the_terminal_program_writes_it(self):
         self.assertEqual(self.native_code, 0)
