@@ -268,7 +268,8 @@
   }
   // The help line says what the keys do where the user is: at the text
   // screen, or at the graph.
-  const help = document.getElementById("help");
+  // Only the keyboard's line changes: the touch line stays as it is.
+  const help = document.querySelector("#help .keyboard-help");
   const screenHelp = help ? help.textContent : "";
   const GRAPH_HELP = "Al grafico: Invio continua, Ctrl+A seleziona il grafico (poi Ctrl+C lo copia come immagine), " +
     "Alt+G lo salva, Alt+D ne salva i dati, Ctrl+C senza selezione termina.";
