@@ -187,6 +187,10 @@ class Refusals(unittest.TestCase):
             (["1/(S+1)^99999"], "esponente troppo grande"),
             (["1/0"], "denominatore nullo"),
             (["S^1.5"], "non \u00e8 un rapporto di polinomi"),
+            (["1/(S+1e39)"], "il polo vale circa -1.000E+39, oltre il campo dei numeri del programma"),
+            (["1e-40/(S+1)"], "vale circa 1.000E-40, sotto il campo dei numeri del programma"),
+            (["1/(S+1e-63)"], "il polo vale circa -1.000E-63, sotto il campo dei numeri del programma"),
+            (["--expand", "1/(S^2+1e-40S+1)"], "il coefficiente M di un trinomio vale circa 1.000E-40, sotto"),
         ]
         for args, message in cases:
             done = self.run_program(*args)
