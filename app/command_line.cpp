@@ -179,7 +179,7 @@ std::string FileNameRefusal(const std::string& option, std::string_view file) {
 
 // A signed value after an operator: " + 2" or " - 2".
 std::string Folded(Real value) {
-  return (std::signbit(value) && value != 0 ? " - " : " + ") + ShortestRealText(std::fabs(value));
+  return (std::signbit(value) && value != 0 ? " - " : " + ") + PlainRealText(std::fabs(value));
 }
 
 }  // namespace
@@ -204,11 +204,11 @@ std::string FolderRefusal(const std::string& option, std::string_view folder) {
 std::vector<std::string> TermLines(const expansion::Expansion& terms) {
   std::vector<std::string> lines;
   for (const expansion::RealPoleTerm& t : terms.real_poles) {
-    const std::string pole = t.pole > 0 || t.pole == 0 ? " - " + ShortestRealText(std::fabs(t.pole)) : Folded(-t.pole);
-    lines.push_back(ShortestRealText(t.residue) + "/(S" + pole + ")^" + std::to_string(t.multiplicity));
+    const std::string pole = t.pole > 0 || t.pole == 0 ? " - " + PlainRealText(std::fabs(t.pole)) : Folded(-t.pole);
+    lines.push_back(PlainRealText(t.residue) + "/(S" + pole + ")^" + std::to_string(t.multiplicity));
   }
   for (const expansion::TrinomialTerm& t : terms.trinomials) {
-    lines.push_back("(" + ShortestRealText(t.b) + "*S" + Folded(t.c) + ")/(S^2" + Folded(t.m) + "*S" + Folded(t.n) +
+    lines.push_back("(" + PlainRealText(t.b) + "*S" + Folded(t.c) + ")/(S^2" + Folded(t.m) + "*S" + Folded(t.n) +
                     ")^" + std::to_string(t.multiplicity));
   }
   return lines;

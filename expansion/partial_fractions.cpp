@@ -20,6 +20,9 @@ namespace {
 struct Value {
   Float approx;
   std::optional<Rational> exact;
+  // An approximation at most this far from 0 may be 0 to its digits: below
+  // the range of Real it becomes 0, not a refusal.
+  Float noise = 0;
 };
 
 Value Exact(const Rational& r) { return {ToFloat(r), r}; }
@@ -269,11 +272,21 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
   }
   const ComplexPoly fc = ToComplex(f);
   const ComplexPoly pc = ToComplex(p);
-  for (const Complex& r : roots) {
+  // f square-free, 0 is one of its roots exactly when f(0) = 0: the real
+  // root nearest it, then, whatever its last digits.
+  std::vector<Complex> found = roots;
+  if (f.At(0) == 0) {
+    Complex* zero = nullptr;
+    for (Complex& r : found) {
+      if (r.im == 0 && (zero == nullptr || abs(r.re) < abs(zero->re))) zero = &r;
+    }
+    if (zero != nullptr) zero->re = 0;
+  }
+  for (const Complex& r : found) {
     const ComplexPoly a = LaurentCoefficients(pc, fc, r, m);
     if (r.im == 0) {
       RealGroup g;
-      g.root = Approx(r.re);
+      g.root = r.re == 0 ? Exact(Rational(0)) : Approx(r.re);
       g.multiplicity = m;
       for (const Complex& x : a) g.residues.push_back(Approx(x.re));
       std::vector<Value*> snap;
@@ -288,6 +301,7 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
       const Float mq = -2 * r.re;
       const Float nq = r.re * r.re + r.im * r.im;
       g.m = Approx(mq);
+      g.m.noise = boost::multiprecision::sqrt(nq) * Float("1e-60");
       g.n = Approx(nq);
       g.multiplicity = m;
       g.order = r.re.convert_to<double>();
@@ -319,6 +333,7 @@ PairGroup SharedTrinomial(const RealGroup& a, const RealGroup& b) {
     g.n = Exact(*a.root.exact * *b.root.exact);
   } else {
     g.m = Approx(-(a.root.approx + b.root.approx));
+    g.m.noise = std::max(Float(abs(a.root.approx)), Float(abs(b.root.approx))) * Float("1e-60");
     g.n = Approx(a.root.approx * b.root.approx);
   }
   g.multiplicity = m;
@@ -437,19 +452,25 @@ Rational Exactly(const Float& x) {
   return r;
 }
 
-// The value rounded once to Real; beyond the range of Real a failure, below
-// it 0 (as the entry takes a typed value).
+// The value rounded once to Real; beyond the range of Real a failure, and
+// below it too, unless it is 0 (the entry would take it as 0, and the term
+// would be lost without a word).
 Real Rounded(const Value& v, const std::string& what) {
   // Far outside, judged before any conversion.
   const Float magnitude = abs(v.approx);
   const bool beyond = magnitude > Float(RealMax) * 2;
-  if (!beyond && magnitude < Float(RealMin) / 2) return 0;
-  const Real r = beyond ? 0 : NearestReal(v.exact ? *v.exact : Exactly(v.approx));
+  const bool below = !beyond && magnitude < Float(RealMin) / 2;
+  const Real r = beyond || below ? 0 : NearestReal(v.exact ? *v.exact : Exactly(v.approx));
   if (beyond || std::fabs(r) > RealMax) {
     Fail(what + " vale circa " + Approximate(v.approx) +
          ", oltre il campo dei numeri del programma (in modulo al pi\u00f9 1.7E+38)");
   }
-  return std::fabs(r) < RealMin ? 0 : r;
+  if (below || std::fabs(r) < RealMin) {
+    if (magnitude == 0 || (!v.exact && magnitude <= v.noise)) return 0;
+    Fail(what + " vale circa " + Approximate(v.approx) +
+         ", sotto il campo dei numeri del programma (in modulo almeno 2.939E-39, oppure 0)");
+  }
+  return r;
 }
 
 std::string PoleName(const Float& p) { return "del polo " + Approximate(p); }

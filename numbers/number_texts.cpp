@@ -222,6 +222,46 @@ std::string ShortestRealText(Real value) {
 
 namespace {
 
+// "-2.5e2" written without its exponent: "-250"; "1.5e-3": "0.0015".
+std::string Positional(const std::string& scientific) {
+  const std::size_t e = scientific.find('e');
+  const bool negative = scientific.front() == '-';
+  std::string digits;
+  for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (scientific[i] != '.') digits += scientific[i];
+  }
+  const long power = std::strtol(scientific.c_str() + e + 1, nullptr, 10);  // of the first digit
+  std::string text = negative ? "-" : "";
+  if (power < 0) {
+    text += "0." + std::string(static_cast<std::size_t>(-power - 1), '0') + digits;
+  } else if (static_cast<std::size_t>(power) + 1 >= digits.size()) {
+    text += digits + std::string(static_cast<std::size_t>(power) + 1 - digits.size(), '0');
+  } else {
+    const auto point = static_cast<std::size_t>(power) + 1;
+    text += digits.substr(0, point) + "." + digits.substr(point);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string PlainRealText(Real value) {
+  if (value == 0) return "0";
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::array<char, 64> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.*e", digits - 1, value);
+    const std::string scientific = WithoutExponentPadding(buffer.data());
+    Real back = 0;
+    if (!ParseReal(scientific, back) || back != value) continue;
+    const std::string plain = Positional(scientific);
+    if (plain.size() <= scientific.size() + 1 && ParseReal(plain, back) && back == value) return plain;
+    return scientific;
+  }
+  return ShortestRealText(value);
+}
+
+namespace {
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {

@@ -31,6 +31,11 @@ std::string SignedText(Real value, std::string_view plus, std::string_view minus
 // shorter ("1.5", "-0.25", "1e-3", "1.7e38"). The answer typed for it.
 std::string ShortestRealText(Real value);
 
+// The same value for a reader: as few significant digits as read back to
+// it, written plainly ("30", "250", "0.001", "-1.000001") unless that is
+// more than one character longer than with an exponent ("3e24", "1e-12").
+std::string PlainRealText(Real value);
+
 // Conversions of typed answers: false when the text does not convert.
 bool ParseInteger(std::string_view text, std::int16_t& value);
 bool ParseReal(std::string_view text, Real& value);

@@ -522,6 +522,51 @@ TEST(ShortestRealText, FewestDigitsThatReadBackExactly) {
   }
 }
 
+TEST(PlainRealText, FewestDigitsWrittenPlainlyUnlessMuchLonger) {
+  const std::pair<Real, const char*> cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {30, "30"},
+      {250, "250"},
+      {-20, "-20"},
+      {10, "10"},
+      {1000, "1000"},          // as long as 1e3, one more than it at most
+      {10000, "1e4"},          // two more
+      {120000, "120000"},      // one more than 1.2e5
+      {1200000, "1.2e6"},      // two more
+      {0.001, "0.001"},        // one more than 1e-3
+      {0.0001, "1e-4"},        // two more
+      {-0.00015, "-0.00015"},  // one more than -1.5e-4
+      {0.5, "0.5"},
+      {-0.25, "-0.25"},
+      {1.000001, "1.000001"},
+      {1.0 / 3, "0.3333333333333333"},
+      {5.952380952380953e-4, "0.0005952380952380953"},
+      {123456789012.0, "123456789012"},
+      {1e12, "1e12"},
+      {3e24, "3e24"},
+      {1e-12, "1e-12"},
+      {-1.3778659611992946e-6, "-1.3778659611992946e-6"},
+      {RealMin, "2.938735877055719e-39"},
+      {RealMax, "1.7014118346031449e38"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(PlainRealText(value), text) << text;
+  // Every value within the range of Real comes back from its text, which is
+  // never more than one character longer than the shortest.
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> exponent(-38.5, 38.2);
+  for (int i = 0; i < 20000; ++i) {
+    Real value = (i % 2 == 0 ? 1 : -1) * std::pow(10.0, exponent(random));
+    if (i % 4 == 1) value = std::round(value * 1e3) / 1e3;  // short numbers too
+    if (value == 0) continue;
+    const std::string text = PlainRealText(value);
+    Real back = 0;
+    ASSERT_TRUE(ParseReal(text, back)) << text;
+    EXPECT_EQ(back, value) << text;
+    EXPECT_LE(text.size(), ShortestRealText(value).size() + 1) << text;
+  }
+}
+
 // The lines the entry is given, typed by a student, and queued: the same
 // screen, the same store.
 TEST(EntryFromTheCommandLine, QueuedLinesFillTheEntryAsTypedLinesDo) {

@@ -224,6 +224,17 @@ TEST(Expansion, WhatCannotBeDrawnIsRefusedWithItsReason) {
       {"1/((S+1e-10)^2 (S+2e-10)^3)", "oltre il campo dei numeri del programma", 0},
       {"1/(S+1e39)", "il polo vale", 0},
       {"1/(S-2e38)", "il polo vale", 0},
+      // Not 0, below the smallest Real: refused, not taken as 0.
+      {"1e-40/(S+1)", "il residuo di grado 1 del polo -1.000E+00 vale circa 1.000E-40, sotto il campo dei numeri", 0},
+      {"1/(S+1e-63)", "il polo vale circa -1.000E-63, sotto il campo dei numeri del programma", 0},
+      {"1/((S+1)(S+2)(S-2e-39))", "il polo vale circa 2.000E-39, sotto il campo", 0},
+      {"1/((S+1e-45)(S+1))", "il polo vale circa -1.000E-45, sotto il campo", 0},
+      {"1/(S^2+1e-40S+1)", "il coefficiente M di un trinomio vale circa 1.000E-40, sotto il campo", 0},
+      {"1/((S^2+1e-40S+1)(S^2+2S+4)(S+1))", "il coefficiente M di un trinomio vale circa 1.000E-40, sotto", 0},
+      {"1/(S^2+1e-20S+1e-40)", "il coefficiente N di un trinomio vale circa 1.000E-40, sotto il campo", 0},
+      {"(1e-40S+1)/(S^2+S+1)", "il coefficiente B del trinomio di grado 1 vale circa 1.000E-40, sotto", 0},
+      {"1e-40/(S^2+S+1)^2", "il coefficiente C del trinomio di grado 2 vale circa 1.000E-40, sotto", 0},
+      {"1/(S+1.4e-39)", "sotto il campo dei numeri del programma (in modulo almeno 2.939E-39, oppure 0)", 0},
   };
   for (const Refusal& c : cases) {
     const ExpansionResult r = ExpandExpression(c.expression);
@@ -232,6 +243,36 @@ TEST(Expansion, WhatCannotBeDrawnIsRefusedWithItsReason) {
     if (c.column != 0) {
       EXPECT_EQ(r.error->column, c.column) << c.expression << ": " << r.error->message;
     }
+  }
+}
+
+// The smallest Real is kept; a 0 found only to the last of 100 digits (a
+// root at 0, the real part of a pair on the imaginary axis, two real roots
+// of opposite sign sharing a trinomial) is 0, not a value below the range.
+TEST(Expansion, TheSmallestRealAndZerosFoundApproximatelyAreKept) {
+  ExpansionResult r = ExpandExpression("2.9387358770557188e-39/(S+1)");
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.terms.real_poles.at(0).residue, RealMin);
+  r = ExpandExpression("1/(S+2.9387358770557188e-39)");
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.terms.real_poles.at(0).pole, -RealMin);
+  struct Case {
+    const char* expression;
+    int real_poles;
+    int trinomials;
+  };
+  const Case cases[] = {
+      {"1/(S (S+1)(S+2))", 3, 0},
+      {"1/(S^2 (S^2+1)(S^2+2)(S^2+3))", 2, 3},
+      {"1/((S^2+1)(S^2+4))", 0, 2},
+      {"(S^3+1)/((S^2+1)(S^2+4)(S+3))", 1, 2},
+      {"1/((S^2-1)(S^2-4)(S^2-9)(S^2-16))", 4, 2},
+  };
+  for (const Case& c : cases) {
+    r = ExpandExpression(c.expression);
+    ASSERT_FALSE(r.error) << c.expression << ": " << r.error->message;
+    EXPECT_EQ(static_cast<int>(r.terms.real_poles.size()), c.real_poles) << c.expression;
+    EXPECT_EQ(static_cast<int>(r.terms.trinomials.size()), c.trinomials) << c.expression;
   }
 }
 

@@ -32,6 +32,16 @@ LINES = [answer for _, answer, _ in SESSION]
 KEPT = (1280, 960)
 
 
+def shortest_text(value):
+    """The text of a sample in the CSV: "%.15g", or more digits up to 17
+    until it reads back to the same double."""
+    for digits in (15, 16, 17):
+        text = "%.*g" % (digits, value)
+        if float(text) == value:
+            return text
+    return text
+
+
 def decode_png_rgb(data):
     """(width, height, RGB bytes) of a PNG without interlacing: 8-bit RGB or
     RGBA (the browser's), or 4-bit palette (the terminal program's), every
@@ -162,12 +172,16 @@ class Saving(unittest.TestCase):
     def assert_same_samples(self, saved, native):
         """The same text but for the last digits of values that come from
         the exponential and the sine, whose last bit may differ between the
-        browser's mathematics library and the system's."""
+        browser's mathematics library and the system's. The digits are
+        written by one rule in both (the fewest from 15 that read back to
+        the very same double), so two equal doubles have the same text."""
         saved_rows = saved.decode().split("\n")
         native_rows = native.decode().split("\n")
         self.assertEqual(len(saved_rows), len(native_rows))
         self.assertEqual(saved_rows[0], native_rows[0])
         for a, b in zip(saved_rows[1:], native_rows[1:]):
+            for text in (a.split(",") + b.split(",")) if a and b else []:
+                self.assertEqual(text, shortest_text(float(text)), "the fewest digits from 15")
             if a == b:
                 continue
             x, y = [float(v) for v in a.split(",")], [float(v) for v in b.split(",")]

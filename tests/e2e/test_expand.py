@@ -187,6 +187,10 @@ class Refusals(unittest.TestCase):
             (["1/(S+1)^99999"], "esponente troppo grande"),
             (["1/0"], "denominatore nullo"),
             (["S^1.5"], "non \u00e8 un rapporto di polinomi"),
+            (["1/(S+1e39)"], "il polo vale circa -1.000E+39, oltre il campo dei numeri del programma"),
+            (["1e-40/(S+1)"], "vale circa 1.000E-40, sotto il campo dei numeri del programma"),
+            (["1/(S+1e-63)"], "il polo vale circa -1.000E-63, sotto il campo dei numeri del programma"),
+            (["--expand", "1/(S^2+1e-40S+1)"], "il coefficiente M di un trinomio vale circa 1.000E-40, sotto"),
         ]
         for args, message in cases:
             done = self.run_program(*args)
@@ -206,6 +210,19 @@ class Refusals(unittest.TestCase):
         self.assertEqual(done.stdout.decode(),
                          "F1(S) = 1/((S + 1)^2 (S + 1.000001))\n"
                          "1e12/(S + 1.000001)^1\n-1e12/(S + 1)^1\n1e6/(S + 1)^2\n")
+
+    def test_expand_writes_numbers_plainly_unless_much_longer(self):
+        cases = [
+            ("20/(S+10)", "20/(S + 10)^1\n"),
+            ("250/(S^2+30S+1000)", "(0*S + 250)/(S^2 + 30*S + 1000)^1\n"),
+            ("0.001/(S+1.000001)", "0.001/(S + 1.000001)^1\n"),
+            ("1e-12/(S-3e24)", "1e-12/(S - 3e24)^1\n"),
+            ("(S+3)/((S+1)(S^2+2S+5))", "0.5/(S + 1)^1\n(-0.5*S + 0.5)/(S^2 + 2*S + 5)^1\n"),
+        ]
+        for function, terms in cases:
+            done = self.run_program("--expand", function)
+            self.assertEqual(done.returncode, 0, function)
+            self.assertEqual(done.stdout.decode(), "F1(S) = " + function + "\n" + terms)
 
 
 if __name__ == "__main__":

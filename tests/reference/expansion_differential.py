@@ -351,8 +351,8 @@ def fl(x):
 
 def close(got, want, scale):
     want = fl(want)
-    if got == 0 and abs(want) < REAL_SMALLEST:
-        return True  # below the range of Real: 0, as the entry reads it
+    if got == 0 and want == 0:
+        return True
     return abs(got - want) <= TOLERANCE * max(abs(want), 1e-300) or abs(got - want) <= TOLERANCE * scale * 1e-3
 
 
@@ -507,7 +507,7 @@ REFUSALS = [
     "(S+1)(S+2", "S^2/(S+1)", "(S^3+1)/(S^2+1)", "1/0", "S^1.5", "S^S", "1/(S+1)^99999", "", "   ",
     "1/(S+)", "2,5/(S+1)", "1/(S+1))", "1/x", "1/(S^2+1)^6", "1/(S+1)^6", "1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6)"
     "(S^2+1)(S^2+2)(S^2+3)(S^2+4)(S^2+5))", "1/((S^2+1)^3(S^2+2)^3)", "S", "1", "1/(S-S)", "1/(S+1)^-1",
-    "1/(S+1e999)", "1e400/(S+1)", "1/((S^2+1)(S^2+2)(S^2+3)(S^2+4)(S^2+5)(S^2+6))",
+    "1/(S+1e999)", "1e400/(S+1)", "1e-40/(S+1)", "1/(S+1e-63)", "1/(S^2+1e-40S+1)", "1/(S^2+S+1e-45)", "1/((S^2+1)(S^2+2)(S^2+3)(S^2+4)(S^2+5)(S^2+6))",
     "1/S/S/S/S/S/S", "((S+1)", "1//S", "1/(S**2)", "*1/S", "1/(S+1)^1.5",
 ]
 
@@ -559,8 +559,8 @@ def check(binary, count, seed):
     """({what: how many checked}, [(expression, fault)]) of count random cases."""
     rng = random.Random(seed)
     counts = {k: 0 for k in ("cases", "factored", "expanded", "sum", "cancelled", "terms", "overflow",
-                             "overflow refused", "overflow shared", "beyond Real", "sum too long", "refusals",
-                             "spellings")}
+                             "overflow refused", "overflow shared", "beyond Real", "below Real", "sum too long",
+                             "refusals", "spellings")}
     failures = []
     check_refusals(binary, counts, failures)
     check_spellings(binary, counts, failures)
@@ -580,6 +580,10 @@ def check(binary, count, seed):
             st = None
         largest = max([abs(fl(v)) for rs in real_out.values() for v in rs] +
                       [abs(fl(v)) for bcs in pair_out.values() for bc in bcs for v in bc] + [0.0])
+        # The smallest value not 0 among the poles, residues, M, N, B and C.
+        values = ([v for rs in real_out.values() for v in rs] + list(real_out) +
+                  [v for bcs in pair_out.values() for bc in bcs for v in bc] + [v for mn in pair_out for v in mn])
+        smallest = min([abs(fl(v)) for v in values if v != 0] + [1.0])
         if st is not None:
             forms.append(("sum", st))
         if cancel is not None:
@@ -593,6 +597,12 @@ def check(binary, count, seed):
                 counts["beyond Real"] += 1
                 if done.returncode != 2 or done.stdout or "oltre il campo dei numeri" not in done.stderr.decode():
                     failures.append((text, "%s: beyond Real, exit %d" % (form, done.returncode)))
+                continue
+            if smallest < REAL_SMALLEST:
+                # A value not 0 below the range of Real: refused, not read as 0.
+                counts["below Real"] += 1
+                if done.returncode != 2 or done.stdout or "sotto il campo dei numeri" not in done.stderr.decode():
+                    failures.append((text, "%s: below Real, exit %d" % (form, done.returncode)))
                 continue
             if (form == "sum" and done.returncode == 2 and "/" in text.split(")/(")[0] and
                     "numeri troppo grandi" in done.stderr.decode()):
