@@ -641,6 +641,7 @@
       performance.mark("antitrasformate-first-screen");
     }
     const changed = drawScreen(cells, column, row);
+    noteIntroduction();
     if (!canvas.hidden || screenPanel.hidden) {
       canvas.hidden = true;
       screenPanel.hidden = false;
@@ -1017,10 +1018,22 @@
   // started with (from the fields or the address), or none when they were
   // typed at the program's questions. (The picture is save.js's.)
   const printTitle = document.getElementById("print-title");
+  // The introduction opens every cycle: from the second one on, the
+  // functions are the student's, typed at the questions, whatever the run
+  // was started with.
+  const INTRODUCTION = "PROGRAMMA PER IL TRACCIAMENTO";
+  let introductions = 0;
+  let onIntroduction = false;
+
+  function noteIntroduction() {
+    const shown = screenPanel.textContent.includes(INTRODUCTION);
+    if (shown && !onIntroduction) introductions += 1;
+    onIntroduction = shown;
+  }
 
   function printedTitle() {
     const given = program.arguments[0] === "--" ? program.arguments.slice(1) : program.arguments;
-    if (given.length === 0) return "Antitrasformate: funzioni inserite dalla tastiera";
+    if (given.length === 0 || introductions > 1) return "Antitrasformate: funzioni inserite dalla tastiera";
     return "Antitrasformate: " + given.map((text, i) => "F" + (i + 1) + "(S) = " + text).join("; ");
   }
 
@@ -1375,6 +1388,8 @@
   async function start(args = program.arguments) {
     program.arguments = args;
     program.run += 1;
+    introductions = 0;
+    onIntroduction = false;
     const run = program.run;
     const current = () => program.run === run;
     keyboard.clear();

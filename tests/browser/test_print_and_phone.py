@@ -354,6 +354,21 @@ class Printing(unittest.TestCase):
         self.assertEqual(title, "Antitrasformate: funzioni inserite dalla tastiera")
         self.assertEqual(printed["size"], list(KEPT))
 
+    def test_a_new_cycle_is_the_students_own(self):
+        # Started from a link, then "S" to go on: the new functions are typed
+        # at the questions, and the printed title says so.
+        with Page() as page:
+            page.open(1024, 768, address=link([F1, F2]))
+            to_graph_from_link(page)
+            for line in ("", "n", "s"):
+                page.type_line(line)
+            page.wait_idle()
+            self.assertTrue(any("PROGRAMMA PER IL TRACCIAMENTO" in row for row in page.screen_rows()))
+            page.js("dispatchEvent(new Event('beforeprint'));")
+            title = page.js("return document.getElementById('print-title').textContent;")
+            page.js("dispatchEvent(new Event('afterprint'));")
+        self.assertEqual(title, "Antitrasformate: funzioni inserite dalla tastiera")
+
 
 class Phone(unittest.TestCase):
     def test_the_touch_help_and_the_invio_key(self):
