@@ -454,13 +454,22 @@ Real Rounded(const Value& v, const std::string& what) {
 
 std::string PoleName(const Float& p) { return "del polo " + Approximate(p); }
 
+// The exact value that goes with a value rounded to r: its 100 digits (the
+// exact rational to 100 digits), 0 where the rounding is 0.
+::Exact ExactOf(const Value& v, Real r) {
+  if (r == 0) return 0;
+  return v.exact ? ToFloat(*v.exact) : v.approx;
+}
+
 Expansion Rounded(const std::vector<RealGroup>& reals, const std::vector<PairGroup>& pairs) {
   Expansion e;
   for (const RealGroup& g : reals) {
     const Real pole = Rounded(g.root, "il polo");
     for (int k = 1; k <= g.multiplicity; ++k) {
       const std::string which = "il residuo di grado " + std::to_string(k) + " " + PoleName(g.root.approx);
-      e.real_poles.push_back({pole, k, Rounded(g.residues[static_cast<std::size_t>(k - 1)], which)});
+      const Value& residue = g.residues[static_cast<std::size_t>(k - 1)];
+      const Real r = Rounded(residue, which);
+      e.real_poles.push_back({pole, k, r, ExactOf(g.root, pole), ExactOf(residue, r)});
     }
   }
   for (const PairGroup& g : pairs) {
@@ -469,8 +478,9 @@ Expansion Rounded(const std::vector<RealGroup>& reals, const std::vector<PairGro
     for (int k = 1; k <= g.multiplicity; ++k) {
       const auto i = static_cast<std::size_t>(k - 1);
       const std::string grade = " del trinomio di grado " + std::to_string(k);
-      e.trinomials.push_back({m, n, k, Rounded(g.b[i], "il coefficiente B" + grade),
-                              Rounded(g.c[i], "il coefficiente C" + grade)});
+      const Real b = Rounded(g.b[i], "il coefficiente B" + grade);
+      const Real c = Rounded(g.c[i], "il coefficiente C" + grade);
+      e.trinomials.push_back({m, n, k, b, c, ExactOf(g.m, m), ExactOf(g.n, n), ExactOf(g.b[i], b), ExactOf(g.c[i], c)});
     }
   }
   return e;

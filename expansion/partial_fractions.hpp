@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "expansion/expression.hpp"
+#include "numbers/exact.hpp"
 #include "numbers/real.hpp"
 
 namespace expansion {
@@ -28,10 +29,14 @@ inline constexpr int MaxRealPoleTerms = 5;
 inline constexpr int MaxTrinomialTerms = 5;
 inline constexpr int MaxMultiplicity = 5;
 
+// Each value rounded once to Real, and beside it the exact value (the
+// 100-digit one; 0 where the Real is 0) that the entry keeps with it.
 struct RealPoleTerm {
   Real pole = 0;
   int multiplicity = 1;
   Real residue = 0;
+  Exact exact_pole = 0;
+  Exact exact_residue = 0;
 };
 
 struct TrinomialTerm {
@@ -40,6 +45,10 @@ struct TrinomialTerm {
   int multiplicity = 1;
   Real b = 0;
   Real c = 0;
+  Exact exact_m = 0;
+  Exact exact_n = 0;
+  Exact exact_b = 0;
+  Exact exact_c = 0;
 };
 
 // In the order the entry is to be given them.

@@ -42,6 +42,13 @@ CommandLine Read(const Strings& arguments, Edition edition = Edition::Terminal) 
   return ReadCommandLine(static_cast<int>(argv.size()), argv.data(), edition);
 }
 
+// The texts of the entry's lines, without their exact values.
+Strings Texts(const std::vector<TypedLine>& lines) {
+  Strings texts;
+  for (const TypedLine& line : lines) texts.push_back(line.text);
+  return texts;
+}
+
 std::string Shown(const Strings& arguments) {
   std::string text;
   for (const std::string& a : arguments) text += (text.empty() ? "[" : ", [") + a + "]";
@@ -124,7 +131,7 @@ TEST(CommandLine, RefusalsSayWhyWithExitCode2) {
   // "--" ends the options: what follows is a function, also "-1/(S+1)".
   const CommandLine dashes = Read({"--", "-1/(S+1)"});
   EXPECT_TRUE(dashes.run);
-  EXPECT_EQ(dashes.entry_answers, (std::vector<std::string>{"1", "1", "-1", "1", "-1", "0"}));
+  EXPECT_EQ(Texts(dashes.entry_answers), (std::vector<std::string>{"1", "1", "-1", "1", "-1", "0"}));
 }
 
 // The refusal of a file name that begins with "-".
@@ -341,7 +348,7 @@ void ExpectReadAs(const ReadCase& c, const CommandLine& line) {
     case Outcome::Runs:
       EXPECT_EQ(line.exit_code, 0) << shown;
       EXPECT_TRUE(line.out.empty() && line.error.empty()) << shown;
-      EXPECT_EQ(line.entry_answers.empty() ? "" : line.entry_answers.front(), c.said) << shown;
+      EXPECT_EQ(line.entry_answers.empty() ? "" : line.entry_answers.front().text, c.said) << shown;
       EXPECT_EQ(line.png, c.png) << shown;
       EXPECT_EQ(line.csv, c.csv) << shown;
       break;
@@ -528,7 +535,7 @@ TEST(EntryFromTheCommandLine, QueuedLinesFillTheEntryAsTypedLinesDo) {
   const CommandLine line = Read({"(S + 3)/((S + 1)(S^2 + 2S + 5))", "1/((S+1)^2 (S+1.000001) (S^2+1)^2)"});
   ASSERT_TRUE(line.run);
   auto& typed = testing_support::FreshConsole();
-  for (const std::string& answer : line.entry_answers) typed.TypeLine(answer);
+  for (const TypedLine& answer : line.entry_answers) typed.TypeLine(answer.text);
   EnterFunctions();
   const platform::Screen typed_screen = platform::Run().screen;
   const FunctionStoreRecord typed_store = FunctionStore;
