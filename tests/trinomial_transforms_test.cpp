@@ -16,9 +16,14 @@
 #include "functions/function_store.hpp"
 #include "functions/trinomial_transforms.hpp"
 #include "functions/trinomials.hpp"
+#include "numbers/exact.hpp"
+#include "numbers/number_texts.hpp"
 #include "tests/support/store_terms.hpp"
 
 namespace {
+
+// The exact value of x typed as its shortest decimal text.
+Exact Typed(Real x) { return ExactOfTypedText(ShortestRealText(x)); }
 
 constexpr Real Pi = std::numbers::pi;
 
@@ -347,7 +352,8 @@ TEST(TrinomialTransforms, ExactZerosAreZero) {
       {"1/(S^2+3S+2)^3", 3, 2, 0, 1, 3, {}},
   };
   for (const Case& c : cases) {
-    const TrinomialTerm term = MakeTrinomialTerm(c.M, c.N, c.B, c.C, c.k);
+    // As typed: the decimals of the values.
+    const TrinomialTerm term = MakeTrinomialTerm(Typed(c.M), Typed(c.N), Typed(c.B), Typed(c.C), c.k);
     for (int i = 0; i < term.component_count; ++i) {
       const bool zero = std::find(c.zeros.begin(), c.zeros.end(), i) != c.zeros.end();
       const Real coefficient = term.components[static_cast<std::size_t>(i)].coefficient;
