@@ -420,13 +420,16 @@ TrinomialTerm MakeTrinomialTerm(const Exact& M, const Exact& N, const Exact& B, 
 const TrinomialTerm& StoredTrinomialTerm(int j, int s) {
   static std::array<std::array<MadeTerm, MaxFunctions>, MaxTerms> made;
   const FunctionStoreRecord& store = FunctionStore;
+  // As stored: the Reals and the exact values kept beside them, which
+  // together decide the exact values the term means.
   const TypedValues typed{{store.TrinM(j, s), store.TrinN(j, s), store.TrinB(j, s), store.TrinC(j, s)},
-                          {ExactOf(store.ExactTrinM, store.TrinM, j, s), ExactOf(store.ExactTrinN, store.TrinN, j, s),
-                           ExactOf(store.ExactTrinB, store.TrinB, j, s), ExactOf(store.ExactTrinC, store.TrinC, j, s)},
+                          {store.ExactTrinM(j, s), store.ExactTrinN(j, s), store.ExactTrinB(j, s), store.ExactTrinC(j, s)},
                           store.TrinMult(j, s)};
   MadeTerm& entry = made[Index(j - 1)][Index(s - 1)];
   if (!entry.made || !(entry.from == typed)) {
-    entry.term = MakeTerm(typed);
+    TypedValues meant = typed;
+    for (std::size_t i = 0; i < meant.values.size(); ++i) meant.values[i] = ExactBeside(typed.values[i], typed.reals[i]);
+    entry.term = MakeTerm(meant);
     entry.from = typed;
     entry.made = true;
   }

@@ -95,13 +95,14 @@ Real SineFormTerm(const TrinomialTerm& term, Real t, Real& size) {
   return (growth * std::sin(angle)) / factorial;
 }
 
-// The terms of one function, looked up once a pass, with the exact values
-// of its real-pole terms.
+// The terms of one function, looked up once a pass, and the exact values
+// of its real-pole terms, looked up once the first sample needs them.
 struct FunctionTrinomials {
   int function = 0;
   int count = 0;
   std::array<const TrinomialTerm*, MaxTerms> terms{};
   int poles = 0;
+  bool exact_made = false;
   std::array<Exact, MaxTerms> pole{};
   std::array<Exact, MaxTerms> residue{};
 };
@@ -112,15 +113,18 @@ void MakeTrinomials(int s, FunctionTrinomials& made) {
   made.count = store.NumTrinomials[static_cast<std::size_t>(s)];
   for (int j = 1; j <= made.count; ++j) made.terms[static_cast<std::size_t>(j - 1)] = &StoredTrinomialTerm(j, s);
   made.poles = store.NumRealPoles[static_cast<std::size_t>(s)];
-  for (int j = 1; j <= made.poles; ++j) {
-    made.pole[static_cast<std::size_t>(j - 1)] = ExactOf(store.ExactPole, store.Pole, j, s);
-    made.residue[static_cast<std::size_t>(j - 1)] = ExactOf(store.ExactResidue, store.Residue, j, s);
-  }
 }
 
 // The sample of one function at instant t, in Exact from the exact values.
-Exact ExactSample(const FunctionTrinomials& made, Real instant) {
+Exact ExactSample(FunctionTrinomials& made, Real instant) {
   const FunctionStoreRecord& store = Store();
+  if (!made.exact_made) {
+    for (int j = 1; j <= made.poles; ++j) {
+      made.pole[static_cast<std::size_t>(j - 1)] = ExactOf(store.ExactPole, store.Pole, j, made.function);
+      made.residue[static_cast<std::size_t>(j - 1)] = ExactOf(store.ExactResidue, store.Residue, j, made.function);
+    }
+    made.exact_made = true;
+  }
   const Exact t(instant);
   Exact sum = 0;
   for (int j = 1; j <= made.poles; ++j) {
@@ -186,7 +190,7 @@ void AddTrinomialTerms(const FunctionTrinomials& made, Real t, TermSum& sum) {
 
 // The samples of one function whose error bound passes Trusted of the
 // curve's largest absolute value, computed again in Exact.
-void MakeTrue(const FunctionTrinomials& made, const SampleArray& bounds, SampleArray& response) {
+void MakeTrue(FunctionTrinomials& made, const SampleArray& bounds, SampleArray& response) {
   const int last = SampleCount - 1;
   Real largest = 0;  // at most the curve's largest absolute value
   for (int i = 0; i <= last; ++i) {
