@@ -26,6 +26,7 @@
 #include "dialogue/console.hpp"
 #include "functions/entry.hpp"
 #include "functions/function_store.hpp"
+#include "numbers/exact.hpp"
 #include "numbers/number_texts.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
@@ -564,6 +565,15 @@ TEST(EntryFromTheCommandLine, QueuedLinesFillTheEntryAsTypedLinesDo) {
   // 1/((p+1)^2 (p^2+1)^2) at p = -1.000001: 1/(1e-12 (1.000001^2 + 1)^2).
   const long double square = 1.000001L * 1.000001L + 1;
   EXPECT_NEAR(FunctionStore.Residue(1, 2), 1 / (1e-12L * square * square), 1e-9 * 2.5e11);
+  // Beside them, the expansion's exact values, which the typed texts only
+  // round: the pole -1.000001 and its residue to 100 digits, where the text
+  // typed for the residue holds 17.
+  EXPECT_LT(abs(FunctionStore.ExactPole(1, 2) - ExactOfTypedText("-1.000001")), Exact("1e-95"));
+  const Exact residue = Exact("1e12") / pow(Exact("2.000002000001"), 2);
+  EXPECT_LT(abs(FunctionStore.ExactResidue(1, 2) - residue), residue * Exact("1e-60"));
+  EXPECT_GT(abs(Exact(FunctionStore.Residue(1, 2)) - residue), residue * Exact("1e-30"));
+  // The student's typed texts mean their decimals.
+  EXPECT_EQ(typed_store.ExactResidue(1, 2), ExactOfTypedText(ShortestRealText(typed_store.Residue(1, 2))));
 }
 
 bool Has(const std::string& row, const char* text) { return row.find(text) != std::string::npos; }
