@@ -16,7 +16,9 @@
 //                   e^(Alpha·t)·(B·t^(2k−2)/(2k−2)! + E·t^(2k−1)/(2k−1)!)
 // with E = C + Alpha·B. A ComplexRoots term with k = 1 is the analysis's own
 // sine form, Amplitude·e^(Alpha·t)·sin(Omega·t + Phase): its one component
-// carries exactly the Amplitude and Phase that the analysis stores. Form says,
+// carries exactly the Amplitude and Phase that the analysis stores, for the
+// listing's one-decimal line; its samples take the term's own amplitude and
+// phase, from the exact values with π to the precision of Real. Form says,
 // once for the listing and the sampling, whether the term is that sine form
 // and whether its formula or its exact transform gives its samples.
 //
@@ -26,10 +28,13 @@
 // 2·Re[Σ t^m/m!·c_m·e^((Alpha+i·Omega)·t)]): A_m·cos φ_m = −2·Im c_m (the
 // factor of the sine), A_m·sin φ_m = 2·Re c_m (the factor of the cosine), and
 // φ_m lies in (−π, π] (for the sine form of k = 1 the analysis's own phase,
-// in (−π/2, 3π/2), with its 40-bit constants). Every residue factor that lies
-// within the rounding error of the products it sums is exactly 0, and so is
-// the first cosine factor for k ≥ 2 (the term is 0 at t = 0): a coefficient
-// that is truly 0 reads 0, and such a phase exactly 0 or π. The roots of a RealRoots term are computed without
+// in (−π/2, 3π/2), with its 40-bit constants). Every component is computed
+// in Exact from the exact values typed and rounded once, so that a tiny one
+// prints its value (−1.000E-14 for the slow root of S/(S² + 1e7·S + 1)).
+// Every residue factor that the exact computation leaves within its own
+// rounding (2^-300 of the products it sums) is exactly 0, and so is the
+// first cosine factor for k ≥ 2 (the term is 0 at t = 0): a coefficient that
+// is truly 0 reads 0, and such a phase exactly 0 or π. The roots of a RealRoots term are computed without
 // cancellation: the root of larger magnitude as Alpha ± Omega, the other as
 // N divided by it (the product of the roots is N).
 //
@@ -65,8 +70,8 @@ enum class TrinomialKind { ComplexRoots, RealRoots, DoubleRoot };
 enum class TrinomialForm {
   // k = 1, complex roots, and a sine form within the range of Real (the
   // analysis gives none when D = (C + Alpha·B)/Omega leaves it): listed in
-  // the sine form's one-decimal line and sampled by its formula, from the
-  // values the analysis stored.
+  // the sine form's one-decimal line and sampled by its formula, with the
+  // term's own amplitude and phase (sine_amplitude, sine_phase).
   SineForm,
   // The same, listed so; but its roots lie so close together that the
   // formula's error would show in the graph (see RootsVeryClose in the
@@ -112,7 +117,8 @@ struct TrinomialTerm {
   // As typed.
   Real M = 0, N = 0, B = 0, C = 0;
   int mult = 1;
-  // Derived as the complex-pair analysis derives them.
+  // Derived from the exact values, each rounded once (Alpha is the
+  // analysis's (−M)/2).
   TrinomialKind kind = TrinomialKind::DoubleRoot;
   TrinomialForm form = TrinomialForm::Components;
   Real discriminant = 0;   // M·M − N·4
