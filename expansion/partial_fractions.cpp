@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -505,6 +506,40 @@ std::vector<std::pair<Polynomial, int>> SquareFree(const Polynomial& d) {
   return factors;
 }
 
+// The square root of r when it is a rational number.
+std::optional<Rational> RationalRoot(const Rational& r) {
+  if (r < 0) return std::nullopt;
+  const Integer n = boost::multiprecision::numerator(r);
+  const Integer d = boost::multiprecision::denominator(r);
+  const Integer sn = boost::multiprecision::sqrt(n);
+  const Integer sd = boost::multiprecision::sqrt(d);
+  if (sn * sn != n || sd * sd != d) return std::nullopt;
+  return Rational(sn, sd);
+}
+
+// The square-free factors, each quadratic one with two rational roots
+// split into its two linear factors: so close roots such as those of
+// (S+1)(S+1+1e-30) are exact, and their residues of 1e30 with them, where
+// roots found to 100 digits would leave them some 70.
+std::vector<std::pair<Polynomial, int>> WithRationalRootsSplit(std::vector<std::pair<Polynomial, int>> factors) {
+  std::vector<std::pair<Polynomial, int>> split;
+  for (auto& [f, m] : factors) {
+    if (f.Degree() == 2) {
+      const Polynomial monic = Monic(f);
+      const Rational b = monic.At(1);
+      const Rational c = monic.At(0);
+      const std::optional<Rational> root = RationalRoot(b * b - 4 * c);
+      if (root && *root != 0) {
+        for (const Rational& r : {Rational((-b + *root) / 2), Rational((-b - *root) / 2)})
+          split.emplace_back(Polynomial(std::vector<Rational>{-r, Rational(1)}), m);
+        continue;
+      }
+    }
+    split.emplace_back(std::move(f), m);
+  }
+  return split;
+}
+
 }  // namespace
 
 Real NearestReal(const Rational& r) {
@@ -557,7 +592,7 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
     }
     std::vector<RealGroup> reals;
     std::vector<PairGroup> pairs;
-    for (const auto& [factor, m] : SquareFree(f.denominator)) {
+    for (const auto& [factor, m] : WithRationalRootsSplit(SquareFree(f.denominator))) {
       const Polynomial power = Power(factor, m);
       const Polynomial others = Divide(f.denominator, power).quotient;
       const Polynomial p = Divide(f.numerator * InverseModulo(others, power), power).remainder;

@@ -70,7 +70,7 @@ std::vector<TypedLine> EntryLines(const ReferenceCase& c) {
 
 TEST(ExactSamples, EverySampleIsTrueWhereThePartialFractionsCancel) {
   const std::vector<ReferenceCase> cases = ReadReference();
-  ASSERT_EQ(cases.size(), 13u);
+  ASSERT_EQ(cases.size(), 14u);
   for (const ReferenceCase& c : cases) {
     ASSERT_EQ(c.values.size(), 201u) << c.name;
     testing_support::FreshConsole();

@@ -142,9 +142,11 @@ CASES = [
      ("1/((S+1)^2 (S+1.000001))", [1], [(mpf(-1), 2), (-M(F("1.000001")), 1)])),
     ("close poles a thousandth apart", 30.0, "expression",
      ("1/((S+1)^3 (S+1.001)^2)", [1], [(mpf(-1), 3), (-M(F("1.001")), 2)])),
-    # The same 1e-30 apart, typed by hand as partial fractions (the
-    # expansion finds the roots of (S+1)(S+1+1e-30) to 100 digits, and so
-    # its residues of 1e30 only to some 70).
+    ("poles 1e-30 apart from the command line", 10.0, "expression",
+     ("1/((S+1)(S+1+1e-30))", [1], [(mpf(-1), 1), (-1 - M(F("1e-30")), 1)])),
+    # The same typed by hand as partial fractions; and pairs 1e-30 apart,
+    # typed so too (given whole, the expansion finds the four roots of their
+    # product to 100 digits, and so their residues of 1e30 only to some 70).
     ("poles 1e-30 apart", 10.0, "typed",
      [pole("-1", 1, "1e30"), pole("-1.000000000000000000000000000001", 1, "-1e30")]),
     ("pairs 1e-30 apart", 10.0, "typed",
