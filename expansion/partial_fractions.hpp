@@ -6,8 +6,9 @@
 // factor f^m of D (N times the inverse of D/f^m modulo f^m). A factor of
 // degree 2 with rational roots is split into its two factors of degree 1
 // first. A factor of degree 1, or of degree 2 without real roots, gives its
-// terms exactly; any other is split at its roots, found in 100 digits, with the Taylor
-// coefficients at each root. A real root p of multiplicity m gives the
+// terms exactly; any other is split at its roots, found in 100 digits,
+// with the Taylor coefficients at each root. A real root p of multiplicity
+// m gives the
 // terms R_k/(S-p)^k, a pair of complex roots the terms
 // (B_k S + C_k)/(S^2 + M S + N)^k, k = 1 … m, every k kept (zero
 // coefficients included) so that the entry takes them. When the real-pole
