@@ -233,12 +233,14 @@ T EvaluateBySeries(const TrinomialTerm& term, const V& v, const T& t, T& size) {
   const T z = v.q * t * t;
   T p_size = 0;
   T one_size = 0;
-  const T p_part = v.B == 0 ? T(0) : T(v.B * PowerOfT(t, 2 * k - 2) * ShiftedSeries(k, 2 * k - 2, z, p_size));
-  const T one_part = v.e == 0 ? T(0) : T(v.e * PowerOfT(t, 2 * k - 1) * ShiftedSeries(k, 2 * k - 1, z, one_size));
+  const T p_power = v.B == 0 ? T(0) : PowerOfT(t, 2 * k - 2);
+  const T one_power = v.e == 0 ? T(0) : PowerOfT(t, 2 * k - 1);
+  const T p_part = v.B == 0 ? T(0) : T(v.B * p_power * ShiftedSeries(k, 2 * k - 2, z, p_size));
+  const T one_part = v.e == 0 ? T(0) : T(v.e * one_power * ShiftedSeries(k, 2 * k - 1, z, one_size));
   const T h = p_part + one_part;
   if (h == 0) return 0;
   const T growth = exp(v.Alpha * t);
-  size += growth * (Magnitude(v.B) * PowerOfT(t, 2 * k - 2) * p_size + Magnitude(v.e) * PowerOfT(t, 2 * k - 1) * one_size) *
+  size += growth * (Magnitude(v.B) * p_power * p_size + Magnitude(v.e) * one_power * one_size) *
           (Roundings + Magnitude(v.Alpha * t) + Magnitude(z));
   return growth * h;
 }
