@@ -214,22 +214,24 @@ std::vector<std::string> TermLines(const expansion::Expansion& terms) {
   return lines;
 }
 
-std::vector<std::string> EntryAnswers(const std::vector<expansion::Expansion>& functions) {
-  std::vector<std::string> lines{std::to_string(functions.size())};
+std::vector<TypedLine> EntryAnswers(const std::vector<expansion::Expansion>& functions) {
+  std::vector<TypedLine> lines{std::to_string(functions.size())};
+  // The shortest text of the Real, and the exact value it rounds.
+  const auto number = [&](Real value, const Exact& exact) { lines.emplace_back(ShortestRealText(value), exact); };
   for (const expansion::Expansion& f : functions) {
-    lines.push_back(std::to_string(f.real_poles.size()));
+    lines.emplace_back(std::to_string(f.real_poles.size()));
     for (const expansion::RealPoleTerm& t : f.real_poles) {
-      lines.push_back(ShortestRealText(t.pole));
-      lines.push_back(std::to_string(t.multiplicity));
-      lines.push_back(ShortestRealText(t.residue));
+      number(t.pole, t.exact_pole);
+      lines.emplace_back(std::to_string(t.multiplicity));
+      number(t.residue, t.exact_residue);
     }
-    lines.push_back(std::to_string(f.trinomials.size()));
+    lines.emplace_back(std::to_string(f.trinomials.size()));
     for (const expansion::TrinomialTerm& t : f.trinomials) {
-      lines.push_back(ShortestRealText(t.m));
-      lines.push_back(ShortestRealText(t.n));
-      lines.push_back(std::to_string(t.multiplicity));
-      lines.push_back(ShortestRealText(t.b));
-      lines.push_back(ShortestRealText(t.c));
+      number(t.m, t.exact_m);
+      number(t.n, t.exact_n);
+      lines.emplace_back(std::to_string(t.multiplicity));
+      number(t.b, t.exact_b);
+      number(t.c, t.exact_c);
     }
   }
   return lines;

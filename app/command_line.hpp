@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/console.hpp"
 #include "expansion/partial_fractions.hpp"
 
 inline constexpr int ArgumentErrorExit = 2;
@@ -51,7 +52,7 @@ struct CommandLine {
   // first line begins with "F1(S): " or "F2(S): " when it is about one of
   // the functions.
   std::string error;
-  std::vector<std::string> entry_answers;
+  std::vector<TypedLine> entry_answers;
   // The options, as given.
   bool expand = false;
   std::string png;  // --png FILE; "" = no picture kept
@@ -74,8 +75,9 @@ std::string FolderRefusal(const std::string& option, std::string_view folder);
 // two): the number of functions, then for each the count of real-pole
 // terms and pole, multiplicity, residue of each, the count of trinomials and
 // M, N, multiplicity, B, C of each. Every number in the shortest text that
-// the entry reads back to the same Real.
-std::vector<std::string> EntryAnswers(const std::vector<expansion::Expansion>& functions);
+// the entry reads back to the same Real, with the expansion's exact value
+// beside it.
+std::vector<TypedLine> EntryAnswers(const std::vector<expansion::Expansion>& functions);
 
 // The terms as --expand prints them, one a line: "R/(S - p)^k" and
 // "(B*S + C)/(S^2 + M*S + N)^k", signs folded into the operators.

@@ -22,7 +22,7 @@ void ResetGlobals() {
   QueueTypedLines({});
 }
 
-void RunMainLoop(std::vector<std::string> entry_answers) {
+void RunMainLoop(std::vector<TypedLine> entry_answers) {
   ResetGlobals();
   // The graphics library makes sure of its driver before anything is asked,
   // so that nobody types a whole dialogue to learn that no graph can come.
@@ -47,7 +47,7 @@ void RunMainLoop(std::vector<std::string> entry_answers) {
   } while (ContinueAnswer == 'S');
 }
 
-platform::ProgramExit RunProgram(std::vector<std::string> entry_answers) {
+platform::ProgramExit RunProgram(std::vector<TypedLine> entry_answers) {
   // Nothing may escape the run: the terminal (or the page) is given back
   // and the reason said, in Italian, as for every other end. A failure the
   // program did not foresee ends it as an abort would.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/console.hpp"
 #include "platform/io.hpp"
 
 // Every global of the run back to 0, as at program start.
@@ -13,9 +14,9 @@ void ResetGlobals();
 // answers, when there are any (the functions given on the command line),
 // answer the first cycle's entry dialogue as if typed, once its
 // introduction has been closed; everything else is typed as usual.
-void RunMainLoop(std::vector<std::string> entry_answers = {});
+void RunMainLoop(std::vector<TypedLine> entry_answers = {});
 // The whole run: the cycles, and how they ended: the platform::ProgramExit
 // that ended them, or exit code 0; an exception the program did not foresee
 // ends it with exit code 134 and its reason ("memoria esaurita", "errore
 // interno: ..."). The console Io must be set.
-platform::ProgramExit RunProgram(std::vector<std::string> entry_answers = {});
+platform::ProgramExit RunProgram(std::vector<TypedLine> entry_answers = {});

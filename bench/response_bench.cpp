@@ -71,6 +71,48 @@ void BM_SampleTwoFullFunctions(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleTwoFullFunctions)->Unit(benchmark::kMicrosecond);
 
+// The worst case: two functions of close poles whose terms cancel at every
+// instant, so that every sample is computed again from the exact values.
+// 1/((S+1)^3 (S+1.000001)^2), its residues of 3e24 as the expansion gives
+// them, and beside it the same with five complex-pair terms of the same
+// kind: (S^2+2S+5) and (S^2+2S+5+1e-6), each to its multiplicity.
+void EnterTwoCancellingFunctions() {
+  ResetFunctionStore();
+  ResetSamples();
+  FunctionStore.NumFunctions = 2;
+  const Real residues[] = {3.0e24, -3.0e18, 1.0e12, -3.0e24, -3.0e18};
+  const Real poles[] = {-1, -1, -1, -1.000001, -1.000001};
+  const int mults[] = {1, 2, 3, 1, 2};
+  for (int s = 1; s <= 2; ++s) {
+    FunctionStore.NumRealPoles[static_cast<std::size_t>(s)] = MaxTerms;
+    FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = s == 2 ? MaxTerms : 0;
+    for (int j = 1; j <= MaxTerms; ++j) {
+      FunctionStore.Pole(j, s) = poles[j - 1];
+      FunctionStore.Residue(j, s) = residues[j - 1];
+      FunctionStore.PoleMult(j, s) = static_cast<std::int16_t>(mults[j - 1]);
+      FunctionStore.TrinM(j, s) = 2;
+      FunctionStore.TrinN(j, s) = j % 2 == 0 ? 5 : 5.000001;
+      FunctionStore.TrinB(j, s) = j % 2 == 0 ? 1e12 : -1e12;
+      FunctionStore.TrinC(j, s) = 1e6 * j;
+      FunctionStore.TrinMult(j, s) = static_cast<std::int16_t>((j + 1) / 2);
+    }
+    AnalyseTrinomials(s);
+  }
+  TimeGrid[0] = 0;
+  TimeGrid[SampleCount - 1] = 19.99;
+}
+
+void BM_SampleTwoCancellingFunctions(benchmark::State& state) {
+  EnterTwoCancellingFunctions();
+  for (auto _ : state) {
+    SampleResponses();
+    benchmark::DoNotOptimize(Response1.data());
+    benchmark::DoNotOptimize(Response2.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SampleTwoCancellingFunctions)->Unit(benchmark::kMicrosecond);
+
 // The whole path of one pass, less the wait: sampling, the graph's copies of
 // the arrays and texts, layout, graphics mode on, drawing, graphics mode off.
 void BM_FinalInstantToGraph(benchmark::State& state) {

@@ -46,20 +46,30 @@ void EraseOne(std::string& line, bool prompt_ends_in_column_80) {
 }
 
 // The lines still to be answered in place of the keyboard.
-std::deque<std::string>& TypedLines() {
-  static std::deque<std::string> lines;
+std::deque<TypedLine>& TypedLines() {
+  static std::deque<TypedLine> lines;
   return lines;
+}
+
+std::optional<Exact>& LastLineExact() {
+  static std::optional<Exact> exact;
+  return exact;
 }
 
 }  // namespace
 
-void QueueTypedLines(std::vector<std::string> lines) {
+void QueueTypedLines(std::vector<TypedLine> lines) {
   TypedLines().assign(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+  LastLineExact().reset();
 }
 
+const std::optional<Exact>& ExactOfLastLine() { return LastLineExact(); }
+
 std::string ReadLine() {
+  LastLineExact().reset();
   if (!TypedLines().empty()) {
-    std::string typed = std::move(TypedLines().front());
+    std::string typed = std::move(TypedLines().front().text);
+    LastLineExact() = std::move(TypedLines().front().exact);
     TypedLines().pop_front();
     if (typed.size() > MaxLineLength) typed.resize(MaxLineLength);
     Write(typed);

@@ -6,10 +6,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "numbers/exact.hpp"
 
 // Screen operations.
 void ClearScreen();
@@ -38,11 +42,27 @@ std::string ReadLine();
 char ReadAnswer();  // first character of the line, '\r' for an empty line
 void WaitForEnter();
 
+// A line to be answered in place of the keyboard, and, for a number that a
+// computation typed, the exact value of which text is only the rounding.
+struct TypedLine {
+  std::string text;
+  std::optional<Exact> exact;
+  // A line of text alone, as typed.
+  TypedLine(std::string line, std::optional<Exact> value = std::nullopt)
+      : text(std::move(line)), exact(std::move(value)) {}
+  TypedLine(const char* line) : text(line) {}
+  bool operator==(const TypedLine&) const = default;
+};
+
 // Lines that the next ReadLines answer in place of the keyboard, one each,
 // in order, echoed as if typed (cut to MaxLineLength as typing would); the
 // keyboard is read again once they are used up. Replaces any lines still
 // queued.
-void QueueTypedLines(std::vector<std::string> lines);
+void QueueTypedLines(std::vector<TypedLine> lines);
+
+// The exact value that came with the line ReadLine returned last, if it
+// came from the queue with one; none for a line of the keyboard.
+const std::optional<Exact>& ExactOfLastLine();
 
 // Asks a prompt at (column, row) until accept takes the typed line. Each time
 // the place is wiped first, so that a rejected answer vanishes and the prompt

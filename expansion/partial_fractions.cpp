@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -475,13 +476,22 @@ Real Rounded(const Value& v, const std::string& what) {
 
 std::string PoleName(const Float& p) { return "del polo " + Approximate(p); }
 
+// The exact value that goes with a value rounded to r: its 100 digits (the
+// exact rational to 100 digits), 0 where the rounding is 0.
+::Exact ExactOf(const Value& v, Real r) {
+  if (r == 0) return 0;
+  return v.exact ? ToFloat(*v.exact) : v.approx;
+}
+
 Expansion Rounded(const std::vector<RealGroup>& reals, const std::vector<PairGroup>& pairs) {
   Expansion e;
   for (const RealGroup& g : reals) {
     const Real pole = Rounded(g.root, "il polo");
     for (int k = 1; k <= g.multiplicity; ++k) {
       const std::string which = "il residuo di grado " + std::to_string(k) + " " + PoleName(g.root.approx);
-      e.real_poles.push_back({pole, k, Rounded(g.residues[static_cast<std::size_t>(k - 1)], which)});
+      const Value& residue = g.residues[static_cast<std::size_t>(k - 1)];
+      const Real r = Rounded(residue, which);
+      e.real_poles.push_back({pole, k, r, ExactOf(g.root, pole), ExactOf(residue, r)});
     }
   }
   for (const PairGroup& g : pairs) {
@@ -490,8 +500,9 @@ Expansion Rounded(const std::vector<RealGroup>& reals, const std::vector<PairGro
     for (int k = 1; k <= g.multiplicity; ++k) {
       const auto i = static_cast<std::size_t>(k - 1);
       const std::string grade = " del trinomio di grado " + std::to_string(k);
-      e.trinomials.push_back({m, n, k, Rounded(g.b[i], "il coefficiente B" + grade),
-                              Rounded(g.c[i], "il coefficiente C" + grade)});
+      const Real b = Rounded(g.b[i], "il coefficiente B" + grade);
+      const Real c = Rounded(g.c[i], "il coefficiente C" + grade);
+      e.trinomials.push_back({m, n, k, b, c, ExactOf(g.m, m), ExactOf(g.n, n), ExactOf(g.b[i], b), ExactOf(g.c[i], c)});
     }
   }
   return e;
@@ -514,6 +525,40 @@ std::vector<std::pair<Polynomial, int>> SquareFree(const Polynomial& d) {
     z = y - Derivative(w);
   }
   return factors;
+}
+
+// The square root of r when it is a rational number.
+std::optional<Rational> RationalRoot(const Rational& r) {
+  if (r < 0) return std::nullopt;
+  const Integer n = boost::multiprecision::numerator(r);
+  const Integer d = boost::multiprecision::denominator(r);
+  const Integer sn = boost::multiprecision::sqrt(n);
+  const Integer sd = boost::multiprecision::sqrt(d);
+  if (sn * sn != n || sd * sd != d) return std::nullopt;
+  return Rational(sn, sd);
+}
+
+// The square-free factors, each quadratic one with two rational roots
+// split into its two linear factors: so close roots such as those of
+// (S+1)(S+1+1e-30) are exact, and their residues of 1e30 with them, where
+// roots found to 100 digits would leave them some 70.
+std::vector<std::pair<Polynomial, int>> WithRationalRootsSplit(std::vector<std::pair<Polynomial, int>> factors) {
+  std::vector<std::pair<Polynomial, int>> split;
+  for (auto& [f, m] : factors) {
+    if (f.Degree() == 2) {
+      const Polynomial monic = Monic(f);
+      const Rational b = monic.At(1);
+      const Rational c = monic.At(0);
+      const std::optional<Rational> root = RationalRoot(b * b - 4 * c);
+      if (root && *root != 0) {
+        for (const Rational& r : {Rational((-b + *root) / 2), Rational((-b - *root) / 2)})
+          split.emplace_back(Polynomial(std::vector<Rational>{-r, Rational(1)}), m);
+        continue;
+      }
+    }
+    split.emplace_back(std::move(f), m);
+  }
+  return split;
 }
 
 }  // namespace
@@ -568,7 +613,7 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
     }
     std::vector<RealGroup> reals;
     std::vector<PairGroup> pairs;
-    for (const auto& [factor, m] : SquareFree(f.denominator)) {
+    for (const auto& [factor, m] : WithRationalRootsSplit(SquareFree(f.denominator))) {
       const Polynomial power = Power(factor, m);
       const Polynomial others = Divide(f.denominator, power).quotient;
       const Polynomial p = Divide(f.numerator * InverseModulo(others, power), power).remainder;

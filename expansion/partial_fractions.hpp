@@ -4,9 +4,11 @@
 // Lowest terms and the multiplicities are exact (a square-free
 // decomposition); so is the part of N/D that belongs to each square-free
 // factor f^m of D (N times the inverse of D/f^m modulo f^m). A factor of
-// degree 1, or of degree 2 without real roots, gives its terms exactly; any
-// other is split at its roots, found in 100 digits, with the Taylor
-// coefficients at each root. A real root p of multiplicity m gives the
+// degree 2 with rational roots is split into its two factors of degree 1
+// first. A factor of degree 1, or of degree 2 without real roots, gives its
+// terms exactly; any other is split at its roots, found in 100 digits,
+// with the Taylor coefficients at each root. A real root p of multiplicity
+// m gives the
 // terms R_k/(S-p)^k, a pair of complex roots the terms
 // (B_k S + C_k)/(S^2 + M S + N)^k, k = 1 … m, every k kept (zero
 // coefficients included) so that the entry takes them. When the real-pole
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "expansion/expression.hpp"
+#include "numbers/exact.hpp"
 #include "numbers/real.hpp"
 
 namespace expansion {
@@ -28,10 +31,14 @@ inline constexpr int MaxRealPoleTerms = 5;
 inline constexpr int MaxTrinomialTerms = 5;
 inline constexpr int MaxMultiplicity = 5;
 
+// Each value rounded once to Real, and beside it the exact value (the
+// 100-digit one; 0 where the Real is 0) that the entry keeps with it.
 struct RealPoleTerm {
   Real pole = 0;
   int multiplicity = 1;
   Real residue = 0;
+  Exact exact_pole = 0;
+  Exact exact_residue = 0;
 };
 
 struct TrinomialTerm {
@@ -40,6 +47,10 @@ struct TrinomialTerm {
   int multiplicity = 1;
   Real b = 0;
   Real c = 0;
+  Exact exact_m = 0;
+  Exact exact_n = 0;
+  Exact exact_b = 0;
+  Exact exact_c = 0;
 };
 
 // In the order the entry is to be given them.

@@ -1,12 +1,14 @@
 #include "functions/entry.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dialogue/console.hpp"
 #include "functions/function_store.hpp"
 #include "functions/trinomials.hpp"
+#include "numbers/exact.hpp"
 #include "numbers/number_texts.hpp"
 
 namespace {
@@ -20,10 +22,17 @@ std::int16_t AskInteger(int column, int row, const std::string& prompt, int low,
   return value;
 }
 
-// A Real field: every answer that converts is accepted.
-Real AskReal(int column, int row, const std::string& prompt) {
+// A Real field: every answer that converts is accepted. Its exact value
+// goes to exact: the one that came with the line, else the decimal typed
+// (0 where the Real is 0).
+Real AskReal(int column, int row, const std::string& prompt, Exact& exact) {
   Real value = 0;
-  AskInPlace(column, row, prompt, [&](const std::string& answer) { return ParseReal(answer, value); });
+  AskInPlace(column, row, prompt, [&](const std::string& answer) {
+    if (!ParseReal(answer, value)) return false;
+    const std::optional<Exact>& given = ExactOfLastLine();
+    exact = value == 0 ? Exact(0) : (given ? *given : ExactOfTypedText(answer));
+    return true;
+  });
   return value;
 }
 
@@ -36,9 +45,9 @@ void EnterRealPoles(int s) {
   const int count = store.NumRealPoles[index];
   for (int j = 1; j <= count; ++j) {
     const int row = j + 2;
-    store.Pole(j, s) = AskReal(1, row, "Valore " + Ordinal(j) + " polo reale : ");
+    store.Pole(j, s) = AskReal(1, row, "Valore " + Ordinal(j) + " polo reale : ", store.ExactPole(j, s));
     store.PoleMult(j, s) = AskInteger(34, row, "Molteplicit\x85 : ", 1, count);
-    store.Residue(j, s) = AskReal(59, row, "Residuo : ");
+    store.Residue(j, s) = AskReal(59, row, "Residuo : ", store.ExactResidue(j, s));
   }
 }
 
@@ -51,11 +60,11 @@ void EnterTrinomials(int s) {
   const int count = store.NumTrinomials[index];
   for (int j = 1; j <= count; ++j) {
     const int row = poles + (2 * j) + 3;
-    store.TrinM(j, s) = AskReal(1, row, "Valore M " + Ordinal(j) + " trin. : ");
-    store.TrinN(j, s) = AskReal(34, row, "Valore N " + Ordinal(j) + " trin. : ");
+    store.TrinM(j, s) = AskReal(1, row, "Valore M " + Ordinal(j) + " trin. : ", store.ExactTrinM(j, s));
+    store.TrinN(j, s) = AskReal(34, row, "Valore N " + Ordinal(j) + " trin. : ", store.ExactTrinN(j, s));
     store.TrinMult(j, s) = AskInteger(65, row, "Molt. : ", 1, count);
-    store.TrinB(j, s) = AskReal(1, row + 1, "Valore residuo B  : ");
-    store.TrinC(j, s) = AskReal(34, row + 1, "Valore residuo C  : ");
+    store.TrinB(j, s) = AskReal(1, row + 1, "Valore residuo B  : ", store.ExactTrinB(j, s));
+    store.TrinC(j, s) = AskReal(34, row + 1, "Valore residuo C  : ", store.ExactTrinC(j, s));
   }
 }
 

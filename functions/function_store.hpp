@@ -5,12 +5,18 @@
 // Tables are indexed [j, s] from 1: term j = 1 … 5 first, function s = 1, 2
 // second, written Table(j, s); in memory the function index varies fastest.
 // Counts are indexed [s] from 1, written Count[s] (element 0 is unused).
+//
+// Beside the Reals typed for every term, their exact values (Exact…): the
+// decimal typed, or the exact value a computation typed as its rounding.
+// The listing's components and the samples are computed from these. A Real
+// set without its exact value means exactly itself (ExactBeside).
 #pragma once
 
 #include <array>
 #include <cassert>
 #include <cstdint>
 
+#include "numbers/exact.hpp"
 #include "numbers/real.hpp"
 
 inline constexpr int MaxFunctions = 2;
@@ -47,8 +53,20 @@ struct FunctionStoreRecord {
   TermTable<Real> Alpha;
   TermTable<Real> Amplitude;
   TermTable<Real> Phase;
+  TermTable<Exact> ExactPole;
+  TermTable<Exact> ExactResidue;
+  TermTable<Exact> ExactTrinM;
+  TermTable<Exact> ExactTrinN;
+  TermTable<Exact> ExactTrinB;
+  TermTable<Exact> ExactTrinC;
   std::int16_t NumFunctions = 0;
 };
+
+// The exact value of a typed Real of the store, e.g.
+// ExactOf(FunctionStore.ExactPole, FunctionStore.Pole, j, s).
+inline Exact ExactOf(const TermTable<Exact>& exact, const TermTable<Real>& real, int j, int s) {
+  return ExactBeside(exact(j, s), real(j, s));
+}
 
 // The store of the run. Every field is 0 at start.
 extern FunctionStoreRecord FunctionStore;

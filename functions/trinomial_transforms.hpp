@@ -5,9 +5,9 @@
 // as a sum of components that the listing prints, a value at any instant for
 // the sampling, and the exponents that the pole scan examines.
 //
-// Kinds. With Alpha = (−M)/2 and Omega = sqrt(|M·M − N·4|)/2, computed as the
-// complex-pair analysis computes them, the sign of the discriminant
-// M·M − N·4 (functions/trinomials.hpp) decides:
+// Kinds. With Alpha = (−M)/2 and Omega = sqrt(|M·M − N·4|)/2, the sign of
+// the discriminant M·M − N·4 of the exact values typed decides (a perfect
+// square typed with decimals, M = 0.2 and N = 0.01, is a double root):
 //   ComplexRoots  M·M − N·4 < 0, poles Alpha ± i·Omega:
 //                   e^(Alpha·t)·Σ_{m=0}^{k−1} t^m/m!·A_m·sin(Omega·t + φ_m)
 //   RealRoots     M·M − N·4 > 0, poles r1 = Alpha + Omega, r2 = Alpha − Omega:
@@ -16,7 +16,9 @@
 //                   e^(Alpha·t)·(B·t^(2k−2)/(2k−2)! + E·t^(2k−1)/(2k−1)!)
 // with E = C + Alpha·B. A ComplexRoots term with k = 1 is the analysis's own
 // sine form, Amplitude·e^(Alpha·t)·sin(Omega·t + Phase): its one component
-// carries exactly the Amplitude and Phase that the analysis stores. Form says,
+// carries exactly the Amplitude and Phase that the analysis stores, for the
+// listing's one-decimal line; its samples take the term's own amplitude and
+// phase, from the exact values with π to the precision of Real. Form says,
 // once for the listing and the sampling, whether the term is that sine form
 // and whether its formula or its exact transform gives its samples.
 //
@@ -26,10 +28,13 @@
 // 2·Re[Σ t^m/m!·c_m·e^((Alpha+i·Omega)·t)]): A_m·cos φ_m = −2·Im c_m (the
 // factor of the sine), A_m·sin φ_m = 2·Re c_m (the factor of the cosine), and
 // φ_m lies in (−π, π] (for the sine form of k = 1 the analysis's own phase,
-// in (−π/2, 3π/2), with its 40-bit constants). Every residue factor that lies
-// within the rounding error of the products it sums is exactly 0, and so is
-// the first cosine factor for k ≥ 2 (the term is 0 at t = 0): a coefficient
-// that is truly 0 reads 0, and such a phase exactly 0 or π. The roots of a RealRoots term are computed without
+// in (−π/2, 3π/2), with its 40-bit constants). Every component is computed
+// in Exact from the exact values typed and rounded once, so that a tiny one
+// prints its value (−1.000E-14 for the slow root of S/(S² + 1e7·S + 1)).
+// Every residue factor that the exact computation leaves within its own
+// rounding (2^-300 of the products it sums) is exactly 0, and so is the
+// first cosine factor for k ≥ 2 (the term is 0 at t = 0): a coefficient that
+// is truly 0 reads 0, and such a phase exactly 0 or π. The roots of a RealRoots term are computed without
 // cancellation: the root of larger magnitude as Alpha ± Omega, the other as
 // N divided by it (the product of the roots is N).
 //
@@ -56,6 +61,7 @@
 
 #include <array>
 
+#include "numbers/exact.hpp"
 #include "numbers/real.hpp"
 
 enum class TrinomialKind { ComplexRoots, RealRoots, DoubleRoot };
@@ -64,8 +70,8 @@ enum class TrinomialKind { ComplexRoots, RealRoots, DoubleRoot };
 enum class TrinomialForm {
   // k = 1, complex roots, and a sine form within the range of Real (the
   // analysis gives none when D = (C + Alpha·B)/Omega leaves it): listed in
-  // the sine form's one-decimal line and sampled by its formula, from the
-  // values the analysis stored.
+  // the sine form's one-decimal line and sampled by its formula, with the
+  // term's own amplitude and phase (sine_amplitude, sine_phase).
   SineForm,
   // The same, listed so; but its roots lie so close together that the
   // formula's error would show in the graph (see RootsVeryClose in the
@@ -98,11 +104,21 @@ inline bool FasterThan(const Growth& a, const Growth& b) {
   return a.exponent > b.exponent || (a.exponent == b.exponent && a.power > b.power);
 }
 
+// The values of a term that its evaluation reads, computed from the exact
+// values typed, in Exact (the Reals of TrinomialTerm are their roundings).
+struct ExactTrinomialValues {
+  Exact M = 0, N = 0, B = 0, C = 0;
+  Exact discriminant = 0, Alpha = 0, Omega = 0, e = 0, q = 0, root1 = 0, root2 = 0;
+  std::array<Exact, MaxTrinomialMult> sine_factor{}, cosine_factor{};
+  std::array<Exact, MaxTrinomialMult> root1_factor{}, root2_factor{};
+};
+
 struct TrinomialTerm {
   // As typed.
   Real M = 0, N = 0, B = 0, C = 0;
   int mult = 1;
-  // Derived as the complex-pair analysis derives them.
+  // Derived from the exact values, each rounded once (Alpha is the
+  // analysis's (−M)/2).
   TrinomialKind kind = TrinomialKind::DoubleRoot;
   TrinomialForm form = TrinomialForm::Components;
   Real discriminant = 0;   // M·M − N·4
@@ -124,13 +140,23 @@ struct TrinomialTerm {
   // and 0 for a term that is 0): it decides where the term, beyond the
   // range, leaves a sum of such terms.
   Growth fastest;
+  // A SineForm term's own amplitude and phase, from the exact values with π
+  // to the precision of Real: the values its samples take (the listing's
+  // line keeps the analysis's).
+  Real sine_amplitude = 0;
+  Real sine_phase = 0;
+  // The same values in Exact, as the evaluation in high precision reads them.
+  ExactTrinomialValues exact;
 };
 
-// The kind of S² + M·S + N, by the sign of M·M − N·4.
-TrinomialKind ClassifyTrinomial(Real M, Real N);
+// The kind of S² + M·S + N, by the sign of M·M − N·4 of the exact values.
+TrinomialKind ClassifyTrinomial(const Exact& M, const Exact& N);
 
-// Every derived value and component of a term; k is 1 … MaxTrinomialMult
-// (values outside are taken as the nearest of these).
+// Every derived value and component of a term, from the exact values typed
+// (their roundings are the Reals M, N, B, C); k is 1 … MaxTrinomialMult
+// (values outside are taken as the nearest of these). Every component is
+// computed in Exact and rounded once; the Real form means exactly the Reals.
+TrinomialTerm MakeTrinomialTerm(const Exact& M, const Exact& N, const Exact& B, const Exact& C, int k);
 TrinomialTerm MakeTrinomialTerm(Real M, Real N, Real B, Real C, int k);
 
 // The term is listed in the sine form's one-decimal line.
@@ -143,8 +169,14 @@ inline bool ListedAsSineForm(const TrinomialTerm& term) { return term.form != Tr
 const TrinomialTerm& StoredTrinomialTerm(int j, int s);
 
 // The term's inverse transform at instant t ≥ 0. Make the term once and
-// evaluate it at every instant: the evaluation only reads it.
+// evaluate it at every instant: the evaluation only reads it. size, when
+// given, is told a magnitude whose product with the precision of Real bounds
+// the value's error (a few units of it for every operation, the arguments
+// of the exponentials and sines counted by their size).
 Real EvaluateTrinomialTerm(const TrinomialTerm& term, Real t);
+Real EvaluateTrinomialTerm(const TrinomialTerm& term, Real t, Real& size);
+// The same value computed in Exact from the exact values, at an exact t.
+Exact EvaluateTrinomialTermExactly(const TrinomialTerm& term, const Exact& t);
 
 // The exponents that tell whether a term diverges and how fast it settles:
 // Alpha for complex roots and for the double root, r1 and r2 for real roots.

@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "numbers/number_texts.hpp"
+#include "numbers/exact.hpp"
 
 namespace {
 
@@ -389,4 +390,32 @@ bool ParseReal(std::string_view text, Real& value) {
   }
   value = negative && magnitude != 0 ? -magnitude : magnitude;
   return true;
+}
+
+Exact ExactOfTypedText(std::string_view text) {
+  Real rounded = 0;
+  if (!ParseReal(text, rounded) || rounded == 0) return 0;
+  // The same reading as ParseReal's: sign, digits with at most one point,
+  // an exponent as ScanInteger reads it; as the integer of all the digits
+  // times a power of ten, which Boost converts correctly rounded.
+  const std::string_view s = SkipBlanks(text);
+  std::size_t i = 0;
+  std::string number;
+  if (s[i] == '+' || s[i] == '-') number += s[i++];
+  long power = 0;
+  bool point = false;
+  for (; i < s.size() && (IsDigit(s[i]) || s[i] == '.'); ++i) {
+    if (s[i] == '.') {
+      point = true;
+    } else {
+      number += s[i];
+      if (point) --power;
+    }
+  }
+  std::int16_t exponent = 0;
+  if (i < s.size()) ScanInteger(s.substr(i + 1), exponent);
+  power += exponent;
+  number += 'e';
+  number += std::to_string(power);
+  return Exact(number);
 }

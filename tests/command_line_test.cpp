@@ -26,6 +26,7 @@
 #include "dialogue/console.hpp"
 #include "functions/entry.hpp"
 #include "functions/function_store.hpp"
+#include "numbers/exact.hpp"
 #include "numbers/number_texts.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
@@ -40,6 +41,13 @@ CommandLine Read(const Strings& arguments, Edition edition = Edition::Terminal) 
   std::vector<const char*> argv{"antitrasformate"};
   for (const std::string& a : arguments) argv.push_back(a.c_str());
   return ReadCommandLine(static_cast<int>(argv.size()), argv.data(), edition);
+}
+
+// The texts of the entry's lines, without their exact values.
+Strings Texts(const std::vector<TypedLine>& lines) {
+  Strings texts;
+  for (const TypedLine& line : lines) texts.push_back(line.text);
+  return texts;
 }
 
 std::string Shown(const Strings& arguments) {
@@ -124,7 +132,7 @@ TEST(CommandLine, RefusalsSayWhyWithExitCode2) {
   // "--" ends the options: what follows is a function, also "-1/(S+1)".
   const CommandLine dashes = Read({"--", "-1/(S+1)"});
   EXPECT_TRUE(dashes.run);
-  EXPECT_EQ(dashes.entry_answers, (std::vector<std::string>{"1", "1", "-1", "1", "-1", "0"}));
+  EXPECT_EQ(Texts(dashes.entry_answers), (std::vector<std::string>{"1", "1", "-1", "1", "-1", "0"}));
 }
 
 // The refusal of a file name that begins with "-".
@@ -341,7 +349,7 @@ void ExpectReadAs(const ReadCase& c, const CommandLine& line) {
     case Outcome::Runs:
       EXPECT_EQ(line.exit_code, 0) << shown;
       EXPECT_TRUE(line.out.empty() && line.error.empty()) << shown;
-      EXPECT_EQ(line.entry_answers.empty() ? "" : line.entry_answers.front(), c.said) << shown;
+      EXPECT_EQ(line.entry_answers.empty() ? "" : line.entry_answers.front().text, c.said) << shown;
       EXPECT_EQ(line.png, c.png) << shown;
       EXPECT_EQ(line.csv, c.csv) << shown;
       break;
@@ -573,7 +581,7 @@ TEST(EntryFromTheCommandLine, QueuedLinesFillTheEntryAsTypedLinesDo) {
   const CommandLine line = Read({"(S + 3)/((S + 1)(S^2 + 2S + 5))", "1/((S+1)^2 (S+1.000001) (S^2+1)^2)"});
   ASSERT_TRUE(line.run);
   auto& typed = testing_support::FreshConsole();
-  for (const std::string& answer : line.entry_answers) typed.TypeLine(answer);
+  for (const TypedLine& answer : line.entry_answers) typed.TypeLine(answer.text);
   EnterFunctions();
   const platform::Screen typed_screen = platform::Run().screen;
   const FunctionStoreRecord typed_store = FunctionStore;
@@ -602,6 +610,15 @@ TEST(EntryFromTheCommandLine, QueuedLinesFillTheEntryAsTypedLinesDo) {
   // 1/((p+1)^2 (p^2+1)^2) at p = -1.000001: 1/(1e-12 (1.000001^2 + 1)^2).
   const long double square = 1.000001L * 1.000001L + 1;
   EXPECT_NEAR(FunctionStore.Residue(1, 2), 1 / (1e-12L * square * square), 1e-9 * 2.5e11);
+  // Beside them, the expansion's exact values, which the typed texts only
+  // round: the pole -1.000001 and its residue to 100 digits, where the text
+  // typed for the residue holds 17.
+  EXPECT_LT(abs(FunctionStore.ExactPole(1, 2) - ExactOfTypedText("-1.000001")), Exact("1e-95"));
+  const Exact residue = Exact("1e12") / pow(Exact("2.000002000001"), 2);
+  EXPECT_LT(abs(FunctionStore.ExactResidue(1, 2) - residue), residue * Exact("1e-60"));
+  EXPECT_GT(abs(Exact(FunctionStore.Residue(1, 2)) - residue), residue * Exact("1e-30"));
+  // The student's typed texts mean their decimals.
+  EXPECT_EQ(typed_store.ExactResidue(1, 2), ExactOfTypedText(ShortestRealText(typed_store.Residue(1, 2))));
 }
 
 bool Has(const std::string& row, const char* text) { return row.find(text) != std::string::npos; }

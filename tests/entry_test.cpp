@@ -10,6 +10,7 @@
 #include "dialogue/console.hpp"
 #include "functions/entry.hpp"
 #include "functions/function_store.hpp"
+#include "numbers/exact.hpp"
 #include "platform/io.hpp"
 #include "platform/run_state.hpp"
 #include "tests/support/scripted_io.hpp"
@@ -304,3 +305,58 @@ TEST(EntryFunctions, TwoFunctionsAreBothStoredAndAnalysed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exact value of a decimal text, built here from its digits.
+Exact Decimal(const char* digits, int power) {
+  Exact value(digits);
+  return power >= 0 ? Exact(value * pow(Exact(10), power)) : Exact(value / pow(Exact(10), -power));
+}
+
+}  // namespace
+
+// Beside every Real the entry keeps the decimal typed, exactly (to 100
+// digits): 0.1 is not the binary 0.1; a magnitude below the range of Real
+// means 0 in both.
+TEST(EntryExactValues, TheDecimalTypedIsKeptBesideTheReal) {
+  struct Case {
+    const char* answer;
+    Exact exact;
+  };
+  const Case cases[] = {
+      {"0.1", Decimal("1", -1)},
+      {"-2.8001", Decimal("-28001", -4)},
+      {"1.000000000000000000000000000001", Decimal("1000000000000000000000000000001", -30)},
+      {".5", Decimal("5", -1)},
+      {"3.", Decimal("3", 0)},
+      {"1E3", Decimal("1", 3)},
+      {" -7.84028e-2", Decimal("-784028", -7)},
+      {"1e-40", 0},
+      {"0", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Enter({"1", "1", c.answer, "1", "x", c.answer});
+    EXPECT_EQ(FunctionStore.ExactPole(1, 1), c.exact);
+    EXPECT_EQ(FunctionStore.Pole(1, 1), c.exact.convert_to<Real>());
+    EXPECT_EQ(FunctionStore.ExactResidue(1, 1), c.exact);
+  }
+  EXPECT_NE(Decimal("1", -1), Exact(0.1));
+}
+
+// A queued line's own exact value is the one kept; a rejected line's is not.
+TEST(EntryExactValues, AQueuedLineBringsItsExactValue) {
+  const Exact third = Exact(1) / 3;
+  FreshConsole();
+  const Exact two = Exact(2) + ldexp(Exact(1), -60);  // 2 is its rounding
+  QueueTypedLines({"1", "1", {"0.3333333333333333", third}, "1", {"x", Exact(5)}, {"2", two}, "0"});
+  EnterFunctions();
+  EXPECT_EQ(FunctionStore.Pole(1, 1), 0.3333333333333333);
+  EXPECT_EQ(FunctionStore.ExactPole(1, 1), third);
+  EXPECT_EQ(FunctionStore.Residue(1, 1), 2);
+  EXPECT_EQ(FunctionStore.ExactResidue(1, 1), two);
+  EXPECT_EQ(ExactOf(FunctionStore.ExactResidue, FunctionStore.Residue, 1, 1), two);
+  // The last line, queued without one, has none.
+  EXPECT_FALSE(ExactOfLastLine().has_value());
+}

@@ -34,19 +34,19 @@ void SetRealPole(int j, int s, Real pole, Real residue, int mult) {
   FunctionStore.PoleMult(j, s) = static_cast<std::int16_t>(mult);
 }
 
-// A simple pair of complex roots, (S + 3)/(S^2 + 2 S + 5), given the sine
-// form's values as they stand: such a term is evaluated from the values that
-// the analysis stored.
+// A simple pair Amplitude e^(alpha t) sin(omega t + phase): the term
+// (B S + C)/(S^2 + M S + N) with M = -2 alpha, N = alpha^2 + omega^2,
+// B = amplitude sin(phase), C + alpha B = amplitude omega cos(phase) (in
+// Real: the term means these Reals exactly). Such a term is sampled from its
+// own values, computed from these.
 void SetSineForm(int j, int s, Real alpha, Real omega, Real amplitude, Real phase) {
-  FunctionStore.TrinM(j, s) = 2;
-  FunctionStore.TrinN(j, s) = 5;
-  FunctionStore.TrinB(j, s) = 1;
-  FunctionStore.TrinC(j, s) = 3;
+  const Real b = amplitude * std::sin(phase);
+  FunctionStore.TrinM(j, s) = -2 * alpha;
+  FunctionStore.TrinN(j, s) = alpha * alpha + omega * omega;
+  FunctionStore.TrinB(j, s) = b;
+  FunctionStore.TrinC(j, s) = amplitude * omega * std::cos(phase) - alpha * b;
   FunctionStore.TrinMult(j, s) = 1;
-  FunctionStore.Alpha(j, s) = alpha;
-  FunctionStore.Omega(j, s) = omega;
-  FunctionStore.Amplitude(j, s) = amplitude;
-  FunctionStore.Phase(j, s) = phase;
+  AnalyseTrinomials(s);
 }
 
 // Any complex-pair term (B S + C)/(S^2 + M S + N)^k, analysed as the entry
@@ -177,7 +177,7 @@ TEST(SampleResponses, ValuesAtTimeZero) {
   SetRealPole(2, 2, -1, 7, 2);
   SetTrinomials(2, {{2, 5, 1, 3, 2}, {-1, 1.25, 4, 1.25, 2}});
   Sample(1);
-  EXPECT_EQ(Sample(Response1, 0), 4.522458140035001);  // 1.5 sin 0.75 + 3.5
+  EXPECT_NEAR(Sample(Response1, 0), 4.522458140035001, 1e-15);  // 1.5 sin 0.75 + 3.5
   EXPECT_EQ(Sample(Response2, 0), 0);
   EXPECT_NE(Sample(Response2, 1), 0);
 }
@@ -194,11 +194,11 @@ TEST(SampleResponses, EachTermFollowsItsOrderOfOperations) {
   for (int i = 0; i <= Last; ++i) {
     const Real t = Sample(TimeGrid, i);
     ASSERT_NEAR(Sample(Response1, i), 1.65 * t * t * std::exp(-0.7 * t), 1e-15) << i;
-    ASSERT_NEAR(Sample(Response2, i), 1.7 * std::exp(-0.3 * t) * std::sin(2.1 * t + 2.9), 1e-15) << i;
+    ASSERT_NEAR(Sample(Response2, i), 1.7 * std::exp(-0.3 * t) * std::sin(2.1 * t + 2.9), 2e-15) << i;
   }
-  // At these instants ((3.3 x P) x e) / F is not 3.3 x (P x e) / F, nor
-  // (1.7 x e) x sin 1.7 x (e x sin), in the last bit: the values are those
-  // of the order written.
+  // At these instants ((3.3 x P) x e) / F is not 3.3 x (P x e) / F in the
+  // last bit: the values are those of the order written. The pair's are its
+  // true values, to a few units in the last place.
   struct At {
     int i;
     Real real, pair;
@@ -211,7 +211,7 @@ TEST(SampleResponses, EachTermFollowsItsOrderOfOperations) {
   };
   for (const At& a : exact) {
     EXPECT_EQ(Sample(Response1, a.i), a.real) << a.i;
-    EXPECT_EQ(Sample(Response2, a.i), a.pair) << a.i;
+    EXPECT_NEAR(Sample(Response2, a.i), a.pair, 2e-15) << a.i;
   }
 }
 
@@ -225,13 +225,14 @@ TEST(SampleResponses, OtherTrinomialTermsAddInTurnAfterTheRealPoles) {
   SetCounts(1, 1, 0);
   SetRealPole(1, 1, 0, 1e16, 1);
   SetTrinomials(1, {{0, 0, -1e16, 0, 1}, {0, 0, 1, 0, 1}});
-  // Function 2: 1, then 1e16 (which absorbs the 1), then -1e16: the sum is 0.
+  // Function 2: 1, then 1e16 (which absorbs the 1 in Real), then -1e16:
+  // the sum, 0 in Real, is computed again exactly: 1.
   SetCounts(2, 0, 0);
   SetTrinomials(2, {{0, 0, 1, 0, 1}, {0, 0, 1e16, 0, 1}, {0, 0, -1e16, 0, 1}});
   Sample(12);
   for (int i = 0; i <= Last; ++i) {
     ASSERT_EQ(Sample(Response1, i), 1) << i;
-    ASSERT_EQ(Sample(Response2, i), 0) << i;
+    ASSERT_EQ(Sample(Response2, i), 1) << i;
   }
 }
 
@@ -296,7 +297,8 @@ TEST(SampleResponses, RealPolesComeFirstEachKindInIncreasingOrder) {
   SetRealPole(1, 1, 0, 1e16, 1);
   SetRealPole(2, 1, 0, -1e16, 1);
   SetSineForm(1, 1, 0, 0, 1, halfPi);
-  // Function 2: 1, then 1e16 (absorbs the 1), then -1e16.
+  // Function 2: 1, then 1e16 (absorbs the 1 in Real), then -1e16: the
+  // sum that Real makes 0 is computed again exactly.
   SetCounts(2, 3, 0);
   SetRealPole(1, 2, 0, 1, 1);
   SetRealPole(2, 2, 0, 1e16, 1);
@@ -304,7 +306,7 @@ TEST(SampleResponses, RealPolesComeFirstEachKindInIncreasingOrder) {
   Sample(5);
   for (int i = 0; i <= Last; ++i) {
     ASSERT_EQ(Sample(Response1, i), 1) << i;
-    ASSERT_EQ(Sample(Response2, i), 0) << i;
+    ASSERT_EQ(Sample(Response2, i), 1) << i;
   }
 }
 

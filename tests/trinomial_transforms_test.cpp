@@ -16,9 +16,14 @@
 #include "functions/function_store.hpp"
 #include "functions/trinomial_transforms.hpp"
 #include "functions/trinomials.hpp"
+#include "numbers/exact.hpp"
+#include "numbers/number_texts.hpp"
 #include "tests/support/store_terms.hpp"
 
 namespace {
+
+// The exact value of x typed as its shortest decimal text.
+Exact Typed(Real x) { return ExactOfTypedText(ShortestRealText(x)); }
 
 constexpr Real Pi = std::numbers::pi;
 
@@ -347,7 +352,8 @@ TEST(TrinomialTransforms, ExactZerosAreZero) {
       {"1/(S^2+3S+2)^3", 3, 2, 0, 1, 3, {}},
   };
   for (const Case& c : cases) {
-    const TrinomialTerm term = MakeTrinomialTerm(c.M, c.N, c.B, c.C, c.k);
+    // As typed: the decimals of the values.
+    const TrinomialTerm term = MakeTrinomialTerm(Typed(c.M), Typed(c.N), Typed(c.B), Typed(c.C), c.k);
     for (int i = 0; i < term.component_count; ++i) {
       const bool zero = std::find(c.zeros.begin(), c.zeros.end(), i) != c.zeros.end();
       const Real coefficient = term.components[static_cast<std::size_t>(i)].coefficient;
@@ -431,3 +437,86 @@ TEST(TrinomialTransforms, StoredTermsMatchTheAnalysis) {
 }
 
 }  // namespace
+
+namespace {
+
+// A term as the student types it: the decimals' exact values.
+TrinomialTerm TypedTerm(const char* M, const char* N, const char* B, const char* C, int k) {
+  return MakeTrinomialTerm(ExactOfTypedText(M), ExactOfTypedText(N), ExactOfTypedText(B), ExactOfTypedText(C), k);
+}
+
+}  // namespace
+
+// The form is decided by the exact discriminant of the decimals typed: a
+// perfect square typed with decimals is a double root, though its binary
+// Reals are not one; roots 1e-30 apart are two.
+TEST(TrinomialTransforms, TheFormFollowsTheExactValuesTyped) {
+  struct Case {
+    const char *M, *N;
+    TrinomialKind kind;
+  };
+  const Case cases[] = {
+      {"0.2", "0.01", TrinomialKind::DoubleRoot},
+      {"1.4", "0.49", TrinomialKind::DoubleRoot},
+      {"0.3", "0.0225", TrinomialKind::DoubleRoot},
+      {"2", "1.000000000000000000000000000001", TrinomialKind::ComplexRoots},
+      {"2", "0.999999999999999999999999999999", TrinomialKind::RealRoots},
+      {"2", "5", TrinomialKind::ComplexRoots},
+  };
+  for (const Case& c : cases) {
+    const TrinomialTerm term = TypedTerm(c.M, c.N, "1", "1", 1);
+    EXPECT_EQ(term.kind, c.kind) << c.M << " " << c.N;
+    EXPECT_EQ(ClassifyTrinomial(ExactOfTypedText(c.M), ExactOfTypedText(c.N)), c.kind) << c.M << " " << c.N;
+    if (c.kind == TrinomialKind::DoubleRoot) {
+      EXPECT_EQ(term.form, TrinomialForm::Components) << c.M;
+      EXPECT_EQ(term.discriminant, 0) << c.M;
+      EXPECT_EQ(term.Omega, 0) << c.M;
+    }
+  }
+  // The binary values of 0.2 and 0.01 make no perfect square: given as
+  // Reals, they mean exactly those.
+  EXPECT_EQ(MakeTrinomialTerm(0.2, 0.01, 1.0, 1.0, 1).kind, TrinomialKind::RealRoots);
+}
+
+// (S + 2.8)/((S + 2.8)(S + 2.8001)) = 1/(S + 2.8001): the component of the
+// root -2.8 is exactly 0, the other exactly 1.
+TEST(TrinomialTransforms, ANumeratorThatCancelsARootLeavesExactlyZero) {
+  const TrinomialTerm term = TypedTerm("5.6001", "7.84028", "1", "2.8", 1);
+  ASSERT_EQ(term.kind, TrinomialKind::RealRoots);
+  ASSERT_EQ(term.component_count, 2);
+  EXPECT_EQ(term.components[0].exponent, -2.8);
+  EXPECT_EQ(term.components[0].coefficient, 0);
+  EXPECT_FALSE(std::signbit(term.components[0].coefficient));
+  EXPECT_EQ(term.components[1].exponent, -2.8001);
+  EXPECT_EQ(term.components[1].coefficient, 1);
+}
+
+// S/(S^2 + 1e7 S + 1): the slow root's component is r1/(r1 - r2), about
+// -1e-14 of the fast one's, and is printed, not taken for rounding noise.
+// The values are mpmath's at 50 digits.
+TEST(TrinomialTransforms, ATinyComponentIsItsValueNotNoise) {
+  const TrinomialTerm term = TypedTerm("1e7", "1", "1", "0", 1);
+  ASSERT_EQ(term.kind, TrinomialKind::RealRoots);
+  ASSERT_EQ(term.component_count, 2);
+  EXPECT_NEAR(term.components[0].exponent, -1.00000000000001e-7, 1e-22);
+  EXPECT_NEAR(term.components[0].coefficient, -1.00000000000003e-14, 1e-28);
+  EXPECT_EQ(ScientificText(term.components[0].coefficient), "-1.000E-14");
+  EXPECT_NEAR(term.components[1].exponent, -9999999.9999999, 1e-8);
+  EXPECT_NEAR(term.components[1].coefficient, 1.00000000000001, 1e-15);
+}
+
+// Every component is the exact value rounded once: a repeated pair whose
+// factors cancel to a few parts in 1e16 in Real, against mpmath.
+TEST(TrinomialTransforms, ComponentsAreTheExactValuesRoundedOnce) {
+  // (S + 1)/(S^2 + 2S + 1.000001)^2: Omega = 0.0005, residue factors of
+  // order 1/Omega^3.
+  const TrinomialTerm term = TypedTerm("2", "1.000001", "1", "1", 2);
+  ASSERT_EQ(term.kind, TrinomialKind::ComplexRoots);
+  ASSERT_EQ(term.component_count, 2);
+  // e^(-t) (t/(2 w) sin(w t)) for w = 0.001 (the derivative in N of the
+  // simple pair's e^(-t) cos(w t)): 500 t e^(-t) sin(0.001 t); so no t^0
+  // part and a t^1 part of amplitude 500 exactly.
+  EXPECT_EQ(term.components[0].coefficient, 0);
+  EXPECT_EQ(term.components[1].coefficient, 500);
+  EXPECT_EQ(term.components[1].Omega, 0.001);
+}
