@@ -183,6 +183,9 @@ CASES = [
     # The worst that the entry takes: both functions of fivefold close roots.
     ("two functions of close fivefold roots", "Worst",
      whole("1/(S^2 + 2.001S + 1.001)^5", "1/((S+1)^3 (S+1.000000001)^2)"), "9"),
+    ("two functions of degree 15 of close roots", "Worst",
+     whole("1/((S+1)^3 (S+1.000000001)^2 (S^2+2S+5)^3 (S^2+2S+5.000000001)^2)",
+           "1/((S+2)^3 (S+2.000000001)^2 (S^2+4S+13)^3 (S^2+4S+13.000000001)^2)"), "9"),
     ("two functions of close fivefold roots by hand", "Worst",
      hand(([], [("2.000000001", "1.000000001", "5", "0", "1")] + [("2.000000001", "1.000000001", "1", "0", "0")] * 4),
           ([("-1", "5", "1"), ("-1.000000001", "5", "-1")] + zeros("-1", 3), [])), "9"),
@@ -198,6 +201,7 @@ KNOWN_FAULTS = {
     "pairs 1e-8 apart", "pairs 1e-10 apart", "pairs 1e-12 apart", "pairs 1e-30 apart",
     "pairs 1e-12 apart by hand", "pairs 1e-30 apart by hand",
     "two functions of close fivefold roots", "two functions of close fivefold roots by hand",
+    "two functions of degree 15 of close roots",
 }
 
 
