@@ -17,6 +17,7 @@ KNOWN_FAULTS of the reference script). Each
 class prints a table of its cases and their largest errors, relative to
 the curve's largest absolute value.
 """
+import math
 import os
 import shutil
 import subprocess
@@ -98,7 +99,8 @@ def largest_error(case, rows):
             return float("inf"), "instant %d is %r, not %r" % (i, got[0], want[0])
     for k in range(1, len(truth[0])):
         scale = max(abs(row[k]) for row in truth)
-        error = max(abs(got[k] - want[k]) for got, want in zip(rows, truth))
+        # a sample that is no number (nan, inf) is as wrong as can be
+        error = max(abs(got[k] - want[k]) if math.isfinite(got[k]) else math.inf for got, want in zip(rows, truth))
         worst = max(worst, error / scale if scale else error)
     return worst, ""
 
