@@ -1,7 +1,9 @@
 // From the accepted final instant to the finished graph in the framebuffer:
 // the sampling of two functions with five terms of each kind, the copies that
 // the graph receives, ranges and pixels, and the drawing up to the wait for
-// Enter.
+// Enter. Beside these ordinary functions, the worst the entry takes: roots
+// 1e-9 apart of multiplicities 3 and 2, real and complex, in both functions,
+// whose terms nearly cancel at every instant.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "expansion/partial_fractions.hpp"
 #include "functions/function_store.hpp"
 #include "functions/trinomials.hpp"
 #include "plot/gfx.hpp"
@@ -41,6 +44,44 @@ void EnterTwoFullFunctions() {
   }
   TimeGrid[0] = 0;
   TimeGrid[SampleCount - 1] = 19.99;
+}
+
+// The two worst functions of degree 15, expanded as the command line
+// expands them and put into the store as the entry puts them there.
+const char* const WorstFunctions[] = {
+    "1/((S+1)^3 (S+1.000000001)^2 (S^2+2S+5)^3 (S^2+2S+5.000000001)^2)",
+    "1/((S+2)^3 (S+2.000000001)^2 (S^2+4S+13)^3 (S^2+4S+13.000000001)^2)",
+};
+
+bool EnterTwoWorstFunctions() {
+  ResetFunctionStore();
+  ResetSamples();
+  FunctionStore.NumFunctions = 2;
+  for (int s = 1; s <= 2; ++s) {
+    const expansion::ExpansionResult result = expansion::ExpandExpression(WorstFunctions[s - 1]);
+    if (result.error) return false;
+    const expansion::Expansion& terms = result.terms;
+    FunctionStore.NumRealPoles[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(terms.real_poles.size());
+    FunctionStore.NumTrinomials[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(terms.trinomials.size());
+    for (std::size_t i = 0; i < terms.real_poles.size(); ++i) {
+      const int j = static_cast<int>(i) + 1;
+      FunctionStore.Pole(j, s) = terms.real_poles[i].pole;
+      FunctionStore.Residue(j, s) = terms.real_poles[i].residue;
+      FunctionStore.PoleMult(j, s) = static_cast<std::int16_t>(terms.real_poles[i].multiplicity);
+    }
+    for (std::size_t i = 0; i < terms.trinomials.size(); ++i) {
+      const int j = static_cast<int>(i) + 1;
+      FunctionStore.TrinM(j, s) = terms.trinomials[i].m;
+      FunctionStore.TrinN(j, s) = terms.trinomials[i].n;
+      FunctionStore.TrinB(j, s) = terms.trinomials[i].b;
+      FunctionStore.TrinC(j, s) = terms.trinomials[i].c;
+      FunctionStore.TrinMult(j, s) = static_cast<std::int16_t>(terms.trinomials[i].multiplicity);
+    }
+    AnalyseTrinomials(s);
+  }
+  TimeGrid[0] = 0;
+  TimeGrid[SampleCount - 1] = 9;
+  return true;
 }
 
 // Graphics mode is entered from the folder with the driver and the font.
@@ -113,10 +154,21 @@ void BM_SampleTwoCancellingFunctions(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleTwoCancellingFunctions)->Unit(benchmark::kMicrosecond);
 
+// The worst functions given whole, as the command line expands them.
+void BM_SampleTwoWorstFunctions(benchmark::State& state) {
+  if (!EnterTwoWorstFunctions()) state.SkipWithError("the worst functions are not taken");
+  for (auto _ : state) {
+    SampleResponses();
+    benchmark::DoNotOptimize(Response1.data());
+    benchmark::DoNotOptimize(Response2.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SampleTwoWorstFunctions)->Unit(benchmark::kMicrosecond);
+
 // The whole path of one pass, less the wait: sampling, the graph's copies of
 // the arrays and texts, layout, graphics mode on, drawing, graphics mode off.
-void BM_FinalInstantToGraph(benchmark::State& state) {
-  EnterTwoFullFunctions();
+void SampleAndDraw(benchmark::State& state) {
   const InResourceFolder folder;
   for (auto _ : state) {
     SampleResponses();
@@ -131,6 +183,17 @@ void BM_FinalInstantToGraph(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
+
+void BM_FinalInstantToGraph(benchmark::State& state) {
+  EnterTwoFullFunctions();
+  SampleAndDraw(state);
+}
 BENCHMARK(BM_FinalInstantToGraph)->Unit(benchmark::kMicrosecond);
+
+void BM_FinalInstantToGraphWorst(benchmark::State& state) {
+  if (!EnterTwoWorstFunctions()) state.SkipWithError("the worst functions are not taken");
+  SampleAndDraw(state);
+}
+BENCHMARK(BM_FinalInstantToGraphWorst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
