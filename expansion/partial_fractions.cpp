@@ -561,6 +561,69 @@ std::vector<std::pair<Polynomial, int>> WithRationalRootsSplit(std::vector<std::
   return split;
 }
 
+// The simplest rational within a tolerance of x (its continued fraction,
+// cut where a convergent comes that close), or none within a denominator
+// of 45 digits. Only a candidate: the caller proves it exactly.
+std::optional<Rational> SimpleRationalNear(const Float& x) {
+  using boost::multiprecision::abs;
+  using boost::multiprecision::floor;
+  const Float tolerance = boost::multiprecision::pow(Float(10), -60) * std::max(Float(1), Float(abs(x)));
+  const Integer limit = boost::multiprecision::pow(Integer(10), 45);
+  Integer h0 = 0, h1 = 1, k0 = 1, k1 = 0;
+  Float y = x;
+  for (int i = 0; i < 400; ++i) {
+    const Float whole = floor(y);
+    const Integer a = static_cast<Integer>(whole);
+    const Integer h2 = a * h1 + h0;
+    const Integer k2 = a * k1 + k0;
+    h0 = h1;
+    h1 = h2;
+    k0 = k1;
+    k1 = k2;
+    if (k1 > limit) return std::nullopt;
+    const Rational candidate(h1, k1);
+    if (abs(ToFloat(candidate) - x) <= tolerance) return candidate;
+    const Float rest = y - whole;
+    if (rest == 0) return candidate;
+    y = 1 / rest;
+  }
+  return std::nullopt;
+}
+
+// The square-free factors, each of degree 3 or more split into the factors
+// of degree 1 and 2 with rational coefficients that it holds, found from
+// its roots and proved by exact division: so two close pairs such as those
+// of (S^2+2S+5)(S^2+2S+5+1e-30), multiplied out, are each exact, where
+// roots found to 100 digits would leave their residues of 1e30 too few.
+std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std::pair<Polynomial, int>> factors) {
+  std::vector<std::pair<Polynomial, int>> split;
+  for (auto& [f, m] : factors) {
+    if (f.Degree() < 3) {
+      split.emplace_back(std::move(f), m);
+      continue;
+    }
+    Polynomial rest = Monic(f);
+    for (const Complex& root : Roots(rest)) {
+      if (rest.Degree() < 3) break;
+      std::optional<Polynomial> candidate;
+      if (root.im == 0) {
+        if (const auto r = SimpleRationalNear(root.re)) candidate = Polynomial(std::vector<Rational>{-*r, Rational(1)});
+      } else {
+        const auto p = SimpleRationalNear(-2 * root.re);
+        const auto q = SimpleRationalNear(root.re * root.re + root.im * root.im);
+        if (p && q) candidate = Polynomial(std::vector<Rational>{*q, *p, Rational(1)});
+      }
+      if (!candidate) continue;
+      const Division division = Divide(rest, *candidate);
+      if (!division.remainder.IsZero()) continue;
+      split.emplace_back(std::move(*candidate), m);
+      rest = division.quotient;
+    }
+    split.emplace_back(std::move(rest), m);
+  }
+  return split;
+}
+
 }  // namespace
 
 Real NearestReal(const Rational& r) {
@@ -613,7 +676,7 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
     }
     std::vector<RealGroup> reals;
     std::vector<PairGroup> pairs;
-    for (const auto& [factor, m] : WithRationalRootsSplit(SquareFree(f.denominator))) {
+    for (const auto& [factor, m] : WithRationalRootsSplit(WithRationalFactorsSplit(SquareFree(f.denominator)))) {
       const Polynomial power = Power(factor, m);
       const Polynomial others = Divide(f.denominator, power).quotient;
       const Polynomial p = Divide(f.numerator * InverseModulo(others, power), power).remainder;

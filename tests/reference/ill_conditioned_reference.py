@@ -193,16 +193,7 @@ CASES = [
 
 # The cases that the program draws wrong today (largest error over 1e-10 of
 # the curve's largest absolute value).
-KNOWN_FAULTS = {
-    "double and simple 1e-6 apart", "triple and double 1e-3 apart", "triple and double 1e-6 apart",
-    "triple and double 1e-9 apart", "two simple 1e-30 apart",
-    "triple and double 1e-6 apart by hand", "triple and double 1e-9 apart by hand", "two simple 1e-30 apart by hand",
-    "fivefold poles 1e-9 apart cancelling", "fivefold poles 1e-30 apart cancelling",
-    "pairs 1e-8 apart", "pairs 1e-10 apart", "pairs 1e-12 apart", "pairs 1e-30 apart",
-    "pairs 1e-12 apart by hand", "pairs 1e-30 apart by hand",
-    "two functions of close fivefold roots", "two functions of close fivefold roots by hand",
-    "two functions of degree 15 of close roots",
-}
+KNOWN_FAULTS = set()
 
 
 # ---- the truth ---------------------------------------------------------------
