@@ -13,6 +13,10 @@
 
 set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
 
+# The page is compiled for size: what the browser fetches is most of the
+# wait before the first screen.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+
 add_executable(antitrasformate
   ${CMAKE_SOURCE_DIR}/platform/browser/browser_io.cpp
   ${CMAKE_SOURCE_DIR}/app/browser_main.cpp)
@@ -24,6 +28,9 @@ set_target_properties(antitrasformate PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${ANTI_WEB_DIR})
 target_link_options(antitrasformate PRIVATE
   -fexceptions
+  # Optimised for size at link (the WebAssembly optimiser's passes).
+  -Oz
+  -flto
   # One factory function that the page calls for every start of the program.
   "SHELL:-s MODULARIZE=1"
   "SHELL:-s EXPORT_NAME=createAntitrasformate"
@@ -31,8 +38,19 @@ target_link_options(antitrasformate PRIVATE
   # The wait for a key suspends the program until the page has one.
   "SHELL:-s ASYNCIFY=1"
   "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+  # Asyncify would instrument every function that may throw (an exception
+  # passes through JavaScript, which it takes for a possible wait): the
+  # exact arithmetic (Boost.Multiprecision) and the expansion, pure
+  # computations that reach neither the Io nor the console, are told apart,
+  # which saves a good part of the program's size.
+  "SHELL:-s ASYNCIFY_REMOVE=['*boost::*','expansion::*','std::__2::basic_string*','std::__2::vector*','void.std::__2::vector*','std::__2::__vector_base*','std::__2::__split_buffer*','std::__2::allocator*','void.std::__2::allocator_traits*','std::__2::locale*','void.std::__2::locale::*','std::__2::num_*','std::__2::__num_*','std::__2::time_*','std::__2::__time_*','std::__2::numpunct*','std::__2::moneypunct*','std::__2::money_*','std::__2::__money_*','std::__2::ctype*','std::__2::basic_*stream*','std::__2::basic_streambuf*','std::__2::basic_ios*','std::__2::istreambuf_iterator*','std::__2::ostreambuf_iterator*','virtual.thunk.to.std::*','non-virtual.thunk.to.std::*','std::__2::__fs::*','void.std::__2::__fs::*','operator.new*','__cxxabiv1::*','__dynamic_cast','__vfprintf_internal','printf_core','pop_arg','__fwritex','__toread','__shgetc','vsnprintf','snprintf','vsscanf','sscanf','strtod','strtox','platform::symbol_cells::*']"
+  # But the one wait that takes an exact value: the entry of a number, which
+  # keeps beside the Real the decimal typed (and the function that reads it).
+  "SHELL:-s ASYNCIFY_ADD=['*AskReal*']"
   # The graph is drawn at the canvas's size, which may take some megabytes.
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  # The smaller allocator: the program allocates little, and seldom.
+  "SHELL:-s MALLOC=emmalloc"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS']"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources/display.drv@/display.drv"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources/strokes.font@/strokes.font")
@@ -55,4 +73,22 @@ find_program(PYTHON3 python3 REQUIRED)
 add_custom_command(OUTPUT ${ANTI_WEB_DIR}/antitrasformate.html
   COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/web/bundle.py ${ANTI_WEB_DIR}
   DEPENDS ${PAGE_OUTPUTS} antitrasformate ${CMAKE_SOURCE_DIR}/web/bundle.py)
-add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS} ${ANTI_WEB_DIR}/antitrasformate.html)
+
+# Beside each file of the folder page its gzip -9 copy (page.js.gz ...), which
+# a static host, and web/serve.py, sends to a browser that accepts it: a
+# fifth of the bytes travel. The one-file page is for the disk and is left
+# as it is.
+find_program(GZIP gzip REQUIRED)
+set(COMPRESSED_OUTPUTS)
+foreach(name ${PAGE_FILES} antitrasformate.js antitrasformate.wasm)
+  if(name MATCHES "^antitrasformate[.]")
+    set(source antitrasformate)
+  else()
+    set(source ${ANTI_WEB_DIR}/${name})
+  endif()
+  add_custom_command(OUTPUT ${ANTI_WEB_DIR}/${name}.gz
+    COMMAND ${GZIP} -9 -n -k -f ${ANTI_WEB_DIR}/${name}
+    DEPENDS ${source})
+  list(APPEND COMPRESSED_OUTPUTS ${ANTI_WEB_DIR}/${name}.gz)
+endforeach()
+add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS} ${COMPRESSED_OUTPUTS} ${ANTI_WEB_DIR}/antitrasformate.html)
