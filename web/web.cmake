@@ -17,6 +17,45 @@ set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
 # wait before the first screen.
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
 
+# Asyncify instruments every function that may be on the way to the wait
+# for a key, and takes every call that may throw (an exception passes through
+# JavaScript) or that goes through a pointer for one: left alone, it would
+# instrument most of the program, doubling the size of what it touches.
+# These functions never wait (a name ends at the "*"s; a space is a "."):
+set(ASYNCIFY_NEVER_WAITS
+  # The exact arithmetic (Boost.Multiprecision), and every function that
+  # takes an exact value but the entry of a number (ASYNCIFY_ADD below); the
+  # expansion, pure computations.
+  "*boost::*" "expansion::*"
+  # The standard library's strings, containers, streams, locales and files,
+  # which call no code of the program that waits.
+  "std::__2::basic_string*" "std::__2::vector*" "void.std::__2::vector*"
+  "std::__2::__vector_base*" "std::__2::__split_buffer*" "std::__2::allocator*"
+  "void.std::__2::allocator_traits*" "std::__2::locale*" "void.std::__2::locale::*"
+  "std::__2::num_*" "std::__2::__num_*" "std::__2::time_*" "std::__2::__time_*"
+  "std::__2::numpunct*" "std::__2::moneypunct*" "std::__2::money_*" "std::__2::__money_*"
+  "std::__2::ctype*" "std::__2::basic_*stream*" "std::__2::basic_ios*"
+  "std::__2::istreambuf_iterator*" "std::__2::ostreambuf_iterator*"
+  "virtual.thunk.to.std::*" "non-virtual.thunk.to.std::*"
+  "std::__2::__fs::*" "void.std::__2::__fs::*" "operator.new*"
+  "__cxxabiv1::*" "__dynamic_cast"
+  # The C library's formatting and reading of numbers.
+  "__vfprintf_internal" "printf_core" "pop_arg" "__fwritex" "__toread" "__shgetc"
+  "vsnprintf" "snprintf" "vsscanf" "sscanf" "strtod" "strtox"
+  # The rooms below the seam (cells, raster, text), which include nothing
+  # of the Io.
+  "platform::symbol_cells::*" "platform::DrawAtSize*" "platform::PictureAtSize*"
+  "platform::DrawScaled*" "platform::PlaceText*" "platform::ChooseTextForms*"
+  "platform::ThickLines*" "platform::TextForms*" "platform::LoadDriver*"
+  "platform::LoadFont*" "platform::ReadResource*" "platform::RowText*"
+  "platform::TranscriptPage*" "platform::Cp437ToUtf8*" "platform::DrawFrame*"
+  "platform::PlotAreaOf*" "platform::DrawShape*" "platform::ResourcePlaces*"
+  "platform::LookedFor*" "platform::InstalledFolderFor*" "platform::SystemErrorText*"
+  "platform::AppendUtf8*")
+list(TRANSFORM ASYNCIFY_NEVER_WAITS PREPEND "'")
+list(TRANSFORM ASYNCIFY_NEVER_WAITS APPEND "'")
+list(JOIN ASYNCIFY_NEVER_WAITS "," ASYNCIFY_REMOVE)
+
 add_executable(antitrasformate
   ${CMAKE_SOURCE_DIR}/platform/browser/browser_io.cpp
   ${CMAKE_SOURCE_DIR}/app/browser_main.cpp)
@@ -38,20 +77,19 @@ target_link_options(antitrasformate PRIVATE
   # The wait for a key suspends the program until the page has one.
   "SHELL:-s ASYNCIFY=1"
   "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
-  # Asyncify would instrument every function that may throw (an exception
-  # passes through JavaScript, which it takes for a possible wait): the
-  # exact arithmetic (Boost.Multiprecision) and the expansion, pure
-  # computations that reach neither the Io nor the console, are told apart,
-  # which saves a good part of the program's size.
-  "SHELL:-s ASYNCIFY_REMOVE=['*boost::*','expansion::*','std::__2::basic_string*','std::__2::vector*','void.std::__2::vector*','std::__2::__vector_base*','std::__2::__split_buffer*','std::__2::allocator*','void.std::__2::allocator_traits*','std::__2::locale*','void.std::__2::locale::*','std::__2::num_*','std::__2::__num_*','std::__2::time_*','std::__2::__time_*','std::__2::numpunct*','std::__2::moneypunct*','std::__2::money_*','std::__2::__money_*','std::__2::ctype*','std::__2::basic_*stream*','std::__2::basic_streambuf*','std::__2::basic_ios*','std::__2::istreambuf_iterator*','std::__2::ostreambuf_iterator*','virtual.thunk.to.std::*','non-virtual.thunk.to.std::*','std::__2::__fs::*','void.std::__2::__fs::*','operator.new*','__cxxabiv1::*','__dynamic_cast','__vfprintf_internal','printf_core','pop_arg','__fwritex','__toread','__shgetc','vsnprintf','snprintf','vsscanf','sscanf','strtod','strtox','platform::symbol_cells::*']"
-  # But the one wait that takes an exact value: the entry of a number, which
-  # keeps beside the Real the decimal typed (and the function that reads it).
+  # Only the functions that may be on the way to the wait are instrumented
+  # (ASYNCIFY_NEVER_WAITS above), and the entry of a number, which takes an
+  # exact value and waits.
+  "SHELL:-s ASYNCIFY_REMOVE=[${ASYNCIFY_REMOVE}]"
   "SHELL:-s ASYNCIFY_ADD=['*AskReal*']"
   # The graph is drawn at the canvas's size, which may take some megabytes.
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
-  # The smaller allocator: the program allocates little, and seldom.
+  # The smaller allocator, some kilobytes less.
   "SHELL:-s MALLOC=emmalloc"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS']"
+  # Only the settings page.js hands the factory: the glue for the others
+  # is left out.
+  "SHELL:-s INCOMING_MODULE_JS_API=['arguments','noInitialRun','print','printErr','instantiateWasm','preRun','onAbort']"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources/display.drv@/display.drv"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources/strokes.font@/strokes.font")
 set_property(TARGET antitrasformate APPEND PROPERTY LINK_DEPENDS
