@@ -78,10 +78,12 @@ target_link_options(antitrasformate PRIVATE
   "SHELL:-s ASYNCIFY=1"
   "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
   # Only the functions that may be on the way to the wait are instrumented
-  # (ASYNCIFY_NEVER_WAITS above), and the entry of a number, which takes an
-  # exact value and waits.
+  # (ASYNCIFY_NEVER_WAITS above), and these: the entry of a number, which
+  # takes an exact value and waits; the functions the optimiser made of
+  # several alike ("byn$mgfn-shared$" and the first one's name, which may
+  # be of the exact arithmetic while another one waits).
   "SHELL:-s ASYNCIFY_REMOVE=[${ASYNCIFY_REMOVE}]"
-  "SHELL:-s ASYNCIFY_ADD=['*AskReal*']"
+  "SHELL:-s ASYNCIFY_ADD=['*AskReal*','*mgfn-shared*']"
   # The graph is drawn at the canvas's size, which may take some megabytes.
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   # The smaller allocator, some kilobytes less.
