@@ -214,8 +214,33 @@ std::string Approximate(const Float& x) {
 
 // The exact partial fraction numerator of one square-free factor: P/f^m.
 // f of degree 1, or of degree 2 without real roots, gives exact terms.
-void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<RealGroup>& reals,
-                 std::vector<PairGroup>& pairs) {
+// The roots of a factor, found once: those of a factor that splits no
+// further are kept from the search for its rational factors.
+struct FoundRoots {
+  Polynomial monic;
+  std::vector<Complex> roots;
+  int real_count = 0;
+};
+
+// An upper bound of max |a_(n-k)|^(1/k) of f monic, a power of two from
+// the exponents alone: the exact bound is needed only beyond it.
+Float RoughRootBound(const Polynomial& monic) {
+  bool any = false;
+  int most = 0;
+  for (int k = 1; k <= monic.Degree(); ++k) {
+    const Rational& a = monic.At(static_cast<std::size_t>(monic.Degree() - k));
+    if (a == 0) continue;
+    int e = 0;
+    boost::multiprecision::frexp(ToFloat(a), &e);
+    const int shift = e >= 0 ? (e + k - 1) / k : -((-e) / k);
+    most = any ? std::max(most, shift) : shift;
+    any = true;
+  }
+  return any ? Float(boost::multiprecision::ldexp(Float(1), most)) : Float(0);
+}
+
+void SplitFactor(const Polynomial& f, int m, const Polynomial& p, const std::vector<FoundRoots>& found_roots,
+                 std::vector<RealGroup>& reals, std::vector<PairGroup>& pairs) {
   if (m > MaxMultiplicity) {
     Fail("troppi termini: un polo ha molteplicit\u00e0 " + std::to_string(m) + ", e il programma accetta al pi\u00f9 " +
          std::to_string(MaxMultiplicity));
@@ -255,7 +280,8 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
   // least max |a_(n-k)|^(1/k) / n.
   const Polynomial monic = Monic(f);
   Float bound = 0;
-  for (int k = 1; k <= monic.Degree(); ++k) {
+  const bool far = RoughRootBound(monic) / monic.Degree() > Float(RealMax) * 4;
+  for (int k = 1; far && k <= monic.Degree(); ++k) {
     const Float a = abs(ToFloat(monic.At(static_cast<std::size_t>(monic.Degree() - k))));
     if (a > 0) bound = std::max(bound, Float(boost::multiprecision::pow(a, Float(1) / k)));
   }
@@ -264,7 +290,15 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
          ", oltre il campo dei numeri del programma (in modulo al pi\u00f9 1.7E+38)");
   }
   int real_roots = 0;
-  const std::vector<Complex> roots = Roots(f, &real_roots);
+  std::vector<Complex> roots;
+  const auto known = std::find_if(found_roots.begin(), found_roots.end(),
+                                  [&](const FoundRoots& r) { return r.monic == f; });
+  if (known != found_roots.end()) {
+    roots = known->roots;
+    real_roots = known->real_count;
+  } else {
+    roots = Roots(f, &real_roots);
+  }
   const bool finite = std::all_of(roots.begin(), roots.end(), [](const Complex& r) {
     return boost::multiprecision::isfinite(r.re) && boost::multiprecision::isfinite(r.im);
   });
@@ -595,7 +629,9 @@ std::optional<Rational> SimpleRationalNear(const Float& x) {
 // its roots and proved by exact division: so two close pairs such as those
 // of (S^2+2S+5)(S^2+2S+5+1e-30), multiplied out, are each exact, where
 // roots found to 100 digits would leave their residues of 1e30 too few.
-std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std::pair<Polynomial, int>> factors) {
+// A factor that splits no further keeps its roots in *found.
+std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std::pair<Polynomial, int>> factors,
+                                                                 std::vector<FoundRoots>& found) {
   std::vector<std::pair<Polynomial, int>> split;
   for (auto& [f, m] : factors) {
     if (f.Degree() < 3) {
@@ -603,7 +639,10 @@ std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std
       continue;
     }
     Polynomial rest = Monic(f);
-    for (const Complex& root : Roots(rest)) {
+    int real_count = 0;
+    std::vector<Complex> roots = Roots(rest, &real_count);
+    const int degree = rest.Degree();
+    for (const Complex& root : roots) {
       if (rest.Degree() < 3) break;
       std::optional<Polynomial> candidate;
       if (root.im == 0) {
@@ -619,6 +658,7 @@ std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std
       split.emplace_back(std::move(*candidate), m);
       rest = division.quotient;
     }
+    if (rest.Degree() == degree) found.push_back({rest, std::move(roots), real_count});
     split.emplace_back(std::move(rest), m);
   }
   return split;
@@ -676,11 +716,12 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
     }
     std::vector<RealGroup> reals;
     std::vector<PairGroup> pairs;
-    for (const auto& [factor, m] : WithRationalRootsSplit(WithRationalFactorsSplit(SquareFree(f.denominator)))) {
+    std::vector<FoundRoots> found;
+    for (const auto& [factor, m] : WithRationalRootsSplit(WithRationalFactorsSplit(SquareFree(f.denominator), found))) {
       const Polynomial power = Power(factor, m);
       const Polynomial others = Divide(f.denominator, power).quotient;
       const Polynomial p = Divide(f.numerator * InverseModulo(others, power), power).remainder;
-      SplitFactor(factor, m, p, reals, pairs);
+      SplitFactor(factor, m, p, found, reals, pairs);
     }
     Fit(reals, pairs);
     std::sort(reals.begin(), reals.end(),
