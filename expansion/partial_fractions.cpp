@@ -629,6 +629,76 @@ std::optional<Rational> SimpleRationalNear(const Float& x) {
 // its roots and proved by exact division: so two close pairs such as those
 // of (S^2+2S+5)(S^2+2S+5+1e-30), multiplied out, are each exact, where
 // roots found to 100 digits would leave their residues of 1e30 too few.
+// The simplest rational within 1e-9 of x with a denominator of at most a
+// million, from a root in double: only a candidate.
+std::optional<Rational> SmallRationalNear(double x) {
+  if (!std::isfinite(x) || std::abs(x) > 1e9) return std::nullopt;
+  const double tolerance = 1e-9 * std::max(1.0, std::abs(x));
+  long long h0 = 0, h1 = 1, k0 = 1, k1 = 0;
+  double y = x;
+  for (int i = 0; i < 40; ++i) {
+    const double whole = std::floor(y);
+    const auto a = static_cast<long long>(whole);
+    const long long h2 = a * h1 + h0;
+    const long long k2 = a * k1 + k0;
+    h0 = h1;
+    h1 = h2;
+    k0 = k1;
+    k1 = k2;
+    if (k1 > 1000000) return std::nullopt;
+    if (std::abs(static_cast<double>(h1) / static_cast<double>(k1) - x) <= tolerance) return Rational(h1, k1);
+    const double rest = y - whole;
+    if (rest == 0) return Rational(h1, k1);
+    y = 1 / rest;
+  }
+  return std::nullopt;
+}
+
+// f (monic, square-free, degree >= 3) as the product of linear and
+// quadratic factors with small rational coefficients, when it is one:
+// candidates read from its roots in double, proved by multiplying them out
+// exactly. Given in the order the search from 100-digit roots gives them
+// (the linear ones by ascending root, the last two of them left whole when
+// there are no quadratic ones), which it makes needless.
+std::optional<std::vector<Polynomial>> SmallRationalFactors(const Polynomial& f) {
+  const std::vector<std::complex<double>> rough = RoughRootsInDouble(f);
+  if (rough.empty()) return std::nullopt;
+  std::vector<Rational> linear;
+  std::vector<Polynomial> quadratic;
+  for (const std::complex<double>& z : rough) {
+    if (std::abs(z.imag()) <= 1e-7 * std::max(1.0, std::abs(z))) {
+      const auto r = SmallRationalNear(z.real());
+      if (!r) return std::nullopt;
+      linear.push_back(*r);
+    } else if (z.imag() > 0) {
+      const auto p = SmallRationalNear(-2 * z.real());
+      const auto q = SmallRationalNear(std::norm(z));
+      if (!p || !q) return std::nullopt;
+      quadratic.emplace_back(std::vector<Rational>{*q, *p, Rational(1)});
+    }
+  }
+  Polynomial product = Polynomial::Constant(Rational(1));
+  for (const Rational& r : linear) product = product * Polynomial(std::vector<Rational>{-r, Rational(1)});
+  for (const Polynomial& q : quadratic) product = product * q;
+  if (!(product == f)) return std::nullopt;
+  std::sort(linear.begin(), linear.end());
+  std::vector<Polynomial> factors;
+  Polynomial rest = f;
+  for (const Rational& r : linear) {
+    if (rest.Degree() < 3) break;
+    Polynomial factor(std::vector<Rational>{-r, Rational(1)});
+    rest = Divide(rest, factor).quotient;
+    factors.push_back(std::move(factor));
+  }
+  for (const Polynomial& q : quadratic) {
+    if (rest.Degree() < 3) break;
+    rest = Divide(rest, q).quotient;
+    factors.push_back(q);
+  }
+  factors.push_back(std::move(rest));
+  return factors;
+}
+
 // A factor that splits no further keeps its roots in *found.
 std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std::pair<Polynomial, int>> factors,
                                                                  std::vector<FoundRoots>& found) {
@@ -639,6 +709,10 @@ std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std
       continue;
     }
     Polynomial rest = Monic(f);
+    if (const auto small = SmallRationalFactors(rest)) {
+      for (const Polynomial& factor : *small) split.emplace_back(factor, m);
+      continue;
+    }
     int real_count = 0;
     std::vector<Complex> roots = Roots(rest, &real_count);
     const int degree = rest.Degree();

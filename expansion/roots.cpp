@@ -123,6 +123,12 @@ int CountRealRoots(const Polynomial& f) {
   return SignChanges(at_minus) - SignChanges(at_plus);
 }
 
+std::vector<std::complex<double>> RoughRootsInDouble(const Polynomial& f) {
+  const std::vector<Float> c = FloatCoefficients(Monic(f));
+  if (c.size() == 2) return {std::complex<double>(-c[0].convert_to<double>(), 0)};
+  return RoughRoots(c);
+}
+
 std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) {
   const Polynomial f = Monic(monic_or_not);
   const std::vector<Float> c = FloatCoefficients(f);
