@@ -490,19 +490,21 @@ Rational Exactly(const Float& x) {
 // The value rounded once to Real; beyond the range of Real a failure, and
 // below it too, unless it is 0 (the entry would take it as 0, and the term
 // would be lost without a word).
-Real Rounded(const Value& v, const std::string& what) {
+// what() names the value, in a message only: its name is written only then.
+template <class Name>
+Real Rounded(const Value& v, const Name& what) {
   // Far outside, judged before any conversion.
   const Float magnitude = abs(v.approx);
   const bool beyond = magnitude > Float(RealMax) * 2;
   const bool below = !beyond && magnitude < Float(RealMin) / 2;
   const Real r = beyond || below ? 0 : NearestReal(v.exact ? *v.exact : Exactly(v.approx));
   if (beyond || std::fabs(r) > RealMax) {
-    Fail(what + " vale circa " + Approximate(v.approx) +
+    Fail(what() + " vale circa " + Approximate(v.approx) +
          ", oltre il campo dei numeri del programma (in modulo al pi\u00f9 1.7E+38)");
   }
   if (below || std::fabs(r) < RealMin) {
     if (magnitude == 0 || (!v.exact && magnitude <= v.noise)) return 0;
-    Fail(what + " vale circa " + Approximate(v.approx) +
+    Fail(what() + " vale circa " + Approximate(v.approx) +
          ", sotto il campo dei numeri del programma (in modulo almeno 2.939E-39, oppure 0)");
   }
   return r;
@@ -520,22 +522,22 @@ std::string PoleName(const Float& p) { return "del polo " + Approximate(p); }
 Expansion Rounded(const std::vector<RealGroup>& reals, const std::vector<PairGroup>& pairs) {
   Expansion e;
   for (const RealGroup& g : reals) {
-    const Real pole = Rounded(g.root, "il polo");
+    const Real pole = Rounded(g.root, [] { return std::string("il polo"); });
     for (int k = 1; k <= g.multiplicity; ++k) {
-      const std::string which = "il residuo di grado " + std::to_string(k) + " " + PoleName(g.root.approx);
       const Value& residue = g.residues[static_cast<std::size_t>(k - 1)];
-      const Real r = Rounded(residue, which);
+      const Real r =
+          Rounded(residue, [&] { return "il residuo di grado " + std::to_string(k) + " " + PoleName(g.root.approx); });
       e.real_poles.push_back({pole, k, r, ExactOf(g.root, pole), ExactOf(residue, r)});
     }
   }
   for (const PairGroup& g : pairs) {
-    const Real m = Rounded(g.m, "il coefficiente M di un trinomio");
-    const Real n = Rounded(g.n, "il coefficiente N di un trinomio");
+    const Real m = Rounded(g.m, [] { return std::string("il coefficiente M di un trinomio"); });
+    const Real n = Rounded(g.n, [] { return std::string("il coefficiente N di un trinomio"); });
     for (int k = 1; k <= g.multiplicity; ++k) {
       const auto i = static_cast<std::size_t>(k - 1);
-      const std::string grade = " del trinomio di grado " + std::to_string(k);
-      const Real b = Rounded(g.b[i], "il coefficiente B" + grade);
-      const Real c = Rounded(g.c[i], "il coefficiente C" + grade);
+      const auto grade = [&] { return " del trinomio di grado " + std::to_string(k); };
+      const Real b = Rounded(g.b[i], [&] { return "il coefficiente B" + grade(); });
+      const Real c = Rounded(g.c[i], [&] { return "il coefficiente C" + grade(); });
       e.trinomials.push_back({m, n, k, b, c, ExactOf(g.m, m), ExactOf(g.n, n), ExactOf(g.b[i], b), ExactOf(g.c[i], c)});
     }
   }
