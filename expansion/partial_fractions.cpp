@@ -701,6 +701,20 @@ std::optional<std::vector<Polynomial>> SmallRationalFactors(const Polynomial& f)
   return factors;
 }
 
+// Whether c can divide f, both primitive with integer coefficients: the
+// leading and the constant coefficient of a factor divide those of f
+// (Gauss's lemma), which rules out the candidates of enormous
+// denominators near irrational roots before any division.
+bool MayDivide(const Polynomial& f, const Polynomial& c) {
+  const Integer f_lead = boost::multiprecision::numerator(f.Leading());
+  const Integer c_lead = boost::multiprecision::numerator(c.Leading());
+  if (c_lead == 0 || f_lead % c_lead != 0) return false;
+  const Integer f_constant = boost::multiprecision::numerator(f.At(0));
+  const Integer c_constant = boost::multiprecision::numerator(c.At(0));
+  if (f_constant == 0) return true;
+  return c_constant != 0 && f_constant % c_constant == 0;
+}
+
 // A factor that splits no further keeps its roots in *found.
 std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std::pair<Polynomial, int>> factors,
                                                                  std::vector<FoundRoots>& found) {
@@ -728,7 +742,7 @@ std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std
         const auto q = SimpleRationalNear(root.re * root.re + root.im * root.im);
         if (p && q) candidate = Polynomial(std::vector<Rational>{*q, *p, Rational(1)});
       }
-      if (!candidate) continue;
+      if (!candidate || !MayDivide(Primitive(rest), Primitive(*candidate))) continue;
       const Division division = Divide(rest, *candidate);
       if (!division.remainder.IsZero()) continue;
       split.emplace_back(std::move(*candidate), m);
