@@ -600,11 +600,12 @@ std::vector<std::pair<Polynomial, int>> WithRationalRootsSplit(std::vector<std::
 // The simplest rational within a tolerance of x (its continued fraction,
 // cut where a convergent comes that close), or none within a denominator
 // of 45 digits. Only a candidate: the caller proves it exactly.
-std::optional<Rational> SimpleRationalNear(const Float& x) {
+// Denominators beyond denominator_limit too are none.
+std::optional<Rational> SimpleRationalNear(const Float& x, const Integer& denominator_limit) {
   using boost::multiprecision::abs;
   using boost::multiprecision::floor;
   const Float tolerance = boost::multiprecision::pow(Float(10), -60) * std::max(Float(1), Float(abs(x)));
-  const Integer limit = boost::multiprecision::pow(Integer(10), 45);
+  const Integer limit = std::min(Integer(boost::multiprecision::pow(Integer(10), 45)), denominator_limit);
   Integer h0 = 0, h1 = 1, k0 = 1, k1 = 0;
   Float y = x;
   for (int i = 0; i < 400; ++i) {
@@ -732,21 +733,28 @@ std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std
     int real_count = 0;
     std::vector<Complex> roots = Roots(rest, &real_count);
     const int degree = rest.Degree();
+    // A factor's coefficients have denominators that divide the leading
+    // coefficient of rest made whole (Gauss's lemma): none beyond it is
+    // sought.
+    Polynomial whole = Primitive(rest);
     for (const Complex& root : roots) {
       if (rest.Degree() < 3) break;
+      const Integer most = abs(boost::multiprecision::numerator(whole.Leading()));
       std::optional<Polynomial> candidate;
       if (root.im == 0) {
-        if (const auto r = SimpleRationalNear(root.re)) candidate = Polynomial(std::vector<Rational>{-*r, Rational(1)});
+        if (const auto r = SimpleRationalNear(root.re, most))
+          candidate = Polynomial(std::vector<Rational>{-*r, Rational(1)});
       } else {
-        const auto p = SimpleRationalNear(-2 * root.re);
-        const auto q = SimpleRationalNear(root.re * root.re + root.im * root.im);
+        const auto p = SimpleRationalNear(-2 * root.re, most);
+        const auto q = p ? SimpleRationalNear(root.re * root.re + root.im * root.im, most) : std::nullopt;
         if (p && q) candidate = Polynomial(std::vector<Rational>{*q, *p, Rational(1)});
       }
-      if (!candidate || !MayDivide(Primitive(rest), Primitive(*candidate))) continue;
+      if (!candidate || !MayDivide(whole, Primitive(*candidate))) continue;
       const Division division = Divide(rest, *candidate);
       if (!division.remainder.IsZero()) continue;
       split.emplace_back(std::move(*candidate), m);
       rest = division.quotient;
+      whole = Primitive(rest);
     }
     if (rest.Degree() == degree) found.push_back({rest, std::move(roots), real_count});
     split.emplace_back(std::move(rest), m);
