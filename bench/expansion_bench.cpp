@@ -6,6 +6,9 @@
 // digits (whole, and as two factors).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
+
 #include "expansion/partial_fractions.hpp"
 
 namespace {
@@ -32,5 +35,27 @@ void BM_Expand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Expand)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+// The functions bench/expansion_peers.py gives the other programs: of
+// degree d, variant v, 1/(prod (S + i + v) prod (S^2 + 2S + j + 1 + v)),
+// with min(5, d / 2) quadratic factors and the rest linear.
+std::string DegreeCase(int d, int v) {
+  const int quadratics = std::min(5, d / 2);
+  const int linears = d - 2 * quadratics;
+  std::string text = "1/(";
+  for (int i = 1; i <= linears; ++i) text += "(S + " + std::to_string(i + v) + ")";
+  for (int j = 1; j <= quadratics; ++j) text += "(S^2 + 2S + " + std::to_string(j + 1 + v) + ")";
+  return text + ")";
+}
+
+void BM_ExpandDegree(benchmark::State& state) {
+  const std::string text = DegreeCase(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    const expansion::ExpansionResult result = expansion::ExpandExpression(text);
+    if (result.error) state.SkipWithError(result.error->message.c_str());
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_ExpandDegree)->ArgsProduct({benchmark::CreateDenseRange(2, 15, 1), {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
