@@ -791,6 +791,13 @@ Real NearestReal(const Rational& r) {
   return negative ? -v : v;
 }
 
+// a(x), exactly (Horner).
+Rational ValueAt(const Polynomial& a, const Rational& x) {
+  Rational v = 0;
+  for (std::size_t i = a.coefficients.size(); i-- > 0;) v = v * x + a.coefficients[i];
+  return v;
+}
+
 ExpansionResult ExpandFunction(const RationalFunction& f) {
   ExpansionResult result;
   if (f.numerator.IsZero()) return result;
@@ -814,11 +821,21 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
     }
     std::vector<RealGroup> reals;
     std::vector<PairGroup> pairs;
+    const Polynomial slope = Derivative(f.denominator);
     std::vector<FoundRoots> found;
     for (const auto& [factor, m] : WithRationalRootsSplit(WithRationalFactorsSplit(SquareFree(f.denominator), found))) {
       const Polynomial power = Power(factor, m);
-      const Polynomial others = Divide(f.denominator, power).quotient;
-      const Polynomial p = Divide(f.numerator * InverseModulo(others, power), power).remainder;
+      Polynomial p;
+      if (factor.Degree() == 1 && m == 1) {
+        // A simple rational pole r of the factor aS + b: P is the constant
+        // N(r) a / D'(r) (D = (aS + b) times the others), the same unique
+        // remainder, from two evaluations.
+        const Rational r = -factor.At(0) / factor.At(1);
+        p = Polynomial::Constant(ValueAt(f.numerator, r) * factor.At(1) / ValueAt(slope, r));
+      } else {
+        const Polynomial others = Divide(f.denominator, power).quotient;
+        p = Divide(f.numerator * InverseModulo(others, power), power).remainder;
+      }
       SplitFactor(factor, m, p, found, reals, pairs);
     }
     Fit(reals, pairs);
