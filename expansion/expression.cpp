@@ -15,6 +15,12 @@ struct Failure {
 // a / b in lowest terms, the denominator monic. b is not zero.
 RationalFunction Reduced(const Polynomial& a, const Polynomial& b) {
   if (a.IsZero()) return {Polynomial{}, Polynomial::Constant(1)};
+  if (a.Degree() == 0 || b.Degree() == 0) {
+    // Their greatest common divisor is 1: the common case of a polynomial
+    // typed term by term, without a Gcd each time.
+    const Rational lead = b.Leading();
+    return {(1 / lead) * a, (1 / lead) * b};
+  }
   const Polynomial g = Gcd(a, b);
   Polynomial n = Divide(a, g).quotient;
   Polynomial d = Divide(b, g).quotient;

@@ -214,8 +214,33 @@ std::string Approximate(const Float& x) {
 
 // The exact partial fraction numerator of one square-free factor: P/f^m.
 // f of degree 1, or of degree 2 without real roots, gives exact terms.
-void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<RealGroup>& reals,
-                 std::vector<PairGroup>& pairs) {
+// The roots of a factor, found once: those of a factor that splits no
+// further are kept from the search for its rational factors.
+struct FoundRoots {
+  Polynomial monic;
+  std::vector<Complex> roots;
+  int real_count = 0;
+};
+
+// An upper bound of max |a_(n-k)|^(1/k) of f monic, a power of two from
+// the exponents alone: the exact bound is needed only beyond it.
+Float RoughRootBound(const Polynomial& monic) {
+  bool any = false;
+  int most = 0;
+  for (int k = 1; k <= monic.Degree(); ++k) {
+    const Rational& a = monic.At(static_cast<std::size_t>(monic.Degree() - k));
+    if (a == 0) continue;
+    int e = 0;
+    boost::multiprecision::frexp(ToFloat(a), &e);
+    const int shift = e >= 0 ? (e + k - 1) / k : -((-e) / k);
+    most = any ? std::max(most, shift) : shift;
+    any = true;
+  }
+  return any ? Float(boost::multiprecision::ldexp(Float(1), most)) : Float(0);
+}
+
+void SplitFactor(const Polynomial& f, int m, const Polynomial& p, const std::vector<FoundRoots>& found_roots,
+                 std::vector<RealGroup>& reals, std::vector<PairGroup>& pairs) {
   if (m > MaxMultiplicity) {
     Fail("troppi termini: un polo ha molteplicit\u00e0 " + std::to_string(m) + ", e il programma accetta al pi\u00f9 " +
          std::to_string(MaxMultiplicity));
@@ -255,7 +280,8 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
   // least max |a_(n-k)|^(1/k) / n.
   const Polynomial monic = Monic(f);
   Float bound = 0;
-  for (int k = 1; k <= monic.Degree(); ++k) {
+  const bool far = RoughRootBound(monic) / monic.Degree() > Float(RealMax) * 4;
+  for (int k = 1; far && k <= monic.Degree(); ++k) {
     const Float a = abs(ToFloat(monic.At(static_cast<std::size_t>(monic.Degree() - k))));
     if (a > 0) bound = std::max(bound, Float(boost::multiprecision::pow(a, Float(1) / k)));
   }
@@ -264,7 +290,15 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, std::vector<Re
          ", oltre il campo dei numeri del programma (in modulo al pi\u00f9 1.7E+38)");
   }
   int real_roots = 0;
-  const std::vector<Complex> roots = Roots(f, &real_roots);
+  std::vector<Complex> roots;
+  const auto known = std::find_if(found_roots.begin(), found_roots.end(),
+                                  [&](const FoundRoots& r) { return r.monic == f; });
+  if (known != found_roots.end()) {
+    roots = known->roots;
+    real_roots = known->real_count;
+  } else {
+    roots = Roots(f, &real_roots);
+  }
   const bool finite = std::all_of(roots.begin(), roots.end(), [](const Complex& r) {
     return boost::multiprecision::isfinite(r.re) && boost::multiprecision::isfinite(r.im);
   });
@@ -456,19 +490,21 @@ Rational Exactly(const Float& x) {
 // The value rounded once to Real; beyond the range of Real a failure, and
 // below it too, unless it is 0 (the entry would take it as 0, and the term
 // would be lost without a word).
-Real Rounded(const Value& v, const std::string& what) {
+// what() names the value, in a message only: its name is written only then.
+template <class Name>
+Real Rounded(const Value& v, const Name& what) {
   // Far outside, judged before any conversion.
   const Float magnitude = abs(v.approx);
   const bool beyond = magnitude > Float(RealMax) * 2;
   const bool below = !beyond && magnitude < Float(RealMin) / 2;
   const Real r = beyond || below ? 0 : NearestReal(v.exact ? *v.exact : Exactly(v.approx));
   if (beyond || std::fabs(r) > RealMax) {
-    Fail(what + " vale circa " + Approximate(v.approx) +
+    Fail(what() + " vale circa " + Approximate(v.approx) +
          ", oltre il campo dei numeri del programma (in modulo al pi\u00f9 1.7E+38)");
   }
   if (below || std::fabs(r) < RealMin) {
     if (magnitude == 0 || (!v.exact && magnitude <= v.noise)) return 0;
-    Fail(what + " vale circa " + Approximate(v.approx) +
+    Fail(what() + " vale circa " + Approximate(v.approx) +
          ", sotto il campo dei numeri del programma (in modulo almeno 2.939E-39, oppure 0)");
   }
   return r;
@@ -486,22 +522,22 @@ std::string PoleName(const Float& p) { return "del polo " + Approximate(p); }
 Expansion Rounded(const std::vector<RealGroup>& reals, const std::vector<PairGroup>& pairs) {
   Expansion e;
   for (const RealGroup& g : reals) {
-    const Real pole = Rounded(g.root, "il polo");
+    const Real pole = Rounded(g.root, [] { return std::string("il polo"); });
     for (int k = 1; k <= g.multiplicity; ++k) {
-      const std::string which = "il residuo di grado " + std::to_string(k) + " " + PoleName(g.root.approx);
       const Value& residue = g.residues[static_cast<std::size_t>(k - 1)];
-      const Real r = Rounded(residue, which);
+      const Real r =
+          Rounded(residue, [&] { return "il residuo di grado " + std::to_string(k) + " " + PoleName(g.root.approx); });
       e.real_poles.push_back({pole, k, r, ExactOf(g.root, pole), ExactOf(residue, r)});
     }
   }
   for (const PairGroup& g : pairs) {
-    const Real m = Rounded(g.m, "il coefficiente M di un trinomio");
-    const Real n = Rounded(g.n, "il coefficiente N di un trinomio");
+    const Real m = Rounded(g.m, [] { return std::string("il coefficiente M di un trinomio"); });
+    const Real n = Rounded(g.n, [] { return std::string("il coefficiente N di un trinomio"); });
     for (int k = 1; k <= g.multiplicity; ++k) {
       const auto i = static_cast<std::size_t>(k - 1);
-      const std::string grade = " del trinomio di grado " + std::to_string(k);
-      const Real b = Rounded(g.b[i], "il coefficiente B" + grade);
-      const Real c = Rounded(g.c[i], "il coefficiente C" + grade);
+      const auto grade = [&] { return " del trinomio di grado " + std::to_string(k); };
+      const Real b = Rounded(g.b[i], [&] { return "il coefficiente B" + grade(); });
+      const Real c = Rounded(g.c[i], [&] { return "il coefficiente C" + grade(); });
       e.trinomials.push_back({m, n, k, b, c, ExactOf(g.m, m), ExactOf(g.n, n), ExactOf(g.b[i], b), ExactOf(g.c[i], c)});
     }
   }
@@ -564,11 +600,12 @@ std::vector<std::pair<Polynomial, int>> WithRationalRootsSplit(std::vector<std::
 // The simplest rational within a tolerance of x (its continued fraction,
 // cut where a convergent comes that close), or none within a denominator
 // of 45 digits. Only a candidate: the caller proves it exactly.
-std::optional<Rational> SimpleRationalNear(const Float& x) {
+// Denominators beyond denominator_limit too are none.
+std::optional<Rational> SimpleRationalNear(const Float& x, const Integer& denominator_limit) {
   using boost::multiprecision::abs;
   using boost::multiprecision::floor;
   const Float tolerance = boost::multiprecision::pow(Float(10), -60) * std::max(Float(1), Float(abs(x)));
-  const Integer limit = boost::multiprecision::pow(Integer(10), 45);
+  const Integer limit = std::min(Integer(boost::multiprecision::pow(Integer(10), 45)), denominator_limit);
   Integer h0 = 0, h1 = 1, k0 = 1, k1 = 0;
   Float y = x;
   for (int i = 0; i < 400; ++i) {
@@ -595,7 +632,93 @@ std::optional<Rational> SimpleRationalNear(const Float& x) {
 // its roots and proved by exact division: so two close pairs such as those
 // of (S^2+2S+5)(S^2+2S+5+1e-30), multiplied out, are each exact, where
 // roots found to 100 digits would leave their residues of 1e30 too few.
-std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std::pair<Polynomial, int>> factors) {
+// The simplest rational within 1e-9 of x with a denominator of at most a
+// million, from a root in double: only a candidate.
+std::optional<Rational> SmallRationalNear(double x) {
+  if (!std::isfinite(x) || std::abs(x) > 1e9) return std::nullopt;
+  const double tolerance = 1e-9 * std::max(1.0, std::abs(x));
+  long long h0 = 0, h1 = 1, k0 = 1, k1 = 0;
+  double y = x;
+  for (int i = 0; i < 40; ++i) {
+    const double whole = std::floor(y);
+    const auto a = static_cast<long long>(whole);
+    const long long h2 = a * h1 + h0;
+    const long long k2 = a * k1 + k0;
+    h0 = h1;
+    h1 = h2;
+    k0 = k1;
+    k1 = k2;
+    if (k1 > 1000000) return std::nullopt;
+    if (std::abs(static_cast<double>(h1) / static_cast<double>(k1) - x) <= tolerance) return Rational(h1, k1);
+    const double rest = y - whole;
+    if (rest == 0) return Rational(h1, k1);
+    y = 1 / rest;
+  }
+  return std::nullopt;
+}
+
+// f (monic, square-free, degree >= 3) as the product of linear and
+// quadratic factors with small rational coefficients, when it is one:
+// candidates read from its roots in double, proved by multiplying them out
+// exactly. Given in the order the search from 100-digit roots gives them
+// (the linear ones by ascending root, the last two of them left whole when
+// there are no quadratic ones), which it makes needless.
+std::optional<std::vector<Polynomial>> SmallRationalFactors(const Polynomial& f) {
+  const std::vector<std::complex<double>> rough = RoughRootsInDouble(f);
+  if (rough.empty()) return std::nullopt;
+  std::vector<Rational> linear;
+  std::vector<Polynomial> quadratic;
+  for (const std::complex<double>& z : rough) {
+    if (std::abs(z.imag()) <= 1e-7 * std::max(1.0, std::abs(z))) {
+      const auto r = SmallRationalNear(z.real());
+      if (!r) return std::nullopt;
+      linear.push_back(*r);
+    } else if (z.imag() > 0) {
+      const auto p = SmallRationalNear(-2 * z.real());
+      const auto q = SmallRationalNear(std::norm(z));
+      if (!p || !q) return std::nullopt;
+      quadratic.emplace_back(std::vector<Rational>{*q, *p, Rational(1)});
+    }
+  }
+  Polynomial product = Polynomial::Constant(Rational(1));
+  for (const Rational& r : linear) product = product * Polynomial(std::vector<Rational>{-r, Rational(1)});
+  for (const Polynomial& q : quadratic) product = product * q;
+  if (!(product == f)) return std::nullopt;
+  std::sort(linear.begin(), linear.end());
+  std::vector<Polynomial> factors;
+  Polynomial rest = f;
+  for (const Rational& r : linear) {
+    if (rest.Degree() < 3) break;
+    Polynomial factor(std::vector<Rational>{-r, Rational(1)});
+    rest = Divide(rest, factor).quotient;
+    factors.push_back(std::move(factor));
+  }
+  for (const Polynomial& q : quadratic) {
+    if (rest.Degree() < 3) break;
+    rest = Divide(rest, q).quotient;
+    factors.push_back(q);
+  }
+  factors.push_back(std::move(rest));
+  return factors;
+}
+
+// Whether c can divide f, both primitive with integer coefficients: the
+// leading and the constant coefficient of a factor divide those of f
+// (Gauss's lemma), which rules out the candidates of enormous
+// denominators near irrational roots before any division.
+bool MayDivide(const Polynomial& f, const Polynomial& c) {
+  const Integer f_lead = boost::multiprecision::numerator(f.Leading());
+  const Integer c_lead = boost::multiprecision::numerator(c.Leading());
+  if (c_lead == 0 || f_lead % c_lead != 0) return false;
+  const Integer f_constant = boost::multiprecision::numerator(f.At(0));
+  const Integer c_constant = boost::multiprecision::numerator(c.At(0));
+  if (f_constant == 0) return true;
+  return c_constant != 0 && f_constant % c_constant == 0;
+}
+
+// A factor that splits no further keeps its roots in *found.
+std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std::pair<Polynomial, int>> factors,
+                                                                 std::vector<FoundRoots>& found) {
   std::vector<std::pair<Polynomial, int>> split;
   for (auto& [f, m] : factors) {
     if (f.Degree() < 3) {
@@ -603,22 +726,37 @@ std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std
       continue;
     }
     Polynomial rest = Monic(f);
-    for (const Complex& root : Roots(rest)) {
+    if (const auto small = SmallRationalFactors(rest)) {
+      for (const Polynomial& factor : *small) split.emplace_back(factor, m);
+      continue;
+    }
+    int real_count = 0;
+    std::vector<Complex> roots = Roots(rest, &real_count);
+    const int degree = rest.Degree();
+    // A factor's coefficients have denominators that divide the leading
+    // coefficient of rest made whole (Gauss's lemma): none beyond it is
+    // sought.
+    Polynomial whole = Primitive(rest);
+    for (const Complex& root : roots) {
       if (rest.Degree() < 3) break;
+      const Integer most = abs(boost::multiprecision::numerator(whole.Leading()));
       std::optional<Polynomial> candidate;
       if (root.im == 0) {
-        if (const auto r = SimpleRationalNear(root.re)) candidate = Polynomial(std::vector<Rational>{-*r, Rational(1)});
+        if (const auto r = SimpleRationalNear(root.re, most))
+          candidate = Polynomial(std::vector<Rational>{-*r, Rational(1)});
       } else {
-        const auto p = SimpleRationalNear(-2 * root.re);
-        const auto q = SimpleRationalNear(root.re * root.re + root.im * root.im);
+        const auto p = SimpleRationalNear(-2 * root.re, most);
+        const auto q = p ? SimpleRationalNear(root.re * root.re + root.im * root.im, most) : std::nullopt;
         if (p && q) candidate = Polynomial(std::vector<Rational>{*q, *p, Rational(1)});
       }
-      if (!candidate) continue;
+      if (!candidate || !MayDivide(whole, Primitive(*candidate))) continue;
       const Division division = Divide(rest, *candidate);
       if (!division.remainder.IsZero()) continue;
       split.emplace_back(std::move(*candidate), m);
       rest = division.quotient;
+      whole = Primitive(rest);
     }
+    if (rest.Degree() == degree) found.push_back({rest, std::move(roots), real_count});
     split.emplace_back(std::move(rest), m);
   }
   return split;
@@ -653,6 +791,13 @@ Real NearestReal(const Rational& r) {
   return negative ? -v : v;
 }
 
+// a(x), exactly (Horner).
+Rational ValueAt(const Polynomial& a, const Rational& x) {
+  Rational v = 0;
+  for (std::size_t i = a.coefficients.size(); i-- > 0;) v = v * x + a.coefficients[i];
+  return v;
+}
+
 ExpansionResult ExpandFunction(const RationalFunction& f) {
   ExpansionResult result;
   if (f.numerator.IsZero()) return result;
@@ -676,11 +821,22 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
     }
     std::vector<RealGroup> reals;
     std::vector<PairGroup> pairs;
-    for (const auto& [factor, m] : WithRationalRootsSplit(WithRationalFactorsSplit(SquareFree(f.denominator)))) {
+    const Polynomial slope = Derivative(f.denominator);
+    std::vector<FoundRoots> found;
+    for (const auto& [factor, m] : WithRationalRootsSplit(WithRationalFactorsSplit(SquareFree(f.denominator), found))) {
       const Polynomial power = Power(factor, m);
-      const Polynomial others = Divide(f.denominator, power).quotient;
-      const Polynomial p = Divide(f.numerator * InverseModulo(others, power), power).remainder;
-      SplitFactor(factor, m, p, reals, pairs);
+      Polynomial p;
+      if (factor.Degree() == 1 && m == 1) {
+        // A simple rational pole r of the factor aS + b: P is the constant
+        // N(r) a / D'(r) (D = (aS + b) times the others), the same unique
+        // remainder, from two evaluations.
+        const Rational r = -factor.At(0) / factor.At(1);
+        p = Polynomial::Constant(ValueAt(f.numerator, r) * factor.At(1) / ValueAt(slope, r));
+      } else {
+        const Polynomial others = Divide(f.denominator, power).quotient;
+        p = Divide(f.numerator * InverseModulo(others, power), power).remainder;
+      }
+      SplitFactor(factor, m, p, found, reals, pairs);
     }
     Fit(reals, pairs);
     std::sort(reals.begin(), reals.end(),

@@ -73,6 +73,7 @@ std::vector<std::complex<double>> RoughRoots(const std::vector<Float>& c) {
     w *= seed;
     z[i] = w * (radius / std::abs(w)) * (0.5 + 0.5 * static_cast<double>(i + 1) / static_cast<double>(n));
   }
+  double last_change = -1;
   for (int iteration = 0; iteration < 2000; ++iteration) {
     double change = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -89,6 +90,11 @@ std::vector<std::complex<double>> RoughRoots(const std::vector<Float>& c) {
     }
     if (!std::isfinite(change)) return {};
     if (change < 1e-13) break;
+    // Near the last digits of a double the steps stop shrinking (from
+    // degree 12 on they never reach 1e-13): the 100-digit iteration goes
+    // on from there.
+    if (change < 1e-8 && last_change >= 0 && change >= last_change) break;
+    last_change = change;
   }
   // The fine iteration goes on from here, unless a root went astray.
   for (const std::complex<double>& root : z) {
@@ -117,6 +123,12 @@ int CountRealRoots(const Polynomial& f) {
   return SignChanges(at_minus) - SignChanges(at_plus);
 }
 
+std::vector<std::complex<double>> RoughRootsInDouble(const Polynomial& f) {
+  const std::vector<Float> c = FloatCoefficients(Monic(f));
+  if (c.size() == 2) return {std::complex<double>(-c[0].convert_to<double>(), 0)};
+  return RoughRoots(c);
+}
+
 std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) {
   const Polynomial f = Monic(monic_or_not);
   const std::vector<Float> c = FloatCoefficients(f);
@@ -128,12 +140,22 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
     return z;
   }
   const std::vector<std::complex<double>> rough = RoughRoots(c);
+  // Twice a power of two at least max |a_(n-k)|^(1/k): only a scale (where
+  // the roots start without rough ones, and what is small beside them),
+  // so taken from the exponents alone.
   const Float radius = [&] {
-    Float bound = 0;
+    bool any = false;
+    int most = 0;
     for (std::size_t k = 1; k <= n; ++k) {
-      bound = std::max(bound, Float(boost::multiprecision::pow(Float(abs(c[n - k])), Float(1) / static_cast<int>(k))));
+      if (c[n - k] == 0) continue;
+      int e = 0;
+      boost::multiprecision::frexp(c[n - k], &e);
+      const int k_int = static_cast<int>(k);
+      const int shift = e >= 0 ? (e + k_int - 1) / k_int : -((-e) / k_int);
+      most = any ? std::max(most, shift) : shift;
+      any = true;
     }
-    return bound > 0 ? Float(2 * bound) : Float(1);
+    return any ? Float(boost::multiprecision::ldexp(Float(1), most + 1)) : Float(1);
   }();
   for (std::size_t i = 0; i < n; ++i) {
     if (!rough.empty()) {
@@ -151,6 +173,9 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
   const Float tiny = radius * Float("1e-80");
   const Float settled("1e-90");
   const Float stalled("1e-60");
+  const Float tiny_squared = tiny * tiny;
+  const Float settled_squared = settled * settled;
+  const Float stalled_squared = stalled * stalled;
   Float last_change = -1;
   for (int iteration = 0; iteration < (rough.empty() ? 1000 : 200); ++iteration) {
     Float change = 0;
@@ -162,19 +187,32 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
       if (denominator.re == 0 && denominator.im == 0) denominator.re = settled;
       const Complex step = Evaluate(c, z[i]) / denominator;
       z[i] = z[i] - step;
-      const Float size = std::max(Float(Magnitude(z[i])), tiny);
-      const Float relative = Magnitude(step) / size;
+      // Squares: no square root in the loop.
+      const Float size = std::max(Float(z[i].re * z[i].re + z[i].im * z[i].im), tiny_squared);
+      const Float relative = (step.re * step.re + step.im * step.im) / size;
       if (!(relative <= change)) change = relative;  // a NaN too
     }
     if (boost::multiprecision::isnan(change)) break;
-    if (change <= settled || (change < stalled && last_change >= 0 && change >= last_change)) break;
+    if (change <= settled_squared || (change < stalled_squared && last_change >= 0 && change >= last_change)) break;
     last_change = change;
   }
   // Which are real is counted exactly; they are the ones nearest the real
   // axis (relative to their size, a root at 0 on it whatever the last
   // digits of its imaginary part), and the others come in conjugate pairs.
-  const auto closeness = [&](const Complex& w) { return Float(abs(w.im) / std::max(Float(Magnitude(w)), tiny)); };
-  std::sort(z.begin(), z.end(), [&](const Complex& a, const Complex& b) { return closeness(a) < closeness(b); });
+  // Each closeness computed once, not in the comparisons.
+  {
+    std::vector<std::pair<Float, std::size_t>> closeness;
+    closeness.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      closeness.emplace_back(Float(abs(z[i].im) / std::max(Float(Magnitude(z[i])), tiny)), i);
+    }
+    // The same comparisons as sorting the roots themselves: the same order.
+    std::sort(closeness.begin(), closeness.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Complex> sorted;
+    sorted.reserve(n);
+    for (const auto& entry : closeness) sorted.push_back(z[entry.second]);
+    z = std::move(sorted);
+  }
   const int counted = CountRealRoots(f);
   if (real_count_out != nullptr) *real_count_out = counted;
   const auto real_count = static_cast<std::size_t>(counted);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
+#include <complex>
 #include <vector>
 
 #include "expansion/polynomial.hpp"
@@ -38,5 +39,10 @@ Float ToFloat(const Rational& r);
 // CountRealRoots, never by a tolerance; that count goes to *real_count
 // when asked for.
 std::vector<Complex> Roots(const Polynomial& f, int* real_count = nullptr);
+
+// The roots of f (degree >= 1) in double, unordered, from the first rough
+// search alone: only candidates, for a caller that proves what it takes
+// from them exactly; empty when the search does not settle.
+std::vector<std::complex<double>> RoughRootsInDouble(const Polynomial& f);
 
 }  // namespace expansion
