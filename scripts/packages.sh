@@ -17,10 +17,18 @@ ensure_packages() {
   fi
 }
 
+# Empties a build folder configured with a generator other than Ninja, the
+# one the scripts build with (cmake refuses to change a folder's generator).
+use_ninja_in() {
+  if [ -f "$1/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$1/CMakeCache.txt"; then
+    rm -rf "$1"
+  fi
+}
+
 # What building the program needs.
-BUILD_PACKAGES="g++ make cmake zlib1g-dev libboost-dev"
+BUILD_PACKAGES="g++ make cmake ninja-build zlib1g-dev libboost-dev"
 # What building the browser edition needs.
-WEB_PACKAGES="cmake make emscripten python3 libboost-dev"
+WEB_PACKAGES="cmake make ninja-build emscripten python3 libboost-dev"
 # What its tests need besides: a headless browser and the driver for it.
 WEB_TEST_PACKAGES="emscripten chromium chromium-driver python3-selenium"
 # What building the Debian package needs (dpkg-shlibdeps for its dependencies).
