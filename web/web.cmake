@@ -38,6 +38,9 @@ set(ASYNCIFY_NEVER_WAITS
   "std::__2::istreambuf_iterator*" "std::__2::ostreambuf_iterator*"
   "virtual.thunk.to.std::*" "non-virtual.thunk.to.std::*"
   "std::__2::__fs::*" "void.std::__2::__fs::*" "operator.new*"
+  "std::__2::__tree*" "std::__2::__hash*" "std::__2::deque*" "std::__2::__deque*"
+  "void.std::__2::__sort*" "bool.std::__2::__insertion_sort*" "unsigned.int.std::__2::__sort*"
+  "std::__2::to_string*" "std::__2::__itoa*" "std::__2::optional*" "std::__2::pair*"
   "__cxxabiv1::*" "__dynamic_cast"
   # The C library's formatting and reading of numbers.
   "__vfprintf_internal" "printf_core" "pop_arg" "__fwritex" "__toread" "__shgetc"
@@ -51,7 +54,15 @@ set(ASYNCIFY_NEVER_WAITS
   "platform::TranscriptPage*" "platform::Cp437ToUtf8*" "platform::DrawFrame*"
   "platform::PlotAreaOf*" "platform::DrawShape*" "platform::ResourcePlaces*"
   "platform::LookedFor*" "platform::InstalledFolderFor*" "platform::SystemErrorText*"
-  "platform::AppendUtf8*")
+  "platform::AppendUtf8*"
+  # The numbers, the analysis, the exact transforms and the sampling: pure
+  # computations on the store and on texts.
+  "AnalysePair*" "AnalyseTrinomials*" "ClassifyTrinomial*" "Discriminant*"
+  "EvaluateTrinomialTerm*" "ExactBeside*" "ExactOfTypedText*" "Factorial*" "FasterThan*"
+  "FixedText*" "GrowsLikeAPowerOfT*" "IntPower*" "IntegerText*" "ListedAsSineForm*"
+  "MakeTrinomialTerm*" "Negated*" "ParseInteger*" "ParseReal*" "PhaseOf*" "PlainRealText*"
+  "PowerOf*" "SampleResponses*" "ScanExponents*" "ScientificText*" "ShortestRealText*"
+  "SignedText*" "TrinomialTransformLines*")
 list(TRANSFORM ASYNCIFY_NEVER_WAITS PREPEND "'")
 list(TRANSFORM ASYNCIFY_NEVER_WAITS APPEND "'")
 list(JOIN ASYNCIFY_NEVER_WAITS "," ASYNCIFY_REMOVE)
@@ -86,6 +97,11 @@ target_link_options(antitrasformate PRIVATE
   "SHELL:-s ASYNCIFY_ADD=['*AskReal*','*mgfn-shared*']"
   # The graph is drawn at the canvas's size, which may take some megabytes.
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  # Every browser the page serves decodes UTF-8 itself, and the program
+  # neither jumps with longjmp nor evaluates code: their JavaScript is left out.
+  "SHELL:-s TEXTDECODER=2"
+  "SHELL:-s SUPPORT_LONGJMP=0"
+  "SHELL:-s DYNAMIC_EXECUTION=0"
   # The smaller allocator, some kilobytes less.
   "SHELL:-s MALLOC=emmalloc"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS']"
@@ -97,19 +113,20 @@ target_link_options(antitrasformate PRIVATE
 set_property(TARGET antitrasformate APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/display.drv ${CMAKE_SOURCE_DIR}/resources/strokes.font)
 
-# The page's own files, copied next to the program.
+# The page's own files, next to the program, without their comments
+# (web/strip_comments.py).
+find_program(PYTHON3 python3 REQUIRED)
 set(PAGE_FILES index.html style.css page.js save.js)
 set(PAGE_OUTPUTS)
 foreach(name ${PAGE_FILES})
   add_custom_command(OUTPUT ${ANTI_WEB_DIR}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${name} ${ANTI_WEB_DIR}/${name}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${name})
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/web/strip_comments.py ${CMAKE_SOURCE_DIR}/web/${name} ${ANTI_WEB_DIR}/${name}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${name} ${CMAKE_SOURCE_DIR}/web/strip_comments.py)
   list(APPEND PAGE_OUTPUTS ${ANTI_WEB_DIR}/${name})
 endforeach()
 
 # The same page in one file (antitrasformate.html), program and all, for
 # opening from the disk and without a network.
-find_program(PYTHON3 python3 REQUIRED)
 add_custom_command(OUTPUT ${ANTI_WEB_DIR}/antitrasformate.html
   COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/web/bundle.py ${ANTI_WEB_DIR}
   DEPENDS ${PAGE_OUTPUTS} antitrasformate ${CMAKE_SOURCE_DIR}/web/bundle.py)
