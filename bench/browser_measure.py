@@ -98,6 +98,9 @@ def sizes(folder):
     print("Page files, gzip -9:")
     total_raw = total_gz = 0
     for name in sorted(os.listdir(folder)):
+        # The .gz copies beside the files are those files, compressed.
+        if name.endswith(".gz") or not os.path.isfile(os.path.join(folder, name)):
+            continue
         with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
         packed = len(gzip.compress(data, compresslevel=9))
