@@ -1,6 +1,6 @@
 // The browser build's program (BUILD_DIR/web/antitrasformate.js and .wasm)
 // run in node with a stand-in for the page (web/page.js's Module.page), for
-// scripts/fingerprint. Reads a JSON spec on standard input:
+// scripts/fingerprint. Reads a JSON request on standard input:
 //
 //   {"web": DIR, "args": [...], "keys": [lines], "width": W, "height": H}
 //
@@ -14,14 +14,14 @@ const fs = require("fs");
 const path = require("path");
 const crypto = require("crypto");
 
-const spec = JSON.parse(fs.readFileSync(0, "utf8"));
+const request = JSON.parse(fs.readFileSync(0, "utf8"));
 const sha = (data) => crypto.createHash("sha256").update(data).digest("hex");
 
 // The keys as the page's codes.
 let sizes = null;
 const queue = [];
 function queueKeys() {
-  for (const line of spec.keys) {
+  for (const line of request.keys) {
     for (const ch of line) queue.push(ch.codePointAt(0));
     queue.push("enter");
   }
@@ -52,7 +52,7 @@ const page = {
     screens.update(`screen ${column} ${row}\n`);
     screens.update(Buffer.from(cells));
   },
-  graphSize() { return spec.width * 65536 + spec.height; },
+  graphSize() { return request.width * 65536 + request.height; },
   showGraph(rgba, width, height, frame, texts, curves) {
     out.graphCount += 1;
     graphs.update(`graph ${rgba ? "new" : "same"} ${width} ${height} ${frame.length} ${curves.join(",")}\n`);
@@ -80,11 +80,11 @@ const page = {
   },
 };
 
-const create = require(path.join(spec.web, "antitrasformate.js"));
-const wasm = fs.readFileSync(path.join(spec.web, "antitrasformate.wasm"));
+const create = require(path.join(request.web, "antitrasformate.js"));
+const wasm = fs.readFileSync(path.join(request.web, "antitrasformate.wasm"));
 create({
   page,
-  arguments: spec.args.slice(),
+  arguments: request.args.slice(),
   print(text) { out.print += text + "\n"; },
   printErr(text) { out.printErr += text + "\n"; },
   instantiateWasm(imports, receive) {
