@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "expansion/steps.hpp"
 #include "numbers/number_texts.hpp"
 
 namespace {
@@ -135,6 +136,8 @@ struct Option {
 
 const Option Options[] = {
     {"--expand", nullptr, nullptr, [](Reading& r, std::string_view) { r.line.expand = true; }, nullptr},
+    {"--steps", nullptr, nullptr, [](Reading& r, std::string_view) { r.line.steps = true; }, nullptr},
+    {"--check", nullptr, nullptr, [](Reading& r, std::string_view) { r.line.check = true; }, nullptr},
     {"--help", "-h", nullptr, [](Reading& r, std::string_view) { r.EndWith(Alone(r, Printing(Help), "l'aiuto")); },
      nullptr},
     {"--version", "-v", nullptr,
@@ -284,7 +287,12 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) 
   CommandLine& line = reading.line;
   if (reading.ending) return Ended(std::move(line), std::move(*reading.ending));
   const std::vector<std::string_view>& functions = reading.functions;
-  if (functions.empty() && !line.expand) return std::move(line);
+  const int modes = int(line.expand) + int(line.steps) + int(line.check);
+  if (modes > 1) {
+    return Ended(std::move(line), Refusal("le opzioni --expand, --steps e --check non vanno insieme: se ne pu\xc3\xb2 "
+                                          "dare una sola"));
+  }
+  if (functions.empty() && modes == 0) return std::move(line);
   if (functions.empty() || functions.size() > 2) {
     const std::string count = functions.empty() ? "manca la funzione" : "troppe funzioni";
     return Ended(std::move(line), Refusal(count + ": se ne possono dare una o due (antitrasformate [--expand] F1 "
@@ -299,6 +307,20 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) 
       return Ended(std::move(line), Refusal(error));
     }
     expanded.push_back(result.terms);
+  }
+  if (line.steps) {
+    std::string out;
+    const auto format = edition == Edition::Page ? expansion::StepsFormat::MathMl : expansion::StepsFormat::Text;
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+      if (i > 0 && format == expansion::StepsFormat::Text) out += "\n";
+      out += expansion::WorkedSolution(FunctionName(i), functions[i], format);
+    }
+    return Ended(std::move(line), Printing(out));
+  }
+  if (line.check) {
+    line.check_texts.assign(functions.begin(), functions.end());
+    line.check_terms = std::move(expanded);
+    return std::move(line);
   }
   if (line.expand) {
     std::string out;

@@ -7,6 +7,12 @@
 //                                       (and F2(S)) once the introduction
 //                                       is closed
 //   antitrasformate --expand F1 [F2]    the partial fractions, printed
+//   antitrasformate --steps F1 [F2]     the worked solution, printed (in
+//                                       the page as MathML)
+//   antitrasformate --check F1 [F2]     the program as always, the entry
+//                                       typed by the student, then the
+//                                       check of the fractions typed
+//                                       against F1(S) (and F2(S))
 //   antitrasformate --help | --version  (also -h, -v), alone on the line
 //   --png FILE, --csv FILE              (also --png=FILE) every graph shown
 //                                       kept as a picture, its samples as CSV
@@ -55,6 +61,11 @@ struct CommandLine {
   std::vector<TypedLine> entry_answers;
   // The options, as given.
   bool expand = false;
+  bool steps = false;
+  bool check = false;
+  // With --check: the functions as given, and their partial fractions.
+  std::vector<std::string> check_texts;
+  std::vector<expansion::Expansion> check_terms;
   std::string png;  // --png FILE; "" = no picture kept
   std::string csv;  // --csv FILE; "" = no samples kept
 };
