@@ -65,4 +65,8 @@ std::string RationalFunctionText(const RationalFunction& f) {
   return Parenthesised(f.numerator) + "/" + Parenthesised(f.denominator);
 }
 
+std::string AsReadLine(const std::string& name, const RationalFunction& f) {
+  return std::string(name.size() + 1, ' ') + "= " + RationalFunctionText(f);
+}
+
 }  // namespace expansion

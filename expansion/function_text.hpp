@@ -24,4 +24,9 @@ std::string PolynomialText(const Polynomial& p, const std::string& variable = "S
 // holds more than one term or a fraction.
 std::string RationalFunctionText(const RationalFunction& f);
 
+// The line that follows "F1(S) = <as typed>" in what --expand and --steps
+// print: the function as read, its "=" under the first one's:
+// "      = (S + 3)/(S^3 + 3S^2 + 7S + 5)" for the name "F1(S)".
+std::string AsReadLine(const std::string& name, const RationalFunction& f);
+
 }  // namespace expansion
