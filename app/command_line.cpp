@@ -14,50 +14,11 @@ namespace {
 
 const char* const Version = "antitrasformate 1.0";
 
+// Written from the guide's source (scripts/guide --write), so that --help,
+// the manual page and the page's guide say the same.
 const char* const Help =
-    "Uso: antitrasformate [--png FILE] [--csv FILE] [F1 [F2]]\n"
-    "     antitrasformate --expand F1 [F2]\n"
-    "     antitrasformate --help | --version\n"
-    "\n"
-    "Traccia l'antitrasformata di Laplace di una o due funzioni F(S), date come\n"
-    "somma di frazioni parziali: i poli reali R/(S - p)^k e i trinomi\n"
-    "(B*S + C)/(S^2 + M*S + N)^k.\n"
-    "\n"
-    "Senza argomenti il programma chiede ogni termine, uno alla volta.\n"
-    "Con F1 (e F2) la funzione si scrive intera, come nel libro di testo: il\n"
-    "programma la scompone esattamente in frazioni parziali e, chiusa\n"
-    "l'introduzione con INVIO, risponde da solo alle domande dell'introduzione\n"
-    "delle funzioni; da l\xc3\xac in poi si procede come sempre.\n"
-    "  --expand   scrive soltanto le frazioni parziali, un termine per riga\n"
-    "  --help     questo aiuto (anche -h)\n"
-    "  --version  la versione del programma (anche -v)\n"
-    "  --         dopo di esso ogni argomento \xc3\xa8 una funzione\n"
-    "  --png FILE scrive anche ogni grafico mostrato come immagine PNG di\n"
-    "             1280 x 960 punti: il primo in FILE, il secondo in FILE-2 (prima\n"
-    "             dell'estensione: grafico-2.png), il terzo in FILE-3 ...\n"
-    "  --csv FILE scrive i campioni di ogni grafico mostrato (t, f1 e f2, un\n"
-    "             istante per riga), numerati come per --png, in file diversi\n"
-    "             dai suoi; un FILE che comincia con - si scrive ./-FILE\n"
-    "\n"
-    "Come si scrive F(S):\n"
-    "  numeri come nelle risposte del programma: 2  0.5  .5  3.  1e-3  2.5E6\n"
-    "  la variabile S (o s), le operazioni + - * / e le parentesi ( )\n"
-    "  potenze con esponente intero non negativo: S^2  (S+1)^3\n"
-    "  il prodotto anche senza *: 2S  3(S+1)  (S+1)(S+2)  S(S^2+1)\n"
-    "  anche una somma di frazioni: 1/(S+1) + 2/(S+2)^2\n"
-    "Il grado del numeratore dev'essere minore di quello del denominatore; ogni\n"
-    "funzione pu\xc3\xb2 avere al pi\xc3\xb9 5 termini di poli reali e 5 trinomi, con\n"
-    "molteplicit\xc3\xa0 al pi\xc3\xb9 5. Un argomento si scrive tra apici, perch\xc3\xa9 la shell\n"
-    "non ne tocchi le parentesi.\n"
-    "\n"
-    "Esempi:\n"
-    "  antitrasformate '768/(S^2 + 6S + 25)^2'\n"
-    "  antitrasformate '(S + 3)/((S + 1)(S^2 + 2S + 5))' '10(S + 2)/(S^3 + 4S^2 + 5S)'\n"
-    "  antitrasformate --expand '1/((S + 1)^2 (S + 1.000001))'\n"
-    "\n"
-    "Codici di uscita: 0 fine normale, 2 funzione o argomenti non accettati,\n"
-    "1 il driver grafico manca o un file di --png o --csv non si \xc3\xa8 potuto\n"
-    "scrivere, 255 Ctrl-C o fine dell'ingresso.\n";
+#include "app/help_text.inc"
+    ;
 
 std::string FunctionName(std::size_t index) { return "F" + std::to_string(index + 1) + "(S)"; }
 
