@@ -209,20 +209,22 @@ class Refusals(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
         self.assertEqual(done.stdout.decode(),
                          "F1(S) = 1/((S + 1)^2 (S + 1.000001))\n"
+                         "      = 1/(S^3 + (3000001/1000000)S^2 + (1500001/500000)S + 1000001/1000000)\n"
                          "1e12/(S + 1.000001)^1\n-1e12/(S + 1)^1\n1e6/(S + 1)^2\n")
 
     def test_expand_writes_numbers_plainly_unless_much_longer(self):
         cases = [
-            ("20/(S+10)", "20/(S + 10)^1\n"),
-            ("250/(S^2+30S+1000)", "(0*S + 250)/(S^2 + 30*S + 1000)^1\n"),
-            ("0.001/(S+1.000001)", "0.001/(S + 1.000001)^1\n"),
-            ("1e-12/(S-3e24)", "1e-12/(S - 3e24)^1\n"),
-            ("(S+3)/((S+1)(S^2+2S+5))", "0.5/(S + 1)^1\n(-0.5*S + 0.5)/(S^2 + 2*S + 5)^1\n"),
+            ("20/(S+10)", "20/(S + 10)", "20/(S + 10)^1\n"),
+            ("250/(S^2+30S+1000)", "250/(S^2 + 30S + 1000)", "(0*S + 250)/(S^2 + 30*S + 1000)^1\n"),
+            ("0.001/(S+1.000001)", "(1/1000)/(S + 1000001/1000000)", "0.001/(S + 1.000001)^1\n"),
+            ("1e-12/(S-3e24)", "(1/1000000000000)/(S - 3000000000000000000000000)", "1e-12/(S - 3e24)^1\n"),
+            ("(S+3)/((S+1)(S^2+2S+5))", "(S + 3)/(S^3 + 3S^2 + 7S + 5)",
+             "0.5/(S + 1)^1\n(-0.5*S + 0.5)/(S^2 + 2*S + 5)^1\n"),
         ]
-        for function, terms in cases:
+        for function, read, terms in cases:
             done = self.run_program("--expand", function)
             self.assertEqual(done.returncode, 0, function)
-            self.assertEqual(done.stdout.decode(), "F1(S) = " + function + "\n" + terms)
+            self.assertEqual(done.stdout.decode(), "F1(S) = " + function + "\n      = " + read + "\n" + terms)
 
 
 if __name__ == "__main__":
