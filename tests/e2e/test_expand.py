@@ -10,8 +10,10 @@
   Enter, and the run goes on as usual.
 - What cannot be drawn ends at once with exit code 2 and a message on
   standard error, the terminal untouched (nothing written to it).
-- --expand prints the terms; without arguments nothing changes (the other
-  end-to-end tests).
+- --expand prints the function as typed and as read, then the terms; a
+  function copied from a page (its minus, dots, superscripts, blanks and
+  line end) reads as it shows; both functions' refusals are told; without
+  arguments nothing changes (the other end-to-end tests).
 """
 
 import os
@@ -225,6 +227,36 @@ class Refusals(unittest.TestCase):
             done = self.run_program("--expand", function)
             self.assertEqual(done.returncode, 0, function)
             self.assertEqual(done.stdout.decode(), "F1(S) = " + function + "\n      = " + read + "\n" + terms)
+
+    def test_a_function_copied_from_a_page_is_read_as_it_shows(self):
+        # The bytes of a copy: a Unicode minus, a dot for the product, a
+        # superscript, a no-break space and the line's end.
+        typed = "2\u00b7(S \u2212 1)/(S\u00b2\u00a0+ 2S + 5)\r\n"
+        done = self.run_program("--expand", typed)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(done.stdout.decode().startswith(
+            "F1(S) = " + typed.rstrip("\r\n") + "\n      = (2S - 2)/(S^2 + 2S + 5)\n"), done.stdout)
+
+    def test_both_functions_refused_each_with_its_caret(self):
+        done = self.run_program("1/(S+1)(S+2)", "1/(S\u00b2 2S+5)")
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stdout, b"")
+        self.assertEqual(done.stderr.decode(),
+                         "antitrasformate: F1(S): il grado del numeratore (1) non \u00e8 minore di quello del "
+                         "denominatore (1): F(S) avrebbe una parte polinomiale, cio\u00e8 impulsi in t = 0, che il "
+                         "grafico non pu\u00f2 mostrare; forse 1/((S+1)(S+2))?\n"
+                         "F2(S): errore di sintassi alla colonna 7: manca un + o un * prima di questo numero?\n"
+                         "  1/(S\u00b2 2S+5)\n"
+                         "        ^\n")
+
+    def test_a_letter_after_a_dash_is_an_option(self):
+        done = self.run_program("-x", "1/(S+1)")
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stderr.decode(),
+                         "antitrasformate: opzione sconosciuta: -x (antitrasformate --help dice come si usa)\n")
+        done = self.run_program("--expand", "-s/(s^2+1)")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(done.stdout.startswith(b"F1(S) = -s/(s^2+1)\n      = (-S)/(S^2 + 1)\n"), done.stdout)
 
 
 if __name__ == "__main__":
