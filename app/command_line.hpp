@@ -57,7 +57,8 @@ struct CommandLine {
   std::string out;
   // Without the program's name; lines separated by '\n', no final one. Its
   // first line begins with "F1(S): " or "F2(S): " when it is about one of
-  // the functions.
+  // the functions; when both are refused, F1(S)'s lines come first, then
+  // F2(S)'s, beginning "F2(S): ".
   std::string error;
   std::vector<TypedLine> entry_answers;
   // The options, as given.
