@@ -7,7 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "expansion/function_text.hpp"
 #include "expansion/steps.hpp"
+#include "expansion/typed_text.hpp"
 #include "numbers/number_texts.hpp"
 
 namespace {
@@ -24,7 +26,7 @@ std::string FunctionName(std::size_t index) { return "F" + std::to_string(index 
 
 // The expression, and a caret under the character of the column.
 std::string Pointed(std::string_view text, std::size_t column) {
-  std::string shown(text);
+  std::string shown(expansion::WithoutLineEnd(text));
   for (char& c : shown) {
     if (c == '\t') c = ' ';
   }
@@ -113,6 +115,16 @@ const Option Options[] = {
      "l'opzione --csv non vale nella pagina: la pagina non scrive file (i dati si salvano con "
      "\xc2\xabSalva dati\xc2\xbb)"},
 };
+
+// An argument that is an option, known or not: "--" and anything after it,
+// or "-" and a letter other than S (-x); "-s/(s^2+1)", "-2/(S+1)" and "-"
+// are functions.
+bool LooksLikeAnOption(std::string_view argument) {
+  if (argument.starts_with("--")) return true;
+  if (argument.size() < 2 || argument[0] != '-') return false;
+  const char c = argument[1];
+  return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 's' && c != 'S';
+}
 
 // The row of the option `argument` names, alone or (for one that wants a
 // value) followed by "=" and its value; nullptr for none.
@@ -209,7 +221,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) 
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     reading.at = static_cast<std::size_t>(i - 1);
-    if (options_over || (!a.starts_with("--") && OptionNamed(a) == nullptr)) {
+    if (options_over || !LooksLikeAnOption(a)) {
       reading.functions.push_back(a);
       continue;
     }
@@ -259,16 +271,19 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) 
     return Ended(std::move(line), Refusal(count + ": se ne possono dare una o due (antitrasformate [--expand] F1 "
                                                   "[F2]; antitrasformate --help)"));
   }
+  // Each function's refusal, in order: the first line names the first.
   std::vector<expansion::Expansion> expanded;
+  std::string errors;
   for (std::size_t i = 0; i < functions.size(); ++i) {
     const expansion::ExpansionResult result = expansion::ExpandExpression(functions[i]);
     if (result.error) {
-      std::string error = FunctionName(i) + ": " + result.error->message;
-      if (result.error->caret) error += "\n" + Pointed(functions[i], result.error->column);
-      return Ended(std::move(line), Refusal(error));
+      if (!errors.empty()) errors += "\n";
+      errors += FunctionName(i) + ": " + result.error->message;
+      if (result.error->caret) errors += "\n" + Pointed(functions[i], result.error->column);
     }
     expanded.push_back(result.terms);
   }
+  if (!errors.empty()) return Ended(std::move(line), Refusal(errors));
   if (line.steps) {
     std::string out;
     const auto format = edition == Edition::Page ? expansion::StepsFormat::MathMl : expansion::StepsFormat::Text;
@@ -286,7 +301,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) 
   if (line.expand) {
     std::string out;
     for (std::size_t i = 0; i < functions.size(); ++i) {
-      out += FunctionName(i) + " = " + std::string(functions[i]) + "\n";
+      out += FunctionName(i) + " = " + std::string(expansion::WithoutLineEnd(functions[i])) + "\n";
+      out += expansion::AsReadLine(FunctionName(i), expansion::ParseExpression(functions[i]).value) + "\n";
       for (const std::string& text : TermLines(expanded[i])) out += text + "\n";
     }
     return Ended(std::move(line), Printing(out));

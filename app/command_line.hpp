@@ -27,8 +27,9 @@
 // by its shape: "lab/", "."), an option given twice, or one the edition
 // does not serve; then the first of --help, --version (either with any
 // other argument is refused: it would be left without effect) and an
-// unknown option; then the count of the functions, and the functions in
-// order. What only the file system can tell of the files, the terminal
+// unknown option (an argument that begins with "--", or with "-" and a
+// letter other than S: "-s/(s^2+1)" is a function); then the count of the
+// functions, and the refusals of the functions, each of them, in order. What only the file system can tell of the files, the terminal
 // asks before it starts (app/file_name_checks.hpp).
 #pragma once
 
@@ -56,7 +57,8 @@ struct CommandLine {
   std::string out;
   // Without the program's name; lines separated by '\n', no final one. Its
   // first line begins with "F1(S): " or "F2(S): " when it is about one of
-  // the functions.
+  // the functions; when both are refused, F1(S)'s lines come first, then
+  // F2(S)'s, beginning "F2(S): ".
   std::string error;
   std::vector<TypedLine> entry_answers;
   // The options, as given.

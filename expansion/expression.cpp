@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
+
+#include "expansion/typed_text.hpp"
 
 namespace expansion {
 
@@ -28,9 +31,25 @@ RationalFunction Reduced(const Polynomial& a, const Polynomial& b) {
   return {(1 / lead) * n, (1 / lead) * d};
 }
 
+// What the last factor read ends in: a number after it is a product only
+// after nothing of these (2S, 3(S+1)); after them it is refused.
+enum class Ending { Number, Variable, Group, Power };
+
+// A product written right after "/" (1/S(S+1)), from the first byte of its
+// first factor to the byte past its last one, in the plain text.
+struct Run {
+  std::size_t first;
+  std::size_t past;
+};
+
 class Parser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
+  // bind: read a product written right after "/" as the whole divisor
+  // (1/S(S+1) as 1/(S(S+1))), noting each such product in runs().
+  Parser(std::string_view typed, const PlainText& plain, bool bind)
+      : typed_(typed), text_(plain.text), plain_(plain), bind_(bind) {}
+
+  const std::vector<Run>& runs() const { return runs_; }
 
   RationalFunction Whole() {
     SkipBlanks();
@@ -45,9 +64,12 @@ class Parser {
   }
 
  private:
+  // The column, in the typed text, of the byte at `at` of the plain one.
+  std::size_t Column(std::size_t at) const { return CharacterColumn(typed_, plain_.from[at]); }
+
   [[noreturn]] void Fail(const std::string& what, std::size_t at) const {
     Failure failure;
-    failure.error.column = CharacterColumn(text_, at);
+    failure.error.column = Column(at);
     failure.error.caret = true;
     failure.error.message = "errore di sintassi alla colonna " + std::to_string(failure.error.column) + ": " + what;
     throw failure;
@@ -55,7 +77,7 @@ class Parser {
 
   [[noreturn]] void FailAt(const std::string& what, std::size_t at) const {
     Failure failure;
-    failure.error.column = CharacterColumn(text_, at);
+    failure.error.column = Column(at);
     failure.error.caret = true;
     failure.error.message = what + " (colonna " + std::to_string(failure.error.column) + ")";
     throw failure;
@@ -138,8 +160,8 @@ class Parser {
   }
 
   RationalFunction Term() {
-    bool last_was_number = false;
-    RationalFunction f = Factor(last_was_number);
+    Ending end = Ending::Number;
+    RationalFunction f = Factor(end);
     for (;;) {
       SkipBlanks();
       const std::size_t at = pos_;
@@ -148,60 +170,129 @@ class Parser {
         ++pos_;
         SkipBlanks();
         if (pos_ == text_.size()) Fail("manca un fattore dopo \"" + std::string(1, text_[at]) + "\"", pos_);
-        RationalFunction g = Factor(last_was_number);
+        const std::size_t first = pos_;
+        RationalFunction g = Factor(end);
+        if (divide && bind_) {
+          bool product = false;
+          while (StartsPrimary()) {
+            const std::size_t joined = pos_;
+            RefuseNumberAfter(end);
+            g = Product(g, Factor(end), joined);
+            product = true;
+          }
+          if (product) runs_.push_back({first, factor_end_});
+        }
         f = divide ? Quotient(f, g, at) : Product(f, g, at);
       } else if (StartsPrimary()) {
-        const bool number = IsDigit(text_[pos_]) || text_[pos_] == '.';
-        if (number && last_was_number) Fail("manca un operatore tra due numeri", pos_);
-        f = Product(f, Factor(last_was_number), at);
+        RefuseNumberAfter(end);
+        f = Product(f, Factor(end), at);
       } else {
         return f;
       }
     }
   }
 
-  RationalFunction Factor(bool& was_number) {
+  // A number written right after a factor, with no operator between: a
+  // product only after nothing of `end`'s kinds. Right after S or ")" it is
+  // more likely an exponent without its "^" (S2, (S+1)2), after a blank an
+  // operator left out (S^2 2S+5, which is also what a "+" read as a blank
+  // makes of S^2+2S+5).
+  void RefuseNumberAfter(Ending end) {
+    const char c = text_[pos_];
+    if (!IsDigit(c) && c != '.') return;
+    if (end == Ending::Number) Fail("manca un operatore tra due numeri", pos_);
+    std::size_t past = pos_;
+    while (past < text_.size() && IsDigit(text_[past])) ++past;
+    const bool whole = past > pos_ && (past == text_.size() || !KeptWithANumber(text_[past]));
+    if (pos_ > factor_end_ || end == Ending::Power || !whole) {
+      Fail("manca un + o un * prima di questo numero?", pos_);
+    }
+    const std::string n(text_.substr(pos_, past - pos_));
+    const std::string before = TypedBetween(factor_start_, factor_end_);
+    const std::string after = end == Ending::Variable ? before : "\")\"";
+    if (before.size() > 40) Fail("numero subito dopo " + after + ": forse manca un ^ o un * prima di esso?", pos_);
+    Fail("numero subito dopo " + after + ": forse " + before + "^" + n + " o " + n + before + "?", pos_);
+  }
+
+  // A character that would make the digits before it part of a number
+  // that is not whole.
+  static bool KeptWithANumber(char c) { return c == '.' || c == 'e' || c == 'E'; }
+
+  // The typed text of the plain bytes first ... past - 1.
+  std::string TypedBetween(std::size_t first, std::size_t past) const {
+    const std::size_t from = plain_.from[first];
+    return std::string(typed_.substr(from, plain_.past[past - 1] - from));
+  }
+
+  RationalFunction Factor(Ending& end) {
     SkipBlanks();
     if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
       const bool negative = text_[pos_] == '-';
       ++pos_;
       Nest();
-      RationalFunction f = Factor(was_number);
+      RationalFunction f = Factor(end);
       --depth_;
-      was_number = false;
       if (negative) f.numerator = -f.numerator;
       return f;
     }
-    return Power(was_number);
+    return Power(end);
   }
 
   void Nest() {
     if (++depth_ > MaxNesting) FailAt("troppi livelli annidati (al pi\u00f9 " + std::to_string(MaxNesting) + ")", pos_);
   }
 
-  RationalFunction Power(bool& was_number) {
-    RationalFunction f = Primary(was_number);
+  [[noreturn]] void FailExponent(std::size_t start, std::size_t at) const {
+    FailAt("non \u00e8 un rapporto di polinomi in S: l'esponente dopo \"^\" deve essere un numero intero scritto "
+           "con le sole cifre, anche negativo (S^2, (S+1)^-1)",
+           start < text_.size() ? start : at);
+  }
+
+  // "^" and a whole exponent: digits, after a sign or not, in parentheses
+  // or not (S^2, S^-1, S^(-1)).
+  RationalFunction Power(Ending& end) {
+    RationalFunction f = Primary(end);
     while (Peek('^')) {
       const std::size_t at = pos_;
       ++pos_;
       SkipBlanks();
       const std::size_t start = pos_;
+      const bool parenthesised = pos_ < text_.size() && text_[pos_] == '(';
+      if (parenthesised) {
+        ++pos_;
+        SkipBlanks();
+      }
+      bool negative = false;
+      if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
+        negative = text_[pos_] == '-';
+        ++pos_;
+        SkipBlanks();
+      }
+      const std::size_t digits = pos_;
       while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
-      const bool whole = pos_ > start && (pos_ == text_.size() || (text_[pos_] != '.' && text_[pos_] != 'e' &&
-                                                                    text_[pos_] != 'E'));
-      if (!whole) {
+      if (pos_ == digits || (pos_ < text_.size() && KeptWithANumber(text_[pos_]))) {
         pos_ = start;
-        FailAt("non \u00e8 un rapporto di polinomi in S: l'esponente dopo \"^\" deve essere un numero intero non "
-               "negativo scritto con le sole cifre",
-               start < text_.size() ? start : at);
+        FailExponent(start, at);
+      }
+      const std::size_t past = pos_;
+      if (parenthesised) {
+        if (!Peek(')')) {
+          pos_ = start;
+          FailExponent(start, at);
+        }
+        ++pos_;
       }
       // Digits are counted, never accumulated past the limit.
-      std::size_t first = start;
-      while (first + 1 < pos_ && text_[first] == '0') ++first;
+      std::size_t first = digits;
+      while (first + 1 < past && text_[first] == '0') ++first;
       int n = 0;
-      for (std::size_t i = first; i < pos_ && n <= MaxExponent; ++i) n = n * 10 + (text_[i] - '0');
-      if (pos_ - first > 3 || n > MaxExponent) {
+      for (std::size_t i = first; i < past && n <= MaxExponent; ++i) n = n * 10 + (text_[i] - '0');
+      if (past - first > 3 || n > MaxExponent) {
         FailAt("esponente troppo grande: al pi\u00f9 " + std::to_string(MaxExponent), start);
+      }
+      if (negative && n > 0) {
+        if (f.numerator.IsZero()) FailAt("denominatore nullo: divisione per zero", at);
+        f = Reduced(f.denominator, f.numerator);
       }
       // Judged before the power is made: its degree and the size of its
       // coefficients grow n times.
@@ -214,18 +305,21 @@ class Parser {
       }
       f = Checked({expansion::Power(f.numerator, n), expansion::Power(f.denominator, n)}, at);
       if (n == 0) f = {Polynomial::Constant(1), Polynomial::Constant(1)};
-      was_number = false;
+      end = Ending::Power;
+      factor_end_ = pos_;
     }
     return f;
   }
 
-  RationalFunction Primary(bool& was_number) {
+  RationalFunction Primary(Ending& end) {
     SkipBlanks();
     if (pos_ >= text_.size()) Fail("manca un numero, S o \"(\" alla fine", pos_);
     const char c = text_[pos_];
-    was_number = false;
+    factor_start_ = pos_;
     if (c == 'S' || c == 's') {
       ++pos_;
+      end = Ending::Variable;
+      factor_end_ = pos_;
       return {Polynomial::S(), Polynomial::Constant(1)};
     }
     if (c == '(') {
@@ -238,16 +332,21 @@ class Parser {
       --depth_;
       if (!Peek(')')) {
         if (pos_ >= text_.size()) Fail("manca la \")\" che chiude la \"(\" della colonna " +
-                                           std::to_string(CharacterColumn(text_, open)),
+                                           std::to_string(Column(open)),
                                        pos_);
         FailUnexpected("atteso \")\"");
       }
       ++pos_;
+      end = Ending::Group;
+      factor_start_ = open;
+      factor_end_ = pos_;
       return f;
     }
     if (IsDigit(c) || c == '.') {
-      was_number = true;
-      return {Polynomial::Constant(Number()), Polynomial::Constant(1)};
+      RationalFunction f{Polynomial::Constant(Number()), Polynomial::Constant(1)};
+      end = Ending::Number;
+      factor_end_ = pos_;
+      return f;
     }
     if (c == ')') Fail("manca un numero, S o \"(\" prima di \")\"", pos_);
     if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^') {
@@ -327,9 +426,17 @@ class Parser {
     return static_cast<int>(value);
   }
 
+  std::string_view typed_;
   std::string_view text_;
+  const PlainText& plain_;
+  bool bind_;
   std::size_t pos_ = 0;
   int depth_ = 0;
+  // The plain bytes of the last factor read: from its first, and past its
+  // last (before any blank after it).
+  std::size_t factor_start_ = 0;
+  std::size_t factor_end_ = 0;
+  std::vector<Run> runs_;
 };
 
 }  // namespace
@@ -343,6 +450,32 @@ std::size_t CharacterColumn(std::string_view text, std::size_t offset) {
   return column;
 }
 
+namespace {
+
+bool Improper(const RationalFunction& f) {
+  return !f.numerator.IsZero() && f.numerator.Degree() >= f.denominator.Degree();
+}
+
+// The typed text with each product right after "/" put in parentheses.
+std::string WithRunsParenthesised(std::string_view typed, const PlainText& plain, const std::vector<Run>& runs) {
+  std::vector<std::pair<std::size_t, char>> marks;
+  for (const Run& run : runs) {
+    marks.emplace_back(plain.from[run.first], '(');
+    marks.emplace_back(plain.past[run.past - 1], ')');
+  }
+  std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string text;
+  std::size_t done = 0;
+  for (const auto& [at, mark] : marks) {
+    text += typed.substr(done, at - done);
+    text += mark;
+    done = at;
+  }
+  return text + std::string(typed.substr(done));
+}
+
+}  // namespace
+
 ParsedExpression ParseExpression(std::string_view text) {
   ParsedExpression result;
   if (text.size() > MaxExpressionLength) {
@@ -351,10 +484,24 @@ ParsedExpression ParseExpression(std::string_view text) {
                                    0, false};
     return result;
   }
+  const PlainText plain = MadePlain(text);
   try {
-    result.value = Parser(text).Whole();
+    result.value = Parser(text, plain, false).Whole();
   } catch (const Failure& failure) {
     result.error = failure.error;
+    return result;
+  }
+  if (Improper(result.value)) {
+    // Read again with each product right after "/" as the whole divisor:
+    // when that gives a proper fraction, it is what the student meant.
+    Parser bound(text, plain, true);
+    try {
+      const RationalFunction meant = bound.Whole();
+      if (!bound.runs().empty() && !Improper(meant)) {
+        result.hint = "forse " + WithRunsParenthesised(WithoutLineEnd(text), plain, bound.runs()) + "?";
+      }
+    } catch (const Failure&) {
+    }
   }
   return result;
 }

@@ -859,7 +859,10 @@ ExpansionResult ExpandExpression(std::string_view text) {
     result.error = parsed.error;
     return result;
   }
-  return ExpandFunction(parsed.value);
+  ExpansionResult result = ExpandFunction(parsed.value);
+  // The hint is given for an improper reading only, which is refused first.
+  if (result.error && !parsed.hint.empty()) result.error->message += "; " + parsed.hint;
+  return result;
 }
 
 }  // namespace expansion

@@ -73,14 +73,24 @@ TEST(CommandLine, ExpandPrintsEachFunctionAndItsTermsInTheEntrysForms) {
   // 10(S-2)/(S(S^2-4S+5)) = -4/S + (4S-6)/(S^2-4S+5).
   EXPECT_EQ(line.out,
             "F1(S) = (S + 3)/((S + 1)(S^2 + 2S + 5))\n"
+            "      = (S + 3)/(S^3 + 3S^2 + 7S + 5)\n"
             "0.5/(S + 1)^1\n"
             "(-0.5*S + 0.5)/(S^2 + 2*S + 5)^1\n"
             "F2(S) = 10(S - 2)/(S^3 - 4S^2 + 5S) + 1.5/(S + 2)\n"
+            "      = ((3/2)S^3 + 4S^2 + (15/2)S - 40)/(S^4 - 2S^3 - 3S^2 + 10S)\n"
             "1.5/(S + 2)^1\n"
             "-4/(S - 0)^1\n"
             "(4*S - 6)/(S^2 - 4*S + 5)^1\n");
-  EXPECT_EQ(Read({"--expand", "0"}).out, "F1(S) = 0\n");
-  EXPECT_EQ(Read({"--expand", "1/(S-1e-7)^2"}).out, "F1(S) = 1/(S-1e-7)^2\n0/(S - 1e-7)^1\n1/(S - 1e-7)^2\n");
+  EXPECT_EQ(Read({"--expand", "0"}).out, "F1(S) = 0\n      = 0\n");
+  // As typed, without the line end copied with it; then as read.
+  EXPECT_EQ(Read({"--expand", "2\u00b7(S\u2212 3)/(S\u00b2+1)\r\n"}).out,
+            "F1(S) = 2\u00b7(S\u2212 3)/(S\u00b2+1)\n      = (2S - 6)/(S^2 + 1)\n(2*S - 6)/(S^2 + 0*S + 1)^1\n");
+  EXPECT_EQ(Read({"--expand", "(S+1)^-1", "S**-2"}).out,
+            "F1(S) = (S+1)^-1\n      = 1/(S + 1)\n1/(S + 1)^1\nF2(S) = S**-2\n      = 1/S^2\n0/(S - 0)^1\n"
+            "1/(S - 0)^2\n");
+  EXPECT_EQ(Read({"--expand", "1/(S-1e-7)^2"}).out,
+            "F1(S) = 1/(S-1e-7)^2\n      = 1/(S^2 - (1/5000000)S + 1/100000000000000)\n0/(S - 1e-7)^1\n"
+            "1/(S - 1e-7)^2\n");
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -117,6 +127,24 @@ TEST(CommandLine, RefusalsSayWhyWithExitCode2) {
       {{"--expand"}, "manca la funzione: se ne possono dare una o due..."},
       {{"--colours"}, "opzione sconosciuta: --colours (antitrasformate --help dice come si usa)"},
       {{"1/(S+1)", ""}, "F2(S): errore di sintassi alla colonna 1: espressione vuota\n  \n  ^"},
+      // Both functions' refusals, each in its own lines, in order.
+      {{"1/S(S+1)", "1/(S2+1)"},
+       "F1(S): il grado del numeratore (1) non \u00e8 minore di quello del denominatore (1): F(S) avrebbe una parte "
+       "polinomiale, cio\u00e8 impulsi in t = 0, che il grafico non pu\u00f2 mostrare; forse 1/(S(S+1))?\n"
+       "F2(S): errore di sintassi alla colonna 5: numero subito dopo S: forse S^2 o 2S?\n"
+       "  1/(S2+1)\n"
+       "      ^"},
+      {{"(S+1", "--expand", "1/(S+1) 2"},
+       "F1(S): errore di sintassi alla colonna 5: manca la \")\" che chiude la \"(\" della colonna 1\n"
+       "  (S+1\n"
+       "      ^\n"
+       "F2(S): errore di sintassi alla colonna 9: manca un + o un * prima di questo numero?\n"
+       "  1/(S+1) 2\n"
+       "          ^"},
+      // The caret under the character typed, however many bytes each is.
+      {{"1/(S\u00b2\u2212x)"},
+       "F1(S): errore di sintassi alla colonna 7: carattere non ammesso\n  1/(S\u00b2\u2212x)\n        ^"},
+      {{"1/(S+x)\r\n"}, "F1(S): errore di sintassi alla colonna 6: carattere non ammesso\n  1/(S+x)\n       ^"},
   };
   for (const RefusedLine& c : cases) {
     const CommandLine line = Read(c.arguments);
@@ -291,8 +319,11 @@ const std::vector<ReadCase>& ReadCases() {
       {{"-v", "--colours"}, Outcome::Refuses, Alone("-v", "la versione", "--colours")},
       {{"--help", std::string(70, 'x')}, Outcome::Refuses, Alone("--help", "l'aiuto", std::string(57, 'x') + "...")},
       {{"-h", "--png"}, Outcome::Refuses, "l'opzione --png vuole il nome di un file"},
-      {{"-H"}, Outcome::Refuses, "F1(S): errore di sintassi alla colonna 2: carattere non ammesso\n  -H\n   ^"},
-      {{"-hv"}, Outcome::Refuses, "F1(S): errore di sintassi alla colonna 2: carattere non ammesso\n  -hv\n   ^"},
+      // "-" and a letter other than S is an option too, known or not.
+      {{"-H"}, Outcome::Refuses, std::string("opzione sconosciuta: -H") + Unknown},
+      {{"-hv"}, Outcome::Refuses, std::string("opzione sconosciuta: -hv") + Unknown},
+      {{"-x", "1/(S+1)"}, Outcome::Refuses, std::string("opzione sconosciuta: -x") + Unknown},
+      {{"1/(S+1)", "-e"}, Outcome::Refuses, std::string("opzione sconosciuta: -e") + Unknown},
       {{"--", "-h"}, Outcome::Refuses, "F1(S): errore di sintassi alla colonna 2: carattere non ammesso\n  -h\n   ^"},
       {{"--h"}, Outcome::Refuses, std::string("opzione sconosciuta: --h") + Unknown},
       // An unknown option is written back in at most 60 characters.
@@ -318,8 +349,8 @@ const std::vector<ReadCase>& ReadCases() {
       {{"(S+1)(S+2", "1/(S+1)"}, Outcome::Refuses,
        "F1(S): errore di sintassi alla colonna 10: manca la \")\" che chiude la \"(\" della colonna 6\n"
        "  (S+1)(S+2\n           ^"},
-      {{"--expand", "--png", "a", "1/(S+1)"}, Outcome::Prints, "F1(S) = 1/(S+1)\n1/(S + 1)^1\n"},
-      {{"--expand", "--expand", "1/(S+1)"}, Outcome::Prints, "F1(S) = 1/(S+1)\n1/(S + 1)^1\n"},
+      {{"--expand", "--png", "a", "1/(S+1)"}, Outcome::Prints, "F1(S) = 1/(S+1)\n      = 1/(S + 1)\n1/(S + 1)^1\n"},
+      {{"--expand", "--expand", "1/(S+1)"}, Outcome::Prints, "F1(S) = 1/(S+1)\n      = 1/(S + 1)\n1/(S + 1)^1\n"},
       // "--" ends the options: what follows is a function, whatever it
       // looks like; an argument of a single "-" is not an option.
       {{"--"}, Outcome::Runs, ""},
@@ -327,17 +358,25 @@ const std::vector<ReadCase>& ReadCases() {
       {{"--", "--png"}, Outcome::Refuses,
        "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --png\n    ^"},
       {{"--", "--png", "a"}, Outcome::Refuses,
-       "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --png\n    ^"},
+       "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --png\n    ^\n"
+       "F2(S): errore di sintassi alla colonna 1: carattere non ammesso\n  a\n  ^"},
       {{"--png", "a", "--", "--png", "b"}, Outcome::Refuses,
-       "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --png\n    ^"},
+       "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --png\n    ^\n"
+       "F2(S): errore di sintassi alla colonna 1: carattere non ammesso\n  b\n  ^"},
       {{"--png", "x", "--", "-1/(S+1)", "--csv"}, Outcome::Refuses,
        "F2(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --csv\n    ^"},
       {{"--", "--help"}, Outcome::Refuses,
        "F1(S): errore di sintassi alla colonna 3: carattere non ammesso\n  --help\n    ^"},
       {{"--", "--"}, Outcome::Refuses,
        "F1(S): errore di sintassi alla colonna 3: manca un numero, S o \"(\" alla fine\n  --\n    ^"},
-      {{"-png", "a"}, Outcome::Refuses,
-       "F1(S): errore di sintassi alla colonna 2: carattere non ammesso\n  -png\n   ^"},
+      {{"-png", "a"}, Outcome::Refuses, std::string("opzione sconosciuta: -png") + Unknown},
+      // A function may begin with "-": "-S", "-s", a number, "(", "-".
+      {{"-s/(s^2+1)"}, Outcome::Runs, "1"},
+      {{"-S/(S^2+1)", "-2/(S+1)"}, Outcome::Runs, "2"},
+      {{"-(S+1)/(S+2)^2", "-.5/S"}, Outcome::Runs, "2"},
+      {{"-"}, Outcome::Refuses,
+       "F1(S): errore di sintassi alla colonna 2: manca un numero, S o \"(\" alla fine\n  -\n   ^"},
+      {{"-x/(S+1)"}, Outcome::Refuses, std::string("opzione sconosciuta: -x/(S+1)") + Unknown},
   };
   return cases;
 }

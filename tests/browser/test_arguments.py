@@ -85,7 +85,8 @@ class Arguments(unittest.TestCase):
     def test_expand_prints_and_ends_with_0(self):
         seen = self.run_program(["--expand", "(S + 3)/((S + 1)(S^2 + 2S + 5))"])
         self.assertEqual(seen["ended"], [0, ""])
-        self.assertEqual(seen["print"], ["F1(S) = (S + 3)/((S + 1)(S^2 + 2S + 5))", "0.5/(S + 1)^1",
+        self.assertEqual(seen["print"], ["F1(S) = (S + 3)/((S + 1)(S^2 + 2S + 5))",
+                                         "      = (S + 3)/(S^3 + 3S^2 + 7S + 5)", "0.5/(S + 1)^1",
                                          "(-0.5*S + 0.5)/(S^2 + 2*S + 5)^1"])
         self.assertEqual(seen["screens"], [])
 

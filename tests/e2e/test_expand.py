@@ -10,8 +10,10 @@
   Enter, and the run goes on as usual.
 - What cannot be drawn ends at once with exit code 2 and a message on
   standard error, the terminal untouched (nothing written to it).
-- --expand prints the terms; without arguments nothing changes (the other
-  end-to-end tests).
+- --expand prints the function as typed and as read, then the terms; a
+  function copied from a page (its minus, dots, superscripts, blanks and
+  line end) reads as it shows; both functions' refusals are told; without
+  arguments nothing changes (the other end-to-end tests).
 """
 
 import os
@@ -209,20 +211,52 @@ class Refusals(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
         self.assertEqual(done.stdout.decode(),
                          "F1(S) = 1/((S + 1)^2 (S + 1.000001))\n"
+                         "      = 1/(S^3 + (3000001/1000000)S^2 + (1500001/500000)S + 1000001/1000000)\n"
                          "1e12/(S + 1.000001)^1\n-1e12/(S + 1)^1\n1e6/(S + 1)^2\n")
 
     def test_expand_writes_numbers_plainly_unless_much_longer(self):
         cases = [
-            ("20/(S+10)", "20/(S + 10)^1\n"),
-            ("250/(S^2+30S+1000)", "(0*S + 250)/(S^2 + 30*S + 1000)^1\n"),
-            ("0.001/(S+1.000001)", "0.001/(S + 1.000001)^1\n"),
-            ("1e-12/(S-3e24)", "1e-12/(S - 3e24)^1\n"),
-            ("(S+3)/((S+1)(S^2+2S+5))", "0.5/(S + 1)^1\n(-0.5*S + 0.5)/(S^2 + 2*S + 5)^1\n"),
+            ("20/(S+10)", "20/(S + 10)", "20/(S + 10)^1\n"),
+            ("250/(S^2+30S+1000)", "250/(S^2 + 30S + 1000)", "(0*S + 250)/(S^2 + 30*S + 1000)^1\n"),
+            ("0.001/(S+1.000001)", "(1/1000)/(S + 1000001/1000000)", "0.001/(S + 1.000001)^1\n"),
+            ("1e-12/(S-3e24)", "(1/1000000000000)/(S - 3000000000000000000000000)", "1e-12/(S - 3e24)^1\n"),
+            ("(S+3)/((S+1)(S^2+2S+5))", "(S + 3)/(S^3 + 3S^2 + 7S + 5)",
+             "0.5/(S + 1)^1\n(-0.5*S + 0.5)/(S^2 + 2*S + 5)^1\n"),
         ]
-        for function, terms in cases:
+        for function, read, terms in cases:
             done = self.run_program("--expand", function)
             self.assertEqual(done.returncode, 0, function)
-            self.assertEqual(done.stdout.decode(), "F1(S) = " + function + "\n" + terms)
+            self.assertEqual(done.stdout.decode(), "F1(S) = " + function + "\n      = " + read + "\n" + terms)
+
+    def test_a_function_copied_from_a_page_is_read_as_it_shows(self):
+        # The bytes of a copy: a Unicode minus, a dot for the product, a
+        # superscript, a no-break space and the line's end.
+        typed = "2\u00b7(S \u2212 1)/(S\u00b2\u00a0+ 2S + 5)\r\n"
+        done = self.run_program("--expand", typed)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(done.stdout.decode().startswith(
+            "F1(S) = " + typed.rstrip("\r\n") + "\n      = (2S - 2)/(S^2 + 2S + 5)\n"), done.stdout)
+
+    def test_both_functions_refused_each_with_its_caret(self):
+        done = self.run_program("1/(S+1)(S+2)", "1/(S\u00b2 2S+5)")
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stdout, b"")
+        self.assertEqual(done.stderr.decode(),
+                         "antitrasformate: F1(S): il grado del numeratore (1) non \u00e8 minore di quello del "
+                         "denominatore (1): F(S) avrebbe una parte polinomiale, cio\u00e8 impulsi in t = 0, che il "
+                         "grafico non pu\u00f2 mostrare; forse 1/((S+1)(S+2))?\n"
+                         "F2(S): errore di sintassi alla colonna 7: manca un + o un * prima di questo numero?\n"
+                         "  1/(S\u00b2 2S+5)\n"
+                         "        ^\n")
+
+    def test_a_letter_after_a_dash_is_an_option(self):
+        done = self.run_program("-x", "1/(S+1)")
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stderr.decode(),
+                         "antitrasformate: opzione sconosciuta: -x (antitrasformate --help dice come si usa)\n")
+        done = self.run_program("--expand", "-s/(s^2+1)")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(done.stdout.startswith(b"F1(S) = -s/(s^2+1)\n      = (-S)/(S^2 + 1)\n"), done.stdout)
 
 
 if __name__ == "__main__":

@@ -330,6 +330,8 @@ def parse_output(text):
         if line.startswith("F1(S) = ") or line.startswith("F2(S) = "):
             functions.append(([], []))
             continue
+        if line.startswith("      = "):  # the function as read
+            continue
         m = REAL_LINE.match(line)
         if m:
             pole = float(m.group(3)) if m.group(2) == "-" else -float(m.group(3))
@@ -508,7 +510,7 @@ REFUSALS = [
     "1/(S+)", "2,5/(S+1)", "1/(S+1))", "1/x", "1/(S^2+1)^6", "1/(S+1)^6", "1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6)"
     "(S^2+1)(S^2+2)(S^2+3)(S^2+4)(S^2+5))", "1/((S^2+1)^3(S^2+2)^3)", "S", "1", "1/(S-S)", "1/(S+1)^-1",
     "1/(S+1e999)", "1e400/(S+1)", "1e-40/(S+1)", "1/(S+1e-63)", "1/(S^2+1e-40S+1)", "1/(S^2+S+1e-45)", "1/((S^2+1)(S^2+2)(S^2+3)(S^2+4)(S^2+5)(S^2+6))",
-    "1/S/S/S/S/S/S", "((S+1)", "1//S", "1/(S**2)", "*1/S", "1/(S+1)^1.5",
+    "1/S/S/S/S/S/S", "((S+1)", "1//S", "1/(S*^2)", "*1/S", "1/(S+1)^1.5",
 ]
 
 
