@@ -61,6 +61,7 @@
   const fieldErrors = [document.getElementById("f1-error"), document.getElementById("f2-error")];
   const lone = document.getElementById("lone");
   const checkButton = document.getElementById("check");
+  const checking = document.getElementById("checking");
   // The panels beside the screen (panels.js): keys that move about a page
   // are the browser's there.
   const side = document.getElementById("side");
@@ -1217,6 +1218,7 @@
   function startFunctions(functions, refusal, check) {
     program.given = [0, 1].filter((i) => functions[i].trim());
     lone.hidden = !(program.given.length === 1 && program.given[0] === 1);
+    checking.hidden = !check || !!refusal;
     sessionAddress = window.location.hash;
     if (program.onFunctions) program.onFunctions(functions.slice());
     if (refusal) refuse(refusal);

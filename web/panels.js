@@ -99,16 +99,17 @@
     side.hidden = stepsPanel.hidden && guidePanel.hidden;
   }
 
-  // A button pressed from the keyboard takes the reader to the panel's
-  // heading; one clicked gives the keyboard back to the program.
-  function afterOpening(event, heading) {
+  // A button pressed from the keyboard takes the reader to the heading of
+  // the panel it opened (or stays where it is); one clicked gives the
+  // keyboard back to the program.
+  function afterPress(event, heading) {
     if (event.detail === 0) {
-      heading.focus();
-    } else {
-      const keys = document.getElementById("keys");
-      const shown = window.antitrasformate;
-      if (keys && shown && shown.state === "running") keys.focus({ preventScroll: true });
+      if (heading) heading.focus();
+      return;
     }
+    const keys = document.getElementById("keys");
+    const shown = window.antitrasformate;
+    if (keys && shown && shown.state === "running") keys.focus({ preventScroll: true });
   }
 
   // ---- Svolgimento -----------------------------------------------------------
@@ -216,9 +217,8 @@
   stepsButton.addEventListener("click", (event) => {
     const open = stepsPanel.hidden;
     setOpen(stepsButton, stepsPanel, open);
-    if (!open) return;
-    fillSteps(fieldTexts()).catch((error) => showNotice(describe(error), "error"));
-    afterOpening(event, stepsTitle);
+    if (open) fillSteps(fieldTexts()).catch((error) => showNotice(describe(error), "error"));
+    afterPress(event, open ? stepsTitle : null);
   });
 
   if (window.antitrasformate) {
@@ -256,9 +256,8 @@
   guideButton.addEventListener("click", (event) => {
     const open = guidePanel.hidden;
     setOpen(guideButton, guidePanel, open);
-    if (!open) return;
-    fillGuide().catch(() => {});
-    afterOpening(event, guideTitle);
+    if (open) fillGuide().catch(() => {});
+    afterPress(event, open ? guideTitle : null);
   });
 
   // For the tests: the allow-list, and the panel filled with what a run of
