@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The page's "Svolgimento", "Verifica" and "Guida".
 
-- "Svolgimento" opens a panel beside the screen with the worked solution of
-  the fields' functions, as the program run with --steps writes it (one
+- "Svolgimento" opens a panel beside the screen (below it in a narrow
+  window, never over it) with the worked solution of the fields' functions, as the program run with --steps writes it (one
   section per function), and fills it again at each start from the fields
   while it is open; a function the program refuses is said there as text,
   in the program's words. The panel's run never disturbs the session under
@@ -224,6 +224,50 @@ class StepsByKeyboard(unittest.TestCase):
             self.assertGreater(display[3] - display[1], 200)
             self.assertEqual(panel_headings(page, "steps"), ["Svolgimento di F1(S)", "Svolgimento di F2(S)"])
             shoot(page, "page-steps-phone.png")
+
+
+def boxes(page, *ids):
+    return page.js("return arguments[0].map(id => {"
+                   "const r = document.getElementById(id).getBoundingClientRect();"
+                   "return [r.left, r.top, r.right, r.bottom]; });", list(ids))
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+class Places(unittest.TestCase):
+    # (width, height, where the panel stands): beside the screen in a
+    # window 900 px wide or wider than 3:2, below it otherwise.
+    CASES = [(1366, 768, "beside"), (1024, 768, "beside"), (1920, 1080, "beside"), (844, 390, "beside"),
+             (800, 600, "below"), (600, 800, "below")]
+
+    def test_beside_or_below_the_screen_never_over_it(self):
+        with Page() as page:
+            page.open(1024, 768, address=link([F1, F2]))
+            page.driver.find_element("id", "steps-button").click()
+            steps_done(page)
+            for width, height, where in self.CASES:
+                with self.subTest(width=width, height=height):
+                    page.set_size(width, height)
+                    page.wait_for("innerWidth === %d && innerHeight === %d" % (width, height))
+                    page.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));")
+                    display, side, saving = boxes(page, "display", "side", "saving")
+                    if where == "beside":
+                        self.assertLessEqual(display[2], side[0])
+                        self.assertEqual(side[2], width)
+                    else:
+                        self.assertLessEqual(display[3], side[1])
+                        self.assertEqual([side[0], side[2]], [0, width])
+                        self.assertLessEqual(side[3] - side[1], 0.4 * height + 1)
+                    self.assertLessEqual(side[3], height)
+                    self.assertFalse(overlap(saving, side))
+                    self.assertFalse(overlap(saving, display))
+            # The program's area gets the whole window back when it closes.
+            page.driver.find_element("id", "steps-button").click()
+            page.js("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));")
+            self.assertTrue(page.js("return document.getElementById('side').hidden;"))
+            self.assertEqual(boxes(page, "display")[0][2], 600)
 
 
 class AllowList(unittest.TestCase):
