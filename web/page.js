@@ -29,7 +29,9 @@
 // window.antitrasformate is a small window onto the page for the tests and
 // the measurements in tests/browser: the program's state, the keys taken,
 // the last graph's reference drawing, a restart, and a hook called with the
-// program's module before each start.
+// program's module before each start; save.js reads the running module
+// through it, and panels.js the compiled code and the fields' functions at
+// each start.
 "use strict";
 
 (() => {
@@ -1465,6 +1467,7 @@
         keyboard.clear();
         loading.hidden = true;
         if (code === 2 && why) {
+          checking.hidden = true;
           showFieldError(why);
           showEnd(ENDINGS[2], null);
           return;

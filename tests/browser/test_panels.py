@@ -325,6 +325,13 @@ class Check(unittest.TestCase):
             self.assertEqual(page.js("return antitrasformate.arguments;"), ["--", F1])
             self.assertEqual(page.js("return location.hash;"), link([F1]))
             self.assertTrue(page.js("return document.getElementById('checking').hidden;"))
+            # A function the program refuses: said beside its field, and no check is under way.
+            page.js("document.getElementById('f1').value = arguments[0];", BROKEN)
+            page.driver.find_element("id", "check").click()
+            self.assertEqual(page.wait_ended(), 2)
+            self.assertEqual(page.js("return [antitrasformate.arguments, f1.getAttribute('aria-invalid'),"
+                                     " document.getElementById('checking').hidden];"),
+                             [["--check", "--", BROKEN], "true", True])
 
     def test_a_link_opens_the_check(self):
         with Page() as page:
