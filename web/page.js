@@ -21,12 +21,17 @@
 // the page, or from the page itself when it is the one self-contained file);
 // every start is a fresh instance of it, so nothing is fetched after the
 // page has loaded. The page's address may carry two functions
-// (#F1=...&F2=...): the program then starts with them as its arguments.
+// (#F1=...&F2=...): the program then starts with them as its arguments;
+// "&verifica=1" (the "Verifica" button) starts it with --check before them,
+// so that the student types the partial fractions and the program checks
+// them.
 //
 // window.antitrasformate is a small window onto the page for the tests and
 // the measurements in tests/browser: the program's state, the keys taken,
 // the last graph's reference drawing, a restart, and a hook called with the
-// program's module before each start.
+// program's module before each start; save.js reads the running module
+// through it, and panels.js the compiled code and the fields' functions at
+// each start.
 "use strict";
 
 (() => {
@@ -57,6 +62,11 @@
   const fields = [document.getElementById("f1"), document.getElementById("f2")];
   const fieldErrors = [document.getElementById("f1-error"), document.getElementById("f2-error")];
   const lone = document.getElementById("lone");
+  const checkButton = document.getElementById("check");
+  const checking = document.getElementById("checking");
+  // The panels beside the screen (panels.js): keys that move about a page
+  // are the browser's there.
+  const side = document.getElementById("side");
 
   const ENDINGS = {
     0: "Il programma è terminato.",
@@ -319,6 +329,9 @@
     if (event.isComposing || event.keyCode === 229) return; // the input event brings the text
     if (program.state !== "running" || !sizes || forTheControls(event)) return;
     const key = event.key;
+    // Tab, the arrows and the page keys move about a panel (and out of it,
+    // by Tab); whatever else is typed there is the program's.
+    if (IGNORED_KEYS.has(key) && side && event.target instanceof Node && side.contains(event.target)) return;
     // AltGr comes as Ctrl+Alt on some systems; Alt alone with a key is no key,
     // as in the terminal.
     const altGraph = event.ctrlKey && event.altKey;
@@ -1032,7 +1045,8 @@
   }
 
   function printedTitle() {
-    const given = program.arguments[0] === "--" ? program.arguments.slice(1) : program.arguments;
+    const end = program.arguments.indexOf("--");
+    const given = end >= 0 ? program.arguments.slice(end + 1) : program.arguments;
     if (given.length === 0 || introductions > 1) return "Antitrasformate: funzioni inserite dalla tastiera";
     return "Antitrasformate: " + given.map((text, i) => "F" + (i + 1) + "(S) = " + text).join("; ");
   }
@@ -1058,14 +1072,17 @@
 
   // ---- The functions in the page's address ------------------------------------
 
-  // "#F1=...&F2=..." -> the two texts ("" for one not given), and what is
-  // refused of them (null, or the field and the reason). The address is a
-  // link, not a form: "+" is a plus, and "%2B" the same plus.
+  // "#F1=...&F2=..." -> the two texts ("" for one not given), whether
+  // "&verifica=1" asks for their check, and what is refused of them (null,
+  // or the field and the reason). The address is a link, not a form: "+"
+  // is a plus, and "%2B" the same plus.
   function functionsOfAddress() {
     const functions = ["", ""];
     let refusal = null;
+    let check = false;
     const hash = window.location.hash.replace(/^#/, "");
     for (const part of hash.split("&")) {
+      if (/^verifica=1$/i.test(part)) check = true;
       const match = /^F([12])=(.*)$/i.exec(part);
       if (!match) continue;
       const which = Number(match[1]) - 1;
@@ -1075,7 +1092,7 @@
       const why = read.bad !== null ? badEscapeWhy(functions[which], read.bad) : controlWhy(functions[which]);
       if (why && !refusal) refusal = { which, why: "F" + (which + 1) + "(S): " + why };
     }
-    return { functions, refusal };
+    return { functions, refusal, check };
   }
 
   // A link's text decoded as a link is, character by character; a "%" that
@@ -1133,19 +1150,22 @@
       textWithCaret(text, at + 1);
   }
 
-  function addressOf(functions) {
+  function addressOf(functions, check) {
     const parts = [];
     functions.forEach((text, i) => {
       if (text.trim()) parts.push("F" + (i + 1) + "=" + encodeURIComponent(text.trim()));
     });
+    if (check) parts.push("verifica=1");
     return parts.length > 0 ? "#" + parts.join("&") : "";
   }
 
   // The program's arguments: the functions given, in order, none empty;
-  // after "--", so that no text in a field is taken for an option.
-  function argumentsOf(functions) {
+  // after "--", so that no text in a field is taken for an option; with
+  // `check`, --check before them.
+  function argumentsOf(functions, check) {
     const given = functions.map((text) => text.trim()).filter((text) => text);
-    return given.length > 0 ? ["--", ...given] : [];
+    const options = check ? ["--check"] : [];
+    return given.length > 0 || check ? [...options, "--", ...given] : [];
   }
 
   function clearFieldErrors() {
@@ -1197,18 +1217,20 @@
 
   // The functions started, unless refused; a lone second field is the
   // program's function 1, and the note beside the fields says so.
-  function startFunctions(functions, refusal) {
+  function startFunctions(functions, refusal, check) {
     program.given = [0, 1].filter((i) => functions[i].trim());
     lone.hidden = !(program.given.length === 1 && program.given[0] === 1);
+    checking.hidden = !check || !!refusal;
     sessionAddress = window.location.hash;
+    if (program.onFunctions) program.onFunctions(functions.slice());
     if (refusal) refuse(refusal);
-    else start(argumentsOf(functions));
+    else start(argumentsOf(functions, check));
   }
 
   function startFromAddress() {
     const read = functionsOfAddress();
     fillFields(read.functions);
-    startFunctions(read.functions, read.refusal);
+    startFunctions(read.functions, read.refusal, read.check);
   }
 
   // A session under way (the program has taken a key since it started) is
@@ -1226,12 +1248,14 @@
     event.preventDefault();
     if (!mayLeave()) return;
     const functions = fields.map((field) => field.value);
-    const address = addressOf(functions);
+    // "Verifica" is the form's second submit button.
+    const check = !!checkButton && event.submitter === checkButton;
+    const address = addressOf(functions, check);
     // A new address with the functions, without a new entry in the history
     // for each try.
     history.replaceState(null, "", address || window.location.pathname + window.location.search);
     keys.focus({ preventScroll: true });
-    startFunctions(functions, refusalOfFields(functions));
+    startFunctions(functions, refusalOfFields(functions), check);
   });
 
   // A new address, typed or by Back and Forward (both events come, the
@@ -1259,6 +1283,7 @@
     beforeStart: null,
     arguments: [],
     given: [0, 1], // the field of each function of the program's arguments
+    onFunctions: null, // told the fields' functions at each start from them
     keysAtStart: 0,
     reloadToRetry: false,
   };
@@ -1442,6 +1467,7 @@
         keyboard.clear();
         loading.hidden = true;
         if (code === 2 && why) {
+          checking.hidden = true;
           showFieldError(why);
           showEnd(ENDINGS[2], null);
           return;
@@ -1572,6 +1598,20 @@
     },
     set beforeStart(hook) {
       program.beforeStart = hook;
+    },
+    // The arguments of the last start.
+    get arguments() {
+      return program.arguments.slice();
+    },
+    // The program's code, compiled once (a promise of a WebAssembly.Module):
+    // panels.js runs its own instances of it.
+    get compiled() {
+      return compiled;
+    },
+    // Called with the two fields' texts whenever the program is started
+    // with them (Traccia, Verifica, a new address).
+    set onFunctions(hook) {
+      program.onFunctions = hook;
     },
     restart() {
       return start();

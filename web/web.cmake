@@ -114,9 +114,10 @@ set_property(TARGET antitrasformate APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/display.drv ${CMAKE_SOURCE_DIR}/resources/strokes.font)
 
 # The page's own files, next to the program, without their comments
-# (web/strip_comments.py).
+# (web/strip_comments.py); guide.html, the student's guide, is fetched
+# when the page's "Guida" opens it.
 find_program(PYTHON3 python3 REQUIRED)
-set(PAGE_FILES index.html style.css page.js save.js)
+set(PAGE_FILES index.html style.css page.js save.js panels.js guide.html)
 set(PAGE_OUTPUTS)
 foreach(name ${PAGE_FILES})
   add_custom_command(OUTPUT ${ANTI_WEB_DIR}/${name}

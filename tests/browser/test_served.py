@@ -28,6 +28,8 @@ PAGE_FILES = {
     "style.css": "text/css",
     "page.js": "text/javascript",
     "save.js": "text/javascript",
+    "panels.js": "text/javascript",
+    "guide.html": "text/html",
     "antitrasformate.js": "text/javascript",
     "antitrasformate.wasm": "application/wasm",
 }

@@ -34,7 +34,7 @@ from page import ENDED_NORMALLY, Page, canvas_mismatches, native_graphs, transcr
 from test_session import SESSION  # noqa: E402
 
 LINES = [answer for _, answer, _ in SESSION]
-LOADED = {"/", "/style.css", "/antitrasformate.js", "/page.js", "/save.js", "/antitrasformate.wasm"}
+LOADED = {"/", "/style.css", "/antitrasformate.js", "/page.js", "/save.js", "/panels.js", "/antitrasformate.wasm"}
 
 
 def is_braille_page(rows):
