@@ -14,7 +14,10 @@
 #include "functions/function_store.hpp"
 #include "numbers/number_texts.hpp"
 
-namespace {
+// The rows' helpers are named, not anonymous, so that the page's list of
+// the functions that never wait for a key can name them (web/web.cmake):
+// they only build texts.
+namespace check_rows {
 
 using expansion::CheckRow;
 using expansion::TermKind;
@@ -33,18 +36,23 @@ const char* const CheckTitle = "Verifica delle frazioni parziali";
 const char* const SolutionTitle = "Le frazioni parziali giuste";
 const char* const SolutionQuestion = "Vuoi vedere la soluzione (S/N) ? : ";
 
-std::string FunctionName(std::size_t index) { return "F" + std::to_string(index + 1) + "(S)"; }
+// (The texts are built by appending to one string, which keeps the page's
+// code for them small.)
+std::string FunctionName(std::size_t index) { return std::string("F").append(std::to_string(index + 1)).append("(S)"); }
 
 // The function as given, on one row: the bytes a code page 437 screen
 // could show wrongly as '?', and cut with "..." when too long.
 std::string Heading(std::size_t index, const std::string& text) {
-  std::string shown = FunctionName(index) + " = ";
+  std::string shown = FunctionName(index).append(" = ");
   for (char c : text) shown += c >= ' ' && c <= '~' ? c : '?';
-  if (shown.size() > RowWidth) shown = shown.substr(0, RowWidth - 3) + "...";
+  if (shown.size() > RowWidth) {
+    shown.resize(RowWidth - 3);
+    shown.append("...");
+  }
   return shown;
 }
 
-std::string VerdictText(Verdict verdict) {
+const char* VerdictText(Verdict verdict) {
   switch (verdict) {
     case Verdict::Right: return "giusto";
     case Verdict::WrongResidue: return "sbagliato: il residuo";
@@ -64,59 +72,52 @@ std::string VerdictText(Verdict verdict) {
 
 // A term's line, indented, on as many rows as it needs: a trinomial too
 // wide for one row is cut after its numerator.
-std::vector<std::string> TermRows(const std::string& term) {
-  const std::string indent(Indent, ' ');
-  if (Indent + term.size() <= RowWidth) return {indent + term};
-  const std::size_t cut = term.find(")/(") + 2;
-  return {indent + term.substr(0, cut), indent + term.substr(cut)};
+void AddTermRows(std::vector<std::string>& lines, const std::string& term) {
+  const std::size_t cut = Indent + term.size() <= RowWidth ? 0 : term.find(")/(") + 2;
+  if (cut > 0) lines.push_back(std::string(Indent, ' ').append(term, 0, cut));
+  lines.push_back(std::string(Indent, ' ').append(term, cut));
 }
 
 // The term (or what stands for it) and its verdict: on one row, the
 // verdict in its column where the term leaves room; else the verdict on a
 // row of its own below the term.
 void AddVerdictRows(std::vector<std::string>& lines, const std::string& term, Verdict verdict) {
-  const std::string said = VerdictText(verdict);
-  std::vector<std::string> rows = TermRows(term);
-  std::string& last = rows.back();
-  if (rows.size() == 1 && last.size() + 2 <= VerdictColumn - 1) {
+  const std::string_view said = VerdictText(verdict);
+  const std::size_t first = lines.size();
+  AddTermRows(lines, term);
+  std::string& last = lines.back();
+  const bool one_row = lines.size() == first + 1;
+  if (one_row && last.size() + 2 <= VerdictColumn - 1) {
     last.resize(VerdictColumn - 1, ' ');
-    last += said;
-  } else if (rows.size() == 1 && last.size() + 2 + said.size() <= RowWidth) {
-    last += "  " + said;
+    last.append(said);
+  } else if (one_row && last.size() + 2 + said.size() <= RowWidth) {
+    last.append("  ").append(said);
   } else {
-    rows.push_back(std::string(2 * Indent, ' ') + said);
+    lines.push_back(std::string(2 * Indent, ' ').append(said));
   }
-  lines.insert(lines.end(), rows.begin(), rows.end());
 }
 
-// The terms typed as the --expand lines write them.
+// The terms typed as the --expand lines write them (pushed as the
+// expansion pushes its own: the page carries that code once).
 expansion::Expansion TypedAsTerms(int s) {
   const FunctionStoreRecord& store = FunctionStore;
   const auto index = static_cast<std::size_t>(s);
   expansion::Expansion terms;
   for (int j = 1; j <= store.NumRealPoles[index]; ++j) {
-    expansion::RealPoleTerm t;
-    t.pole = store.Pole(j, s);
-    t.multiplicity = store.PoleMult(j, s);
-    t.residue = store.Residue(j, s);
-    terms.real_poles.push_back(t);
+    terms.real_poles.push_back({store.Pole(j, s), store.PoleMult(j, s), store.Residue(j, s)});
   }
   for (int j = 1; j <= store.NumTrinomials[index]; ++j) {
-    expansion::TrinomialTerm t;
-    t.m = store.TrinM(j, s);
-    t.n = store.TrinN(j, s);
-    t.multiplicity = store.TrinMult(j, s);
-    t.b = store.TrinB(j, s);
-    t.c = store.TrinC(j, s);
-    terms.trinomials.push_back(t);
+    terms.trinomials.push_back(
+        {store.TrinM(j, s), store.TrinN(j, s), store.TrinMult(j, s), store.TrinB(j, s), store.TrinC(j, s)});
   }
   return terms;
 }
 
 // A missing term names its kind and multiplicity, not its values.
 std::string MissingTerm(TermKind kind, int multiplicity) {
-  return std::string(kind == TermKind::RealPole ? "polo reale" : "trinomio") + ", molteplicit\x85 " +
-         IntegerText(multiplicity);
+  return std::string(kind == TermKind::RealPole ? "polo reale" : "trinomio")
+      .append(", molteplicit\x85 ")
+      .append(IntegerText(multiplicity));
 }
 
 void AddFunctionRows(std::vector<std::string>& lines, std::size_t index, const std::string& text,
@@ -137,9 +138,22 @@ void AddFunctionRows(std::vector<std::string>& lines, std::size_t index, const s
     }
     AddVerdictRows(lines, term, row.verdict);
   }
-  lines.push_back(std::string(expansion::AllRight(rows) ? "I termini introdotti danno " : "I termini introdotti non danno ") +
-                  FunctionName(index) + ".");
+  lines.push_back(std::string("I termini introdotti ")
+                      .append(expansion::AllRight(rows) ? "danno " : "non danno ")
+                      .append(FunctionName(index))
+                      .append("."));
 }
+
+expansion::TypedNumber Typed(const TermTable<Exact>& exact, const TermTable<Real>& real,
+                             const TermTable<std::int16_t>& last_digit, int j, int s) {
+  return expansion::TypedNumber{ExactOf(exact, real, j, s), last_digit(j, s)};
+}
+
+}  // namespace check_rows
+
+using namespace check_rows;
+
+namespace {
 
 void WriteRow(std::string_view text) {
   Write(text);
@@ -170,33 +184,32 @@ void ShowPages(const char* title, const std::vector<std::string>& lines, const c
   } while (at < lines.size());
 }
 
-expansion::TypedNumber Typed(const TermTable<Exact>& exact, const TermTable<Real>& real,
-                             const TermTable<std::int16_t>& last_digit, int j, int s) {
-  return expansion::TypedNumber{ExactOf(exact, real, j, s), last_digit(j, s)};
-}
-
 }  // namespace
 
 expansion::TypedFunction TypedTermsOf(int s) {
   const FunctionStoreRecord& store = FunctionStore;
   const auto index = static_cast<std::size_t>(s);
   expansion::TypedFunction typed;
+  typed.real_poles = std::vector<expansion::TypedTerm>(static_cast<std::size_t>(store.NumRealPoles[index]));
   for (int j = 1; j <= store.NumRealPoles[index]; ++j) {
-    typed.real_poles.push_back(
-        {Typed(store.ExactPole, store.Pole, store.LastDigitPole, j, s), store.PoleMult(j, s),
-         Typed(store.ExactResidue, store.Residue, store.LastDigitResidue, j, s)});
+    typed.real_poles[static_cast<std::size_t>(j - 1)] =
+        expansion::TypedRealPole(Typed(store.ExactPole, store.Pole, store.LastDigitPole, j, s), store.PoleMult(j, s),
+                                 Typed(store.ExactResidue, store.Residue, store.LastDigitResidue, j, s));
   }
+  typed.trinomials = std::vector<expansion::TypedTerm>(static_cast<std::size_t>(store.NumTrinomials[index]));
   for (int j = 1; j <= store.NumTrinomials[index]; ++j) {
-    typed.trinomials.push_back({Typed(store.ExactTrinM, store.TrinM, store.LastDigitTrinM, j, s),
-                                Typed(store.ExactTrinN, store.TrinN, store.LastDigitTrinN, j, s),
-                                store.TrinMult(j, s),
-                                Typed(store.ExactTrinB, store.TrinB, store.LastDigitTrinB, j, s),
-                                Typed(store.ExactTrinC, store.TrinC, store.LastDigitTrinC, j, s)});
+    typed.trinomials[static_cast<std::size_t>(j - 1)] = expansion::TypedTrinomial(
+        Typed(store.ExactTrinM, store.TrinM, store.LastDigitTrinM, j, s),
+        Typed(store.ExactTrinN, store.TrinN, store.LastDigitTrinN, j, s), store.TrinMult(j, s),
+        Typed(store.ExactTrinB, store.TrinB, store.LastDigitTrinB, j, s),
+        Typed(store.ExactTrinC, store.TrinC, store.LastDigitTrinC, j, s));
   }
   return typed;
 }
 
-std::vector<std::string> CheckLines(const CheckedFunctions& functions) {
+// Not inlined into the functions that wait for a key, which the page
+// instruments (and so doubles) whole: these only build texts.
+[[gnu::noinline]] std::vector<std::string> CheckLines(const CheckedFunctions& functions) {
   std::vector<std::string> lines;
   const std::size_t given = functions.texts.size();
   const auto typed = static_cast<std::size_t>(FunctionStore.NumFunctions);
@@ -214,16 +227,14 @@ std::vector<std::string> CheckLines(const CheckedFunctions& functions) {
   return lines;
 }
 
-std::vector<std::string> SolutionLines(const CheckedFunctions& functions) {
+[[gnu::noinline]] std::vector<std::string> SolutionLines(const CheckedFunctions& functions) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < functions.texts.size(); ++i) {
     if (i > 0) lines.emplace_back();
     lines.push_back(Heading(i, functions.texts[i]));
     const std::vector<std::string> terms = TermLines(functions.terms[i]);
-    if (terms.empty()) lines.push_back(std::string(Indent, ' ') + "nessun termine: F(S) = 0");
-    for (const std::string& term : terms) {
-      for (std::string& row : TermRows(term)) lines.push_back(std::move(row));
-    }
+    if (terms.empty()) lines.push_back(std::string(Indent, ' ').append("nessun termine: F(S) = 0"));
+    for (const std::string& term : terms) AddTermRows(lines, term);
   }
   return lines;
 }

@@ -11,6 +11,7 @@
 // term's multiplicity may not exceed the count of terms of its kind.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "expansion/partial_fractions.hpp"
@@ -25,24 +26,25 @@ struct TypedNumber {
   int last_digit = 0;
 };
 
-struct TypedRealPole {
-  TypedNumber pole;
+// A term as typed, of either kind: the values that name it (a real pole:
+// the pole, and 0; a trinomial: M and N), its multiplicity, and its
+// coefficients (the residue, and 0; B and C). One shape for both kinds, so
+// that one code matches them.
+struct TypedTerm {
+  std::array<TypedNumber, 2> key;
   int multiplicity = 1;
-  TypedNumber residue;
+  std::array<TypedNumber, 2> coefficients;
 };
 
-struct TypedTrinomial {
-  TypedNumber m;
-  TypedNumber n;
-  int multiplicity = 1;
-  TypedNumber b;
-  TypedNumber c;
-};
+// Residue/(S - pole)^multiplicity and (B*S + C)/(S^2 + M*S + N)^multiplicity.
+TypedTerm TypedRealPole(const TypedNumber& pole, int multiplicity, const TypedNumber& residue);
+TypedTerm TypedTrinomial(const TypedNumber& m, const TypedNumber& n, int multiplicity, const TypedNumber& b,
+                         const TypedNumber& c);
 
 // The terms typed for one function, in the order typed.
 struct TypedFunction {
-  std::vector<TypedRealPole> real_poles;
-  std::vector<TypedTrinomial> trinomials;
+  std::vector<TypedTerm> real_poles;
+  std::vector<TypedTerm> trinomials;
 };
 
 enum class TermKind { RealPole, Trinomial };

@@ -26,6 +26,9 @@ TypedNumber N(const char* digits, int last_digit) {
   return TypedNumber{Exact(digits) * boost::multiprecision::pow(Exact(10), last_digit), last_digit};
 }
 
+constexpr auto Pole = expansion::TypedRealPole;
+constexpr auto Pair = expansion::TypedTrinomial;
+
 const Exact Third = Exact(1) / 3;
 const Exact Sqrt5 = boost::multiprecision::sqrt(Exact(5));
 
@@ -131,78 +134,78 @@ TEST(CheckFractions, TypedAnswersAgainstTheTrueTerms) {
   };
   const Case cases[] = {
       {"right answers",
-       {{{N("-1", 0), 1, N("5", -1)}}, {{N("2", 0), N("5", 0), 1, N("-5", -1), N("5", -1)}}},
+       {{Pole(N("-1", 0), 1, N("5", -1))}, {Pair(N("2", 0), N("5", 0), 1, N("-5", -1), N("5", -1))}},
        &PoleAndPair,
        {{P, 0, 0, Verdict::Right}, {T, 0, 0, Verdict::Right}}},
       {"right to three digits",
-       {{{N("0", 0), 1, N("333", -3)}, {N("-3", 0), 1, N("-333", -3)}}, {}},
+       {{Pole(N("0", 0), 1, N("333", -3)), Pole(N("-3", 0), 1, N("-333", -3))}, {}},
        &Thirds,
        {{P, 0, 0, Verdict::Right}, {P, 1, 1, Verdict::Right}}},
       {"residues 0.3 and 0: too few digits",
-       {{{N("0", 0), 1, N("3", -1)}, {N("-3", 0), 1, N("0", 0)}}, {}},
+       {{Pole(N("0", 0), 1, N("3", -1)), Pole(N("-3", 0), 1, N("0", 0))}, {}},
        &Thirds,
        {{P, 0, 0, Verdict::WrongResidue}, {P, 1, 1, Verdict::WrongResidue}}},
       {"one wrong residue",
-       {{{N("-1", 0), 1, N("-5", -1)}}, {{N("2", 0), N("5", 0), 1, N("-5", -1), N("5", -1)}}},
+       {{Pole(N("-1", 0), 1, N("-5", -1))}, {Pair(N("2", 0), N("5", 0), 1, N("-5", -1), N("5", -1))}},
        &PoleAndPair,
        {{P, 0, 0, Verdict::WrongResidue}, {T, 0, 0, Verdict::Right}}},
       {"1/(S + 1) for 1/(S + 1)^2: the multiplicity",
-       {{{N("-1", 0), 1, N("1", 0)}}, {}},
+       {{Pole(N("-1", 0), 1, N("1", 0))}, {}},
        &DoublePole,
        {{P, 0, 1, Verdict::WrongMultiplicity}}},
       {"a pole of multiplicity 2 where F(S) has a simple one",
-       {{{N("-1", 0), 2, N("1", 0)}, {N("-2", 0), 1, N("-1", 0)}}, {}},
+       {{Pole(N("-1", 0), 2, N("1", 0)), Pole(N("-2", 0), 1, N("-1", 0))}, {}},
        &TwoPoles,
        {{P, 0, 0, Verdict::WrongMultiplicity}, {P, 1, 1, Verdict::Right}}},
       {"a missing term",
-       {{{N("-1", 0), 1, N("5", -1)}}, {}},
+       {{Pole(N("-1", 0), 1, N("5", -1))}, {}},
        &PoleAndPair,
        {{P, 0, 0, Verdict::Right}, {T, -1, 0, Verdict::Missing}}},
       {"a pole that is no pole, and the true one missing",
-       {{{N("-2", 0), 1, N("5", -1)}}, {{N("2", 0), N("5", 0), 1, N("-5", -1), N("5", -1)}}},
+       {{Pole(N("-2", 0), 1, N("5", -1))}, {Pair(N("2", 0), N("5", 0), 1, N("-5", -1), N("5", -1))}},
        &PoleAndPair,
        {{P, 0, -1, Verdict::NotAPole}, {P, -1, 0, Verdict::Missing}, {T, 0, 0, Verdict::Right}}},
       {"terms typed in another order",
-       {{{N("-2", 0), 1, N("-1", 0)}, {N("-1", 0), 1, N("1", 0)}}, {}},
+       {{Pole(N("-2", 0), 1, N("-1", 0)), Pole(N("-1", 0), 1, N("1", 0))}, {}},
        &TwoPoles,
        {{P, 0, 1, Verdict::Right}, {P, 1, 0, Verdict::Right}}},
       {"a zero term the multiplicity needs, typed second",
-       {{{N("-1", 0), 2, N("1", 0)}, {N("-1", 0), 1, N("0", 0)}}, {}},
+       {{Pole(N("-1", 0), 2, N("1", 0)), Pole(N("-1", 0), 1, N("0", 0))}, {}},
        &DoublePole,
        {{P, 0, 1, Verdict::Right}, {P, 1, 0, Verdict::Right}}},
       {"a zero term elsewhere changes nothing",
-       {{{N("-1", 0), 2, N("1", 0)}, {N("-7", 0), 1, N("0", 0)}}, {}},
+       {{Pole(N("-1", 0), 2, N("1", 0)), Pole(N("-7", 0), 1, N("0", 0))}, {}},
        &DoublePole,
        {{P, 0, 1, Verdict::Right}, {P, 1, -1, Verdict::Right}}},
       {"the zero term left out is not missing",
-       {{{N("-1", 0), 2, N("1", 0)}}, {}},
+       {{Pole(N("-1", 0), 2, N("1", 0))}, {}},
        &DoublePole,
        {{P, 0, 1, Verdict::Right}}},
       {"poles and residues to three digits",
-       {{{N("-2618", -3), 1, N("-447", -3)}, {N("-382", -3), 1, N("447", -3)}}, {}},
+       {{Pole(N("-2618", -3), 1, N("-447", -3)), Pole(N("-382", -3), 1, N("447", -3))}, {}},
        &IrrationalPoles,
        {{P, 0, 1, Verdict::Right}, {P, 1, 0, Verdict::Right}}},
       {"a pole more than half a unit off is no pole",
-       {{{N("-37", -2), 1, N("447", -3)}}, {}},
+       {{Pole(N("-37", -2), 1, N("447", -3))}, {}},
        &IrrationalPoles,
        {{P, 0, -1, Verdict::NotAPole}, {P, -1, 0, Verdict::Missing}, {P, -1, 1, Verdict::Missing}}},
       {"B wrong (and the real pole left out)",
-       {{}, {{N("2", 0), N("5", 0), 1, N("5", -1), N("5", -1)}}},
+       {{}, {Pair(N("2", 0), N("5", 0), 1, N("5", -1), N("5", -1))}},
        &PoleAndPair,
        {{P, -1, 0, Verdict::Missing}, {T, 0, 0, Verdict::WrongB}}},
       {"C wrong",
-       {{{N("-1", 0), 1, N("5", -1)}}, {{N("2", 0), N("5", 0), 1, N("-5", -1), N("-5", -1)}}},
+       {{Pole(N("-1", 0), 1, N("5", -1))}, {Pair(N("2", 0), N("5", 0), 1, N("-5", -1), N("-5", -1))}},
        &PoleAndPair,
        {{P, 0, 0, Verdict::Right}, {T, 0, 0, Verdict::WrongC}}},
       {"B and C wrong",
-       {{{N("-1", 0), 1, N("5", -1)}}, {{N("2", 0), N("5", 0), 1, N("1", 0), N("1", 0)}}},
+       {{Pole(N("-1", 0), 1, N("5", -1))}, {Pair(N("2", 0), N("5", 0), 1, N("1", 0), N("1", 0))}},
        &PoleAndPair,
        {{P, 0, 0, Verdict::Right}, {T, 0, 0, Verdict::WrongBAndC}}},
       {"M wrong, N wrong, both wrong",
-       {{{N("-1", 0), 1, N("5", -1)}},
-        {{N("3", 0), N("5", 0), 1, N("-5", -1), N("5", -1)},
-         {N("2", 0), N("4", 0), 1, N("-5", -1), N("5", -1)},
-         {N("1", 0), N("1", 0), 1, N("-5", -1), N("5", -1)}}},
+       {{Pole(N("-1", 0), 1, N("5", -1))},
+        {Pair(N("3", 0), N("5", 0), 1, N("-5", -1), N("5", -1)),
+         Pair(N("2", 0), N("4", 0), 1, N("-5", -1), N("5", -1)),
+         Pair(N("1", 0), N("1", 0), 1, N("-5", -1), N("5", -1))}},
        &PoleAndPair,
        {{P, 0, 0, Verdict::Right},
         {T, 0, -1, Verdict::WrongM},
@@ -210,11 +213,11 @@ TEST(CheckFractions, TypedAnswersAgainstTheTrueTerms) {
         {T, 2, -1, Verdict::WrongMAndN},
         {T, -1, 0, Verdict::Missing}}},
       {"a trinomial of multiplicity 1 for a double pair",
-       {{}, {{N("0", 0), N("1", 0), 1, N("0", 0), N("1", 0)}}},
+       {{}, {Pair(N("0", 0), N("1", 0), 1, N("0", 0), N("1", 0))}},
        &DoublePair,
        {{T, 0, 1, Verdict::WrongMultiplicity}}},
       {"a double pair with its zero term",
-       {{}, {{N("0", 0), N("1", 0), 2, N("0", 0), N("1", 0)}, {N("0", 0), N("1", 0), 1, N("0", 0), N("0", 0)}}},
+       {{}, {Pair(N("0", 0), N("1", 0), 2, N("0", 0), N("1", 0)), Pair(N("0", 0), N("1", 0), 1, N("0", 0), N("0", 0))}},
        &DoublePair,
        {{T, 0, 1, Verdict::Right}, {T, 1, 0, Verdict::Right}}},
       {"nothing typed",
@@ -235,8 +238,8 @@ TEST(CheckFractions, TypedAnswersAgainstTheTrueTerms) {
 // Each function is judged against its own terms: the answers right for one
 // are wrong for the other.
 TEST(CheckFractions, TwoFunctionsEachAgainstItsOwnTerms) {
-  const TypedFunction first{{{N("-1", 0), 1, N("1", 0)}, {N("-2", 0), 1, N("-1", 0)}}, {}};
-  const TypedFunction second{{{N("0", 0), 1, N("333", -3)}, {N("-3", 0), 1, N("-333", -3)}}, {}};
+  const TypedFunction first{{Pole(N("-1", 0), 1, N("1", 0)), Pole(N("-2", 0), 1, N("-1", 0))}, {}};
+  const TypedFunction second{{Pole(N("0", 0), 1, N("333", -3)), Pole(N("-3", 0), 1, N("-333", -3))}, {}};
   EXPECT_TRUE(expansion::AllRight(CheckFractions(first, TwoPoles)));
   EXPECT_TRUE(expansion::AllRight(CheckFractions(second, Thirds)));
   const std::vector<CheckRow> swapped = CheckFractions(first, Thirds);
@@ -254,7 +257,7 @@ TEST(CheckFractions, TwoFunctionsEachAgainstItsOwnTerms) {
 // S^2 + 3S + 2.
 TEST(CheckFractions, ARealRootOfATrinomialOfF) {
   const Expansion shared{{}, {Trinomial(3, 2, 1, 0, 1)}};
-  const std::vector<CheckRow> rows = CheckFractions({{{N("-2", 0), 1, N("-1", 0)}}, {}}, shared);
+  const std::vector<CheckRow> rows = CheckFractions({{Pole(N("-2", 0), 1, N("-1", 0))}, {}}, shared);
   ASSERT_EQ(rows.size(), 2u) << Describe(rows);
   EXPECT_TRUE(rows[0] == (Row{P, 0, -1, Verdict::PoleInTrinomial})) << Describe(rows);
   EXPECT_TRUE(rows[1] == (Row{T, -1, 0, Verdict::Missing})) << Describe(rows);

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   testing_support::ScriptedIo& io = testing_support::FreshConsole();
   std::string line;
   while (std::getline(std::cin, line)) io.TypeLine(line);
-  const CheckedFunctions check{command.check_texts, command.check_terms};
+  const CheckedFunctions check{std::move(command.check_texts), std::move(command.check_terms)};
   const int code = RunProgram(std::move(command.entry_answers), check).code;
   for (std::size_t n = 0; n < io.prompts.size(); ++n) {
     WriteScreen(std::to_string(n + 1), io.prompts_with_picture[n], io.prompts[n]);
