@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
   platform::StartRun(platform::StartBrowser());
   // The page's "Salva dati" asks for the samples of the graph on show.
   platform::Run().kept.offer_samples = true;
-  const platform::ProgramExit end = Guarded([&] { return RunProgram(std::move(command.entry_answers)); });
+  const CheckedFunctions check{std::move(command.check_texts), std::move(command.check_terms)};
+  const platform::ProgramExit end =
+      Guarded([&] { return RunProgram(std::move(command.entry_answers), check); });
   platform::EndBrowser(platform::Run().screen, end);
   return end.code;
 }

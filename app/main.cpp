@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   platform::RunState& run = platform::Run();
   run.kept.png = command.png;
   run.kept.csv = command.csv;
-  platform::ProgramExit end = RunProgram(std::move(command.entry_answers));
+  const CheckedFunctions check{std::move(command.check_texts), std::move(command.check_terms)};
+  platform::ProgramExit end = RunProgram(std::move(command.entry_answers), check);
   platform::EndTerminal(run.screen);
   // A write to standard output that failed, also the last one, ends the
   // run with exit code 1 (a closed pipe without a word).

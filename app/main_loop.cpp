@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/check_screen.hpp"
 #include "dialogue/console.hpp"
 #include "dialogue/introduction.hpp"
 #include "functions/entry.hpp"
@@ -22,7 +23,7 @@ void ResetGlobals() {
   QueueTypedLines({});
 }
 
-void RunMainLoop(std::vector<TypedLine> entry_answers) {
+void RunMainLoop(std::vector<TypedLine> entry_answers, const CheckedFunctions& check) {
   ResetGlobals();
   // The graphics library makes sure of its driver before anything is asked,
   // so that nobody types a whole dialogue to learn that no graph can come.
@@ -39,6 +40,7 @@ void RunMainLoop(std::vector<TypedLine> entry_answers) {
     if (!entry_answers.empty()) QueueTypedLines(std::move(entry_answers));
     entry_answers.clear();
     EnterFunctions();
+    if (!check.texts.empty()) ShowFractionCheck(check);
     ListInverseTransforms();
     RunIntervalDialogue();
     SetTextColour(7);
@@ -47,12 +49,12 @@ void RunMainLoop(std::vector<TypedLine> entry_answers) {
   } while (ContinueAnswer == 'S');
 }
 
-platform::ProgramExit RunProgram(std::vector<TypedLine> entry_answers) {
+platform::ProgramExit RunProgram(std::vector<TypedLine> entry_answers, const CheckedFunctions& check) {
   // Nothing may escape the run: the terminal (or the page) is given back
   // and the reason said, in Italian, as for every other end. A failure the
   // program did not foresee ends it as an abort would.
   try {
-    RunMainLoop(std::move(entry_answers));
+    RunMainLoop(std::move(entry_answers), check);
   } catch (const platform::ProgramExit& exit) {
     return exit;
   } catch (const std::bad_alloc&) {

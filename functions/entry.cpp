@@ -22,15 +22,37 @@ std::int16_t AskInteger(int column, int row, const std::string& prompt, int low,
   return value;
 }
 
+// The power of ten of the last digit of a text that ParseReal accepts:
+// "0.333" -3, "-1" 0, "3." 0, "2.5e3" 2, "1e-3" -3.
+std::int16_t LastDigitPower(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  int decimals = 0;
+  bool point = false;
+  for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i) {
+    if (text[i] == '.') {
+      point = true;
+    } else if (point) {
+      ++decimals;
+    }
+  }
+  std::int16_t exponent = 0;
+  if (i < text.size()) ParseInteger(text.substr(i + 1), exponent);
+  return static_cast<std::int16_t>(exponent - decimals);
+}
+
 // A Real field: every answer that converts is accepted. Its exact value
 // goes to exact: the one that came with the line, else the decimal typed
-// (0 where the Real is 0).
-Real AskReal(int column, int row, const std::string& prompt, Exact& exact) {
+// (0 where the Real is 0); the power of ten of its last digit to
+// last_digit.
+Real AskReal(int column, int row, const std::string& prompt, Exact& exact, std::int16_t& last_digit) {
   Real value = 0;
   AskInPlace(column, row, prompt, [&](const std::string& answer) {
     if (!ParseReal(answer, value)) return false;
     const std::optional<Exact>& given = ExactOfLastLine();
     exact = value == 0 ? Exact(0) : (given ? *given : ExactOfTypedText(answer));
+    last_digit = LastDigitPower(answer);
     return true;
   });
   return value;
@@ -45,9 +67,10 @@ void EnterRealPoles(int s) {
   const int count = store.NumRealPoles[index];
   for (int j = 1; j <= count; ++j) {
     const int row = j + 2;
-    store.Pole(j, s) = AskReal(1, row, "Valore " + Ordinal(j) + " polo reale : ", store.ExactPole(j, s));
+    store.Pole(j, s) =
+        AskReal(1, row, "Valore " + Ordinal(j) + " polo reale : ", store.ExactPole(j, s), store.LastDigitPole(j, s));
     store.PoleMult(j, s) = AskInteger(34, row, "Molteplicit\x85 : ", 1, count);
-    store.Residue(j, s) = AskReal(59, row, "Residuo : ", store.ExactResidue(j, s));
+    store.Residue(j, s) = AskReal(59, row, "Residuo : ", store.ExactResidue(j, s), store.LastDigitResidue(j, s));
   }
 }
 
@@ -60,11 +83,15 @@ void EnterTrinomials(int s) {
   const int count = store.NumTrinomials[index];
   for (int j = 1; j <= count; ++j) {
     const int row = poles + (2 * j) + 3;
-    store.TrinM(j, s) = AskReal(1, row, "Valore M " + Ordinal(j) + " trin. : ", store.ExactTrinM(j, s));
-    store.TrinN(j, s) = AskReal(34, row, "Valore N " + Ordinal(j) + " trin. : ", store.ExactTrinN(j, s));
+    store.TrinM(j, s) =
+        AskReal(1, row, "Valore M " + Ordinal(j) + " trin. : ", store.ExactTrinM(j, s), store.LastDigitTrinM(j, s));
+    store.TrinN(j, s) =
+        AskReal(34, row, "Valore N " + Ordinal(j) + " trin. : ", store.ExactTrinN(j, s), store.LastDigitTrinN(j, s));
     store.TrinMult(j, s) = AskInteger(65, row, "Molt. : ", 1, count);
-    store.TrinB(j, s) = AskReal(1, row + 1, "Valore residuo B  : ", store.ExactTrinB(j, s));
-    store.TrinC(j, s) = AskReal(34, row + 1, "Valore residuo C  : ", store.ExactTrinC(j, s));
+    store.TrinB(j, s) =
+        AskReal(1, row + 1, "Valore residuo B  : ", store.ExactTrinB(j, s), store.LastDigitTrinB(j, s));
+    store.TrinC(j, s) =
+        AskReal(34, row + 1, "Valore residuo C  : ", store.ExactTrinC(j, s), store.LastDigitTrinC(j, s));
   }
 }
 

@@ -10,6 +10,11 @@
 // decimal typed, or the exact value a computation typed as its rounding.
 // The listing's components and the samples are computed from these. A Real
 // set without its exact value means exactly itself (ExactBeside).
+//
+// And beside each of them how precisely it was typed (LastDigit…): the
+// power of ten of the last digit of the text ("0.333": -3, "-1": 0,
+// "2.5e3": 2), for the check of the fractions typed, which takes a value
+// as right to the precision the student gave it.
 #pragma once
 
 #include <array>
@@ -59,6 +64,12 @@ struct FunctionStoreRecord {
   TermTable<Exact> ExactTrinN;
   TermTable<Exact> ExactTrinB;
   TermTable<Exact> ExactTrinC;
+  TermTable<std::int16_t> LastDigitPole;
+  TermTable<std::int16_t> LastDigitResidue;
+  TermTable<std::int16_t> LastDigitTrinM;
+  TermTable<std::int16_t> LastDigitTrinN;
+  TermTable<std::int16_t> LastDigitTrinB;
+  TermTable<std::int16_t> LastDigitTrinC;
   std::int16_t NumFunctions = 0;
 };
 

@@ -360,3 +360,30 @@ TEST(EntryExactValues, AQueuedLineBringsItsExactValue) {
   // The last line, queued without one, has none.
   EXPECT_FALSE(ExactOfLastLine().has_value());
 }
+
+// Beside every Real the entry keeps the power of ten of the last digit
+// typed, for the check of the fractions: how precisely it was given.
+TEST(EntryTypedDigits, ThePowerOfTheLastDigitTypedIsKept) {
+  struct Case {
+    const char* answer;
+    int last_digit;
+  };
+  const Case cases[] = {
+      {"0.333", -3}, {"-1", 0},       {"3.", 0},        {".5", -1},  {"2.5e3", 2},   {"1e-3", -3},
+      {"1.50E-2", -4}, {" -7.84028e-2", -7}, {"0", 0}, {"0.000", -3}, {"+25", 0}, {"120", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Enter({"1", "1", c.answer, "1", c.answer, "1", c.answer, c.answer, "1", c.answer, c.answer});
+    EXPECT_EQ(FunctionStore.LastDigitPole(1, 1), c.last_digit);
+    EXPECT_EQ(FunctionStore.LastDigitResidue(1, 1), c.last_digit);
+    EXPECT_EQ(FunctionStore.LastDigitTrinM(1, 1), c.last_digit);
+    EXPECT_EQ(FunctionStore.LastDigitTrinN(1, 1), c.last_digit);
+    EXPECT_EQ(FunctionStore.LastDigitTrinB(1, 1), c.last_digit);
+    EXPECT_EQ(FunctionStore.LastDigitTrinC(1, 1), c.last_digit);
+  }
+  // A rejected answer leaves nothing behind: the accepted one counts.
+  Enter({"1", "1", "-1.25", "1", "x", "2", "0"});
+  EXPECT_EQ(FunctionStore.LastDigitPole(1, 1), -2);
+  EXPECT_EQ(FunctionStore.LastDigitResidue(1, 1), 0);
+}

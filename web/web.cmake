@@ -62,7 +62,7 @@ set(ASYNCIFY_NEVER_WAITS
   "FixedText*" "GrowsLikeAPowerOfT*" "IntPower*" "IntegerText*" "ListedAsSineForm*"
   "MakeTrinomialTerm*" "Negated*" "ParseInteger*" "ParseReal*" "PhaseOf*" "PlainRealText*"
   "PowerOf*" "SampleResponses*" "ScanExponents*" "ScientificText*" "ShortestRealText*"
-  "SignedText*" "TrinomialTransformLines*")
+  "SignedText*" "TrinomialTransformLines*" "TermLines*" "CheckLines*" "SolutionLines*" "TypedTermsOf*" "check_rows::*")
 list(TRANSFORM ASYNCIFY_NEVER_WAITS PREPEND "'")
 list(TRANSFORM ASYNCIFY_NEVER_WAITS APPEND "'")
 list(JOIN ASYNCIFY_NEVER_WAITS "," ASYNCIFY_REMOVE)

@@ -638,15 +638,15 @@ class ModelScreen:
         self.graph, self.cursor, self.rows, self.attributes = graph, cursor, rows, attributes
 
 
-def model_screens(lines):
-    """The screens the program shows for the answers `lines`, from
-    tests/e2e/screen_model: one before each line is typed; then, when the
-    program waits again, the one it waits on as the input ends; last, the
-    one it ends on."""
+def model_screens(lines, args=()):
+    """The screens the program shows for the answers `lines` (and the
+    command line `args`), from tests/e2e/screen_model: one before each line
+    is typed; then, when the program waits again, the one it waits on as the
+    input ends; last, the one it ends on."""
     if not SCREEN_MODEL:
         raise RuntimeError("ANTI_SCREEN_MODEL is not set")
     data = "".join(line + "\n" for line in lines).encode("utf-8")
-    done = subprocess.run([SCREEN_MODEL], input=data, capture_output=True, cwd=RESOURCES or None, env=ENV,
+    done = subprocess.run([SCREEN_MODEL, *args], input=data, capture_output=True, cwd=RESOURCES or None, env=ENV,
                           timeout=DEFAULT_TIMEOUT)
     out = done.stdout.decode("utf-8").split("\n")
     screens = []

@@ -1,4 +1,4 @@
-// screen_model < keys
+// screen_model [ARGUMENTS] < keys
 //
 // The program's own screens for a script of answers, for the end-to-end
 // tests to compare the real binary's terminal with. Runs the program
@@ -11,12 +11,16 @@
 //   25 lines                           the rows as UTF-8, trailing blanks cut
 //   25 lines                           each cell's attribute, 80 x 2 hex digits
 //
-// Run it in the folder of the display driver and the font. The exit code is
-// the program's.
+// The arguments are the program's command line (the functions given, or
+// --check and its functions); one that ends the reading before the run
+// ends the model with its exit code. Run it in the folder of the display
+// driver and the font. The exit code is the program's.
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
+#include "app/command_line.hpp"
 #include "app/main_loop.hpp"
 #include "platform/run_state.hpp"
 #include "platform/text/cp437.hpp"
@@ -38,11 +42,14 @@ void WriteScreen(const std::string& name, bool graph, const platform::Screen& sc
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  CommandLine command = ReadCommandLine(argc, argv);
+  if (!command.run) return command.exit_code;
   testing_support::ScriptedIo& io = testing_support::FreshConsole();
   std::string line;
   while (std::getline(std::cin, line)) io.TypeLine(line);
-  const int code = RunProgram().code;
+  const CheckedFunctions check{std::move(command.check_texts), std::move(command.check_terms)};
+  const int code = RunProgram(std::move(command.entry_answers), check).code;
   for (std::size_t n = 0; n < io.prompts.size(); ++n) {
     WriteScreen(std::to_string(n + 1), io.prompts_with_picture[n], io.prompts[n]);
   }
