@@ -21,15 +21,16 @@
 // student looks at), then the lower; of two choices, the one that keeps the
 // first root in which they differ. The choice needs trinomial terms that
 // fit beside the function's own pairs (else the next choice; none fits: a
-// refusal). The roots left over go to as few trinomial terms as take them:
-// taken in the keeping order, each shares (S-a)(S-b), to the larger
+// refusal). The roots left over go to the fewest trinomial terms that take
+// them: taken in the keeping order, each shares (S-a)(S-b), to the larger
 // multiplicity, with the first later one it may share with (their roots
-// must survive the rounding of M and N to Real), unless it is no dearer
-// alone. One alone borrows the factor of another root, whose coefficient
-// there is 0, so that the trinomial (S-a)(S-c), to a's multiplicity, gives
-// exactly a's terms: c is the first root in the keeping order that keeps
-// its terms and that a may share with, a rational one when a is rational;
-// else 0 (for a not 0); else the first other root it may share with.
+// must survive the rounding of M and N to Real) that still leads to the
+// fewest, or has one alone only where that needs fewer. A root a alone
+// borrows the factor of another root c, whose coefficient there is 0: the
+// trinomial (S-a)(S-c), to a's multiplicity, gives exactly a's terms. c is
+// the first root in the keeping order that keeps its terms and that a may
+// share with, a rational one when a is rational; else 0 (for a not 0);
+// else the first other root that a may share with.
 // Rational roots give exact M, N, B and C.
 #pragma once
 
