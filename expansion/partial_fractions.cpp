@@ -453,14 +453,14 @@ std::vector<std::size_t> KeepingOrder(const std::vector<RealGroup>& reals) {
 
 // The roots left over for trinomials, as sets of positions in the keeping
 // order (bit i: position i), and the fewest trinomial terms that take them:
-// the first root either shares a trinomial with a later one that it may
-// share with (tried in the keeping order) or, when that is no better, has
-// one of its own.
+// the first root shares a trinomial with the first later one (in the
+// keeping order) that it may share with and that leads to the fewest, or,
+// only where that needs fewer, has one of its own.
 struct Search {
   std::vector<int> multiplicity;
   std::vector<std::vector<bool>> may_share;
-  std::vector<int> cost;     // -1: not yet known
-  std::vector<int> partner;  // the position it shares with, -1: alone
+  std::vector<int> cost;     // of each set; -1: not yet known
+  std::vector<int> partner;  // of each set's first root: the position it shares with, -1: alone
 
   Search(const std::vector<RealGroup>& reals, const std::vector<std::size_t>& order)
       : may_share(order.size(), std::vector<bool>(order.size(), false)),
