@@ -281,6 +281,11 @@ TEST(Expansion, MoreRealPoleTermsThanTheEntryTakesGiveTheTextbooksShape) {
       // Irrational roots: sqrt(5) borrows the factor of -sqrt(2).
       {"1/((S^2-2)(S^2-3)(S^2-5))", {{-r5, 0, 1}, {-r3, 0, 1}, {-r2, 0, 1}, {r2, 0, 1}, {r3, 0, 1}},
        {{r2 - r5, -r2 * r5, 1}}},
+      // A rational root alone beside irrational ones borrows the factor S,
+      // so that its trinomial stays exact.
+      {"1/((S^2-2)(S^2-3)(S^3-5)(S+4))",
+       {{-r3, 0, 1}, {-r2, 0, 1}, {r2, 0, 1}, {std::cbrt(5.0), 0, 1}, {r3, 0, 1}},
+       {{4, 0, 1}, {std::cbrt(5.0), std::cbrt(25.0), 1}}},
       // Two irrational roots of opposite sign share one: M is 0.
       {"1/((S^2-50)(S+1)(S+2)(S+3)(S+4)(S+5))", {{-5, 0, 1}, {-4, 0, 1}, {-3, 0, 1}, {-2, 0, 1}, {-1, 0, 1}},
        {{0, -50, 1}}},
@@ -368,6 +373,14 @@ TEST(Expansion, TrinomialsOfRationalRootsAreExact) {
   // -2 and -7/3: M = 13/3, N = 14/3.
   EXPECT_EQ(t.exact_m, expansion::ToFloat(expansion::Rational(13, 3)));
   EXPECT_EQ(t.exact_n, expansion::ToFloat(expansion::Rational(14, 3)));
+  // -4 alone beside irrational roots: B is its residue -1/12558, C is 0.
+  r = ExpandExpression("1/((S^2-2)(S^2-3)(S^3-5)(S+4))");
+  ASSERT_FALSE(r.error);
+  ASSERT_EQ(r.terms.trinomials.size(), 2u);
+  EXPECT_EQ(r.terms.trinomials[0].exact_m, 4);
+  EXPECT_EQ(r.terms.trinomials[0].exact_n, 0);
+  EXPECT_EQ(r.terms.trinomials[0].exact_b, expansion::ToFloat(expansion::Rational(1, 12558)) * -1);
+  EXPECT_EQ(r.terms.trinomials[0].exact_c, 0);
 }
 
 struct Refusal {
