@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -350,19 +351,62 @@ void SplitFactor(const Polynomial& f, int m, const Polynomial& p, const std::vec
   }
 }
 
-// Two real roots a, b as the terms of (S - a)(S - b).
+// (S - r)^k, exactly.
+Polynomial ExactLinearPower(const Rational& r, int k) {
+  const Polynomial factor(std::vector<Rational>{-r, Rational(1)});
+  Polynomial p = Polynomial::Constant(Rational(1));
+  for (int i = 0; i < k; ++i) p = p * factor;
+  return p;
+}
+
+bool AllExact(const RealGroup& g) {
+  return g.root.exact && std::all_of(g.residues.begin(), g.residues.end(), [](const Value& v) { return v.exact; });
+}
+
+// Two real roots a, b as the terms of (S - a)(S - b), to the larger of
+// their multiplicities. A root that brings no terms of its own
+// (multiplicity 0) lends the trinomial its factor only: the trinomial then
+// gives exactly the other's terms, and 0 at it. Rational roots give exact
+// coefficients.
 PairGroup SharedTrinomial(const RealGroup& a, const RealGroup& b) {
   const int m = std::max(a.multiplicity, b.multiplicity);
+  PairGroup g;
+  g.multiplicity = m;
+  g.order = Float((a.root.approx + b.root.approx) / 2).convert_to<double>();
+  if (AllExact(a) && AllExact(b)) {
+    const Rational& ra = *a.root.exact;
+    const Rational& rb = *b.root.exact;
+    g.m = Exact(-(ra + rb));
+    g.n = Exact(ra * rb);
+    const auto part = [&](const RealGroup& x, const Rational& own, const Rational& other) {
+      Polynomial p;
+      for (int k = 1; k <= x.multiplicity; ++k)
+        p = p + *x.residues[static_cast<std::size_t>(k - 1)].exact * ExactLinearPower(own, m - k);
+      return p * ExactLinearPower(other, m);
+    };
+    Polynomial numerator = part(a, ra, rb) + part(b, rb, ra);
+    const Polynomial q(std::vector<Rational>{ra * rb, -(ra + rb), Rational(1)});
+    g.b.assign(static_cast<std::size_t>(m), Exact(Rational(0)));
+    g.c.assign(static_cast<std::size_t>(m), Exact(Rational(0)));
+    for (int j = 0; j < m; ++j) {
+      // numerator = quotient * q + (B S + C): the term of 1/q^(m-j).
+      Division d = Divide(numerator, q);
+      const auto k = static_cast<std::size_t>(m - j - 1);
+      g.b[k] = Exact(d.remainder.At(1));
+      g.c[k] = Exact(d.remainder.At(0));
+      numerator = std::move(d.quotient);
+    }
+    return g;
+  }
   const Complex ra = OnAxis(a.root.approx);
   const Complex rb = OnAxis(b.root.approx);
-  const auto part = [&](const RealGroup& g, const Complex& own, const Complex& other) {
+  const auto part = [&](const RealGroup& x, const Complex& own, const Complex& other) {
     std::vector<Complex> r;
-    for (const Value& v : g.residues) r.push_back(OnAxis(v.approx));
-    return Multiply(Multiply(GroupNumerator(r, own, g.multiplicity), LinearPower(own, m - g.multiplicity)),
+    for (const Value& v : x.residues) r.push_back(OnAxis(v.approx));
+    return Multiply(Multiply(GroupNumerator(r, own, x.multiplicity), LinearPower(own, m - x.multiplicity)),
                     LinearPower(other, m));
   };
   const ComplexPoly numerator = Add(part(a, ra, rb), part(b, rb, ra));
-  PairGroup g;
   if (a.root.exact && b.root.exact) {
     g.m = Exact(-(*a.root.exact + *b.root.exact));
     g.n = Exact(*a.root.exact * *b.root.exact);
@@ -371,8 +415,6 @@ PairGroup SharedTrinomial(const RealGroup& a, const RealGroup& b) {
     g.m.noise = std::max(Float(abs(a.root.approx)), Float(abs(b.root.approx))) * Float("1e-60");
     g.n = Approx(a.root.approx * b.root.approx);
   }
-  g.multiplicity = m;
-  g.order = Float((a.root.approx + b.root.approx) / 2).convert_to<double>();
   QuadraticExpansion(RealParts(numerator, 1), g.m.approx, g.n.approx, m, g.b, g.c);
   std::vector<Value*> snap;
   for (Value& v : g.b) snap.push_back(&v);
@@ -389,48 +431,104 @@ bool MayShare(const RealGroup& a, const RealGroup& b) {
   return gap > size * Float("1e-4");
 }
 
-struct Search {
-  const std::vector<RealGroup>& reals;
-  int real_terms;
-  int trinomial_terms;
-  std::vector<std::pair<std::size_t, std::size_t>> chosen;
-  std::vector<bool> used;
+// The real roots in the order in which they keep their real-pole terms:
+// the highest multiplicity first, then the nearest the imaginary axis (the
+// slowest, the ones a student looks at first), then the lower.
+std::vector<std::size_t> KeepingOrder(const std::vector<RealGroup>& reals) {
+  std::vector<std::size_t> order(reals.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+    const RealGroup& a = reals[i];
+    const RealGroup& b = reals[j];
+    if (a.multiplicity != b.multiplicity) return a.multiplicity > b.multiplicity;
+    // As Reals: so that the roots p and -p of S^2 - p^2, found to 100
+    // digits, come in the same order whatever their last digits.
+    const double pa = a.root.approx.convert_to<double>();
+    const double pb = b.root.approx.convert_to<double>();
+    if (std::fabs(pa) != std::fabs(pb)) return std::fabs(pa) < std::fabs(pb);
+    return pa < pb;
+  });
+  return order;
+}
 
-  // Chooses `left` more pairs, each after the last chosen one's first root.
-  bool Find(std::size_t from, int left) {
-    if (left == 0) return real_terms <= MaxRealPoleTerms && trinomial_terms <= MaxTrinomialTerms;
-    // Hopeless when even the largest multiplicities left could not bring
-    // the real-pole terms down, or each pair's trinomial would not fit.
-    if (trinomial_terms + left > MaxTrinomialTerms) return false;
-    std::vector<int> free;
-    for (std::size_t i = 0; i < reals.size(); ++i) {
-      if (!used[i]) free.push_back(reals[i].multiplicity);
+// The roots left over for trinomials, as sets of positions in the keeping
+// order (bit i: position i), and the fewest trinomial terms that take them:
+// the first root shares a trinomial with the first later one (in the
+// keeping order) that it may share with and that leads to the fewest, or,
+// only where that needs fewer, has one of its own.
+struct Search {
+  std::vector<int> multiplicity;
+  std::vector<std::vector<bool>> may_share;
+  std::vector<int> cost;     // of each set; -1: not yet known
+  std::vector<int> partner;  // of each set's first root: the position it shares with, -1: alone
+
+  Search(const std::vector<RealGroup>& reals, const std::vector<std::size_t>& order)
+      : may_share(order.size(), std::vector<bool>(order.size(), false)),
+        cost(std::size_t{1} << order.size(), -1),
+        partner(std::size_t{1} << order.size(), -1) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      multiplicity.push_back(reals[order[i]].multiplicity);
+      for (std::size_t j = 0; j < order.size(); ++j)
+        may_share[i][j] = i != j && MayShare(reals[order[i]], reals[order[j]]);
     }
-    std::sort(free.rbegin(), free.rend());
-    int best = 0;
-    for (std::size_t i = 0; i < free.size() && i < static_cast<std::size_t>(2 * left); ++i) best += free[i];
-    if (real_terms - best > MaxRealPoleTerms) return false;
-    for (std::size_t i = from; i < reals.size(); ++i) {
-      if (used[i]) continue;
-      for (std::size_t j = i + 1; j < reals.size(); ++j) {
-        if (used[j] || !MayShare(reals[i], reals[j])) continue;
-        const int saved = reals[i].multiplicity + reals[j].multiplicity;
-        const int cost = std::max(reals[i].multiplicity, reals[j].multiplicity);
-        if (trinomial_terms + cost > MaxTrinomialTerms) continue;
-        used[i] = used[j] = true;
-        real_terms -= saved;
-        trinomial_terms += cost;
-        chosen.emplace_back(i, j);
-        if (Find(i + 1, left - 1)) return true;
-        chosen.pop_back();
-        real_terms += saved;
-        trinomial_terms -= cost;
-        used[i] = used[j] = false;
+  }
+
+  int Cost(unsigned left) {
+    if (left == 0) return 0;
+    if (cost[left] >= 0) return cost[left];
+    const int x = std::countr_zero(left);
+    const unsigned rest = left & (left - 1);
+    int best = std::numeric_limits<int>::max();
+    int with = -1;
+    for (int y = x + 1; y < static_cast<int>(multiplicity.size()); ++y) {
+      if ((rest >> y & 1u) == 0 || !may_share[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) continue;
+      const int c = std::max(multiplicity[static_cast<std::size_t>(x)], multiplicity[static_cast<std::size_t>(y)]) +
+                    Cost(rest & ~(1u << y));
+      if (c < best) {
+        best = c;
+        with = y;
       }
     }
-    return false;
+    const int alone = multiplicity[static_cast<std::size_t>(x)] + Cost(rest);
+    if (alone < best) {
+      best = alone;
+      with = -1;
+    }
+    cost[left] = best;
+    partner[left] = with;
+    return best;
   }
 };
+
+// Of two different sets of kept positions, whether a is preferred: the
+// first position in which they differ is a's.
+bool Preferred(unsigned a, unsigned b) {
+  const unsigned differ = a ^ b;
+  return (a & differ & (~differ + 1)) != 0;
+}
+
+// The root whose factor a lone root's trinomial borrows (its coefficient
+// there 0): the first root in the keeping order that keeps its real-pole
+// terms and that it may share with, a rational one for a rational root (so
+// that the trinomial stays exact); else 0, unless the lone root is 0
+// itself; else the first other root that it may share with.
+Value LendingRoot(const std::vector<RealGroup>& reals, const std::vector<std::size_t>& order, unsigned kept,
+                  std::size_t lone) {
+  const RealGroup& a = reals[lone];
+  const auto first = [&](bool among_kept, bool rational) -> const RealGroup* {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const RealGroup& c = reals[order[i]];
+      if (order[i] == lone || ((kept >> i & 1u) != 0) != among_kept || !MayShare(a, c)) continue;
+      if (!rational || c.root.exact) return &c;
+    }
+    return nullptr;
+  };
+  if (const RealGroup* c = first(true, a.root.exact.has_value())) return c->root;
+  if (a.root.approx != 0) return Exact(Rational(0));
+  if (const RealGroup* c = first(true, false)) return c->root;
+  if (const RealGroup* c = first(false, false)) return c->root;
+  Fail("le radici del denominatore non si lasciano separare con la precisione di calcolo");
+}
 
 int TermCount(const std::vector<RealGroup>& reals) {
   int n = 0;
@@ -444,8 +542,10 @@ int TermCount(const std::vector<PairGroup>& pairs) {
   return n;
 }
 
-// Makes the terms fit the entry, sharing trinomials between real roots when
-// it must.
+// Makes the terms fit the entry: when the real-pole terms are more than it
+// takes, the roots that keep theirs are the most real-pole terms that fit,
+// the preferred in the keeping order; the others go to as few trinomial
+// terms as take them.
 void Fit(std::vector<RealGroup>& reals, std::vector<PairGroup>& pairs) {
   const int real_terms = TermCount(reals);
   const int trinomial_terms = TermCount(pairs);
@@ -453,21 +553,44 @@ void Fit(std::vector<RealGroup>& reals, std::vector<PairGroup>& pairs) {
   const std::string needed = "troppi termini: servono " + std::to_string(real_terms) + " termini di poli reali e " +
                              std::to_string(trinomial_terms) +
                              " trinomi, e ogni funzione ne accetta al pi\u00f9 5 di ciascun tipo";
-  if (trinomial_terms <= MaxTrinomialTerms) {
-    for (int count = 1; count <= MaxTrinomialTerms - trinomial_terms; ++count) {
-      Search search{reals, real_terms, trinomial_terms, {}, std::vector<bool>(reals.size(), false)};
-      if (!search.Find(0, count)) continue;
-      std::vector<RealGroup> kept;
-      for (const auto& [i, j] : search.chosen) pairs.push_back(SharedTrinomial(reals[i], reals[j]));
-      for (std::size_t i = 0; i < reals.size(); ++i) {
-        if (!search.used[i]) kept.push_back(std::move(reals[i]));
-      }
-      reals = std::move(kept);
-      return;
+  if (trinomial_terms > MaxTrinomialTerms) Fail(needed);
+  const std::vector<std::size_t> order = KeepingOrder(reals);
+  Search search(reals, order);
+  const unsigned all = (1u << order.size()) - 1;
+  std::optional<unsigned> best;
+  int best_terms = 0;
+  for (unsigned kept = 0; kept <= all; ++kept) {
+    int terms = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if ((kept >> i & 1u) != 0) terms += search.multiplicity[i];
     }
-    Fail(needed + " (nemmeno riunendo due poli reali in un trinomio)");
+    if (terms > MaxRealPoleTerms) continue;
+    if (best && (terms < best_terms || (terms == best_terms && !Preferred(kept, *best)))) continue;
+    if (trinomial_terms + search.Cost(all ^ kept) > MaxTrinomialTerms) continue;
+    best = kept;
+    best_terms = terms;
   }
-  Fail(needed);
+  if (!best) Fail(needed + " (nemmeno riunendo due poli reali in un trinomio)");
+  for (unsigned left = all ^ *best; left != 0;) {
+    const int x = std::countr_zero(left);
+    const int with = search.partner[left];
+    left &= left - 1;
+    const RealGroup& a = reals[order[static_cast<std::size_t>(x)]];
+    if (with >= 0) {
+      left &= ~(1u << with);
+      pairs.push_back(SharedTrinomial(a, reals[order[static_cast<std::size_t>(with)]]));
+    } else {
+      RealGroup lender;
+      lender.root = LendingRoot(reals, order, *best, order[static_cast<std::size_t>(x)]);
+      lender.multiplicity = 0;
+      pairs.push_back(SharedTrinomial(a, lender));
+    }
+  }
+  std::vector<RealGroup> kept;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if ((*best >> i & 1u) != 0) kept.push_back(std::move(reals[order[i]]));
+  }
+  reals = std::move(kept);
 }
 
 // The exact value of a Float.

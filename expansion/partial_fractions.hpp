@@ -11,9 +11,27 @@
 // m gives the
 // terms R_k/(S-p)^k, a pair of complex roots the terms
 // (B_k S + C_k)/(S^2 + M S + N)^k, k = 1 … m, every k kept (zero
-// coefficients included) so that the entry takes them. When the real-pole
-// terms are more than the entry takes, two real roots share a trinomial
-// (S-a)(S-b), as few as make it fit.
+// coefficients included) so that the entry takes them.
+//
+// When the real-pole terms are more than the entry takes, the terms take
+// the textbook's shape. A real root keeps all its real-pole terms or none.
+// The roots that keep them are chosen by the most real-pole terms that fit
+// (at most 5), then in the keeping order: the root of highest multiplicity
+// first, then the one nearest the imaginary axis (the slowest, the first a
+// student looks at), then the lower; of two choices, the one that keeps the
+// first root in which they differ. The choice needs trinomial terms that
+// fit beside the function's own pairs (else the next choice; none fits: a
+// refusal). The roots left over go to the fewest trinomial terms that take
+// them: taken in the keeping order, each shares (S-a)(S-b), to the larger
+// multiplicity, with the first later one it may share with (their roots
+// must survive the rounding of M and N to Real) that still leads to the
+// fewest, or has one alone only where that needs fewer. A root a alone
+// borrows the factor of another root c, whose coefficient there is 0: the
+// trinomial (S-a)(S-c), to a's multiplicity, gives exactly a's terms. c is
+// the first root in the keeping order that keeps its terms and that a may
+// share with, a rational one when a is rational; else 0 (for a not 0);
+// else the first other root that a may share with.
+// Rational roots give exact M, N, B and C.
 #pragma once
 
 #include <optional>

@@ -9,6 +9,7 @@
 // and its terms come out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "expansion/partial_fractions.hpp"
+#include "expansion/roots.hpp"
 
 namespace {
 
@@ -175,6 +177,212 @@ TEST(Expansion, EveryLowerPowerIsListedSoThatTheEntryTakesIt) {
   EXPECT_EQ(r.terms.trinomials[1].multiplicity, 2);
 }
 
+// More real-pole terms than the entry takes: the textbook's shape. A root
+// keeps all its real-pole terms or none; the roots that keep them are the
+// most terms that fit, of the highest multiplicity, then the slowest; the
+// others share trinomials (S-a)(S-b) two by two, and one left alone takes
+// the factor of a root that keeps its terms (or of 0) with the coefficient 0
+// there.
+struct Group {
+  double root;  // or M
+  double n;     // trinomials only
+  int multiplicity;
+};
+
+struct Shape {
+  const char* expression;
+  std::vector<Group> real_roots;  // ascending
+  std::vector<Group> trinomials;  // in the entry's order
+};
+
+// The distinct roots (or trinomials) of the terms and the highest power of
+// each, in the order of the terms.
+std::vector<Group> RealGroups(const Expansion& e) {
+  std::vector<Group> groups;
+  for (const auto& t : e.real_poles) {
+    if (groups.empty() || groups.back().root != t.pole) groups.push_back({t.pole, 0, 0});
+    EXPECT_EQ(t.multiplicity, groups.back().multiplicity + 1) << "pole " << t.pole;
+    groups.back().multiplicity = t.multiplicity;
+  }
+  return groups;
+}
+
+std::vector<Group> TrinomialGroups(const Expansion& e) {
+  std::vector<Group> groups;
+  for (const auto& t : e.trinomials) {
+    if (groups.empty() || groups.back().root != t.m || groups.back().n != t.n) groups.push_back({t.m, t.n, 0});
+    EXPECT_EQ(t.multiplicity, groups.back().multiplicity + 1) << "trinomial " << t.m << " " << t.n;
+    groups.back().multiplicity = t.multiplicity;
+  }
+  return groups;
+}
+
+void ExpectNear(double actual, double expected, const std::string& what) {
+  EXPECT_NEAR(actual, expected, 1e-12 * std::max(1.0, std::fabs(expected))) << what;
+}
+
+// F(s) exactly, and the sum of the terms at s from their exact values and
+// from their Reals, with the largest of the terms' magnitudes.
+struct Sums {
+  Exact f = 0;
+  Exact exact = 0;
+  Exact largest = 0;
+  double real = 0;
+};
+
+Sums SumsAt(const expansion::RationalFunction& f, const Expansion& e, const expansion::Rational& s) {
+  using expansion::Rational;
+  const auto at = [&](const expansion::Polynomial& p) {
+    Rational v = 0;
+    for (std::size_t i = p.coefficients.size(); i-- > 0;) v = v * s + p.coefficients[i];
+    return v;
+  };
+  Sums sums;
+  sums.f = expansion::ToFloat(at(f.numerator) / at(f.denominator));
+  const Exact x = expansion::ToFloat(s);
+  const double xr = x.convert_to<double>();
+  const auto add = [&](const Exact& term, double real_term) {
+    sums.exact += term;
+    sums.real += real_term;
+    sums.largest = std::max(sums.largest, Exact(abs(term)));
+  };
+  for (const auto& t : e.real_poles)
+    add(t.exact_residue / pow(x - t.exact_pole, t.multiplicity), t.residue / std::pow(xr - t.pole, t.multiplicity));
+  for (const auto& t : e.trinomials) {
+    add((t.exact_b * x + t.exact_c) / pow(x * x + t.exact_m * x + t.exact_n, t.multiplicity),
+        (t.b * xr + t.c) / std::pow(xr * xr + t.m * xr + t.n, t.multiplicity));
+  }
+  return sums;
+}
+
+TEST(Expansion, MoreRealPoleTermsThanTheEntryTakesGiveTheTextbooksShape) {
+  const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), r5 = std::sqrt(5.0);
+  const Shape cases[] = {
+      // The five terms of (S + 1), one trinomial for S + 2 (with S + 1).
+      {"1/((S+1)^5 (S+2))", {{-1, 0, 5}}, {{3, 2, 1}}},
+      // Six simple rational roots: the sixth borrows the slowest one's factor.
+      {"1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6))", {{-5, 0, 1}, {-4, 0, 1}, {-3, 0, 1}, {-2, 0, 1}, {-1, 0, 1}},
+       {{7, 6, 1}}},
+      // Seven: the two fastest share one.
+      {"(S^2+1)/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6)(S+7))",
+       {{-5, 0, 1}, {-4, 0, 1}, {-3, 0, 1}, {-2, 0, 1}, {-1, 0, 1}},
+       {{13, 42, 1}}},
+      // Eight of both signs: -1, 1, -2, 2, -3 keep theirs; 3 and -4 share, 4 borrows -1's.
+      {"1/((S^2-1)(S^2-4)(S^2-9)(S^2-16))", {{-3, 0, 1}, {-2, 0, 1}, {-1, 0, 1}, {1, 0, 1}, {2, 0, 1}},
+       {{1, -12, 1}, {-3, -4, 1}}},
+      // A double root and four simple ones: the double keeps its two terms.
+      {"(S+7)/((S+1)^2 (S+2)(S+3)(S+4)(S+5))", {{-4, 0, 1}, {-3, 0, 1}, {-2, 0, 1}, {-1, 0, 2}}, {{6, 5, 1}}},
+      // The fastest double root left alone: twice the trinomial with the root at 0.
+      {"(S^2+1)/(S^3 (S+1)^2 (S+2)^2)", {{-1, 0, 2}, {0, 0, 3}}, {{2, 0, 2}}},
+      // A root at 0 among simple ones: the fastest borrows its factor S.
+      {"1/(S(S+1)(S+2)(S+3)(S+4)(S+5))", {{-4, 0, 1}, {-3, 0, 1}, {-2, 0, 1}, {-1, 0, 1}, {0, 0, 1}}, {{5, 0, 1}}},
+      // The root at 0 left alone: it cannot borrow from 0, so from -1.
+      {"1/(S (S+1)^3 (S+2)^2)", {{-2, 0, 2}, {-1, 0, 3}}, {{1, 0, 1}}},
+      // Irrational roots: sqrt(5) borrows the factor of -sqrt(2).
+      {"1/((S^2-2)(S^2-3)(S^2-5))", {{-r5, 0, 1}, {-r3, 0, 1}, {-r2, 0, 1}, {r2, 0, 1}, {r3, 0, 1}},
+       {{r2 - r5, -r2 * r5, 1}}},
+      // A rational root alone beside irrational ones borrows the factor S,
+      // so that its trinomial stays exact.
+      {"1/((S^2-2)(S^2-3)(S^3-5)(S+4))",
+       {{-r3, 0, 1}, {-r2, 0, 1}, {r2, 0, 1}, {std::cbrt(5.0), 0, 1}, {r3, 0, 1}},
+       {{4, 0, 1}, {std::cbrt(5.0), std::cbrt(25.0), 1}}},
+      // Two irrational roots of opposite sign share one: M is 0.
+      {"1/((S^2-50)(S+1)(S+2)(S+3)(S+4)(S+5))", {{-5, 0, 1}, {-4, 0, 1}, {-3, 0, 1}, {-2, 0, 1}, {-1, 0, 1}},
+       {{0, -50, 1}}},
+      // Two fivefold roots: one keeps its terms, the other borrows its factor.
+      {"1/(S^2 + 2.001S + 1.001)^5", {{-1, 0, 5}}, {{2.001, 1.001, 5}}},
+      // Beside the function's own pair.
+      {"1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6)(S^2+1))",
+       {{-5, 0, 1}, {-4, 0, 1}, {-3, 0, 1}, {-2, 0, 1}, {-1, 0, 1}},
+       {{7, 6, 1}, {0, 1, 1}}},
+      // Roots too close to share with any root that keeps its terms: the
+      // last one borrows the factor S.
+      {"1/((S+1)(S+1.00001)(S+1.00002)(S+1.00003)(S+1.00004)(S+1.00005))",
+       {{-1.00004, 0, 1}, {-1.00003, 0, 1}, {-1.00002, 0, 1}, {-1.00001, 0, 1}, {-1, 0, 1}},
+       {{1.00005, 0, 1}}},
+      // Fifteen poles: five keep theirs, ten share five trinomials.
+      {"1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6)(S+7)(S+8)(S+9)(S+10)(S+11)(S+12)(S+13)(S+14)(S+15))",
+       {{-5, 0, 1}, {-4, 0, 1}, {-3, 0, 1}, {-2, 0, 1}, {-1, 0, 1}},
+       {{29, 210, 1}, {25, 156, 1}, {21, 110, 1}, {17, 72, 1}, {13, 42, 1}}},
+  };
+  const expansion::Rational points[] = {expansion::Rational(37, 100), expansion::Rational(19, 10),
+                                        expansion::Rational(-11, 20), expansion::Rational(-15, 2)};
+  for (const Shape& c : cases) {
+    SCOPED_TRACE(c.expression);
+    const ExpansionResult r = ExpandExpression(c.expression);
+    ASSERT_FALSE(r.error) << r.error->message;
+    const std::vector<Group> reals = RealGroups(r.terms);
+    const std::vector<Group> trinomials = TrinomialGroups(r.terms);
+    ASSERT_EQ(reals.size(), c.real_roots.size());
+    ASSERT_EQ(trinomials.size(), c.trinomials.size());
+    for (std::size_t i = 0; i < reals.size(); ++i) {
+      ExpectNear(reals[i].root, c.real_roots[i].root, "root " + std::to_string(i + 1));
+      EXPECT_EQ(reals[i].multiplicity, c.real_roots[i].multiplicity) << "root " << i + 1;
+    }
+    for (std::size_t i = 0; i < trinomials.size(); ++i) {
+      ExpectNear(trinomials[i].root, c.trinomials[i].root, "M of trinomial " + std::to_string(i + 1));
+      ExpectNear(trinomials[i].n, c.trinomials[i].n, "N of trinomial " + std::to_string(i + 1));
+      EXPECT_EQ(trinomials[i].multiplicity, c.trinomials[i].multiplicity) << "trinomial " << i + 1;
+    }
+    // Each Real is its exact value rounded.
+    for (const auto& t : r.terms.real_poles) {
+      EXPECT_EQ(t.pole, t.exact_pole.convert_to<double>());
+      EXPECT_EQ(t.residue, t.exact_residue.convert_to<double>());
+    }
+    for (const auto& t : r.terms.trinomials) {
+      EXPECT_EQ(t.m, t.exact_m.convert_to<double>());
+      EXPECT_EQ(t.n, t.exact_n.convert_to<double>());
+      EXPECT_EQ(t.b, t.exact_b.convert_to<double>());
+      EXPECT_EQ(t.c, t.exact_c.convert_to<double>());
+    }
+    // The terms sum to F: from the exact values to their 100 digits, from
+    // the Reals to 1e-12 of the largest term.
+    const expansion::RationalFunction f = expansion::ParseExpression(c.expression).value;
+    for (const expansion::Rational& s : points) {
+      const Sums sums = SumsAt(f, r.terms, s);
+      EXPECT_LE(abs(sums.exact - sums.f), sums.largest * Exact("1e-80")) << "at " << s;
+      EXPECT_LE(std::fabs(sums.real - sums.f.convert_to<double>()), 1e-12 * sums.largest.convert_to<double>())
+          << "at " << s;
+    }
+  }
+}
+
+// Rational roots give exact coefficients: the trinomial's B and C are the
+// rationals themselves, and the entry's terms of the lone root are exactly
+// its own.
+TEST(Expansion, TrinomialsOfRationalRootsAreExact) {
+  ExpansionResult r = ExpandExpression("1/((S+1)^5 (S+2))");
+  ASSERT_FALSE(r.error);
+  ASSERT_EQ(r.terms.trinomials.size(), 1u);
+  EXPECT_EQ(r.terms.trinomials[0].exact_b, -1);
+  EXPECT_EQ(r.terms.trinomials[0].exact_c, -1);
+  const double residues[] = {1, -1, 1, -1, 1};
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(r.terms.real_poles.at(k).exact_residue, residues[k]);
+  r = ExpandExpression("1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6))");
+  ASSERT_FALSE(r.error);
+  ASSERT_EQ(r.terms.trinomials.size(), 1u);
+  const Exact b = expansion::ToFloat(expansion::Rational(-1, 120));
+  EXPECT_EQ(r.terms.trinomials[0].exact_b, b);
+  EXPECT_EQ(r.terms.trinomials[0].exact_c, b);
+  // Seven simple roots a third apart: the two fastest share a trinomial
+  // whose M and N are thirds, exact beside their Reals.
+  r = ExpandExpression("1/((3S+1)(3S+2)(S+1)(3S+4)(3S+5)(S+2)(3S+7))");
+  ASSERT_FALSE(r.error);
+  ASSERT_EQ(r.terms.trinomials.size(), 1u);
+  const auto& t = r.terms.trinomials[0];
+  // -2 and -7/3: M = 13/3, N = 14/3.
+  EXPECT_EQ(t.exact_m, expansion::ToFloat(expansion::Rational(13, 3)));
+  EXPECT_EQ(t.exact_n, expansion::ToFloat(expansion::Rational(14, 3)));
+  // -4 alone beside irrational roots: B is its residue -1/12558, C is 0.
+  r = ExpandExpression("1/((S^2-2)(S^2-3)(S^3-5)(S+4))");
+  ASSERT_FALSE(r.error);
+  ASSERT_EQ(r.terms.trinomials.size(), 2u);
+  EXPECT_EQ(r.terms.trinomials[0].exact_m, 4);
+  EXPECT_EQ(r.terms.trinomials[0].exact_n, 0);
+  EXPECT_EQ(r.terms.trinomials[0].exact_b, expansion::ToFloat(expansion::Rational(1, 12558)) * -1);
+  EXPECT_EQ(r.terms.trinomials[0].exact_c, 0);
+}
+
 struct Refusal {
   const char* expression;
   const char* message;  // a part of the message
@@ -215,8 +423,14 @@ TEST(Expansion, WhatCannotBeDrawnIsRefusedWithItsReason) {
       {"1/(S^2+1)^6", "molteplicit\u00e0 6", 0},
       {"1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6)(S+7)(S+8)(S+9)(S+10)(S+11)(S+12)(S+13)(S+14)(S+15)(S+16))",
        "il denominatore ha grado 16", 0},
+      // Six roots 1e-8 apart: residues beyond the range, whatever the shape.
       {"1/((S+1)(S+1.00000001)(S+1.00000002)(S+1.00000003)(S+1.00000004)(S+1.00000005))",
-       "nemmeno riunendo", 0},
+       "il residuo di grado 1 del polo -1.000E+00 vale circa 4.167E+38, oltre il campo", 0},
+      // The triple root left over needs three trinomial terms beside three.
+      {"1/(S^3 (S+1)^3 (S^2+1)^3)",
+       "servono 6 termini di poli reali e 3 trinomi, e ogni funzione ne accetta al pi\u00f9 5 di ciascun tipo "
+       "(nemmeno riunendo due poli reali in un trinomio)",
+       0},
       {"1/((S^2+1)(S^2+2)(S^2+3)(S^2+4)(S^2+5)(S^2+6))", "servono 0 termini di poli reali e 6 trinomi", 0},
       {"1/((S+1)^3 (S+2)^3 (S^2+1)^3)", "troppi termini", 0},
       {"2e38/(S+1)", "il residuo di grado 1 del polo", 0},
@@ -266,7 +480,8 @@ TEST(Expansion, TheSmallestRealAndZerosFoundApproximatelyAreKept) {
       {"1/(S^2 (S^2+1)(S^2+2)(S^2+3))", 2, 3},
       {"1/((S^2+1)(S^2+4))", 0, 2},
       {"(S^3+1)/((S^2+1)(S^2+4)(S+3))", 1, 2},
-      {"1/((S^2-1)(S^2-4)(S^2-9)(S^2-16))", 4, 2},
+      {"1/((S^2-1)(S^2-4)(S^2-9)(S^2-16))", 5, 2},
+      {"1/((S^2-50)(S+1)(S+2)(S+3)(S+4)(S+5))", 5, 1},
   };
   for (const Case& c : cases) {
     r = ExpandExpression(c.expression);

@@ -16,9 +16,10 @@ Q-adic digits (B_k S + C_k) of the numerator's share. Every value printed
 must be within 1e-9 relative of the true one (or, for a value that is
 near 0, within 1e-9 of the largest coefficient of its group); the
 multiplicities and the number of terms must be exactly those of the truth.
-Cases with more real-root terms than the entry takes (two real roots then
-share a trinomial) are checked by the value of the sum of the printed
-terms at complex points against F.
+Cases with more real-root terms than the entry takes (the roots left over
+then go to trinomials of two roots, or of one root and a borrowed factor
+whose coefficient is 0) are checked term by term against the truth of the
+program's choice of the roots that keep their real-pole terms.
 
 Then every class of refusal must end with exit code 2, nothing on standard
 output and a message on standard error.
@@ -440,28 +441,24 @@ def check_overflow(binary, rng, counts, failures):
         failures.append((text, "beyond the entry's limits: " + done.stdout.decode()))
         return
     del total_trin, real_terms
-    # The truth with the program's choice of which real roots share a
-    # trinomial: the share of F at a and b, A/((S-a)^ma (S-b)^mb), written
-    # over Q^m, Q = (S-a)(S-b), m = max(ma, mb), in Q-adic digits.
-    roots = [q(p) for p in reals]
-    groups = []
-    shared = set()
-    for mm, nn, k, _, _ in out[1]:
-        if mm * mm < 4 * nn:
-            continue
-        found = [(a, b) for a in roots for b in roots if a < b and fl(-(a + b)) == mm and fl(a * b) == nn]
-        if len(found) != 1:
-            failures.append((text, "a real trinomial of no two roots: %r %r" % (mm, nn)))
-            return
-        shared.update(found[0])
-    for a, b in {(a, b) for a in shared for b in shared if a < b and
-                 any(fl(-(a + b)) == t[0] and fl(a * b) == t[1] for t in out[1])}:
-        groups.append(([a, b], sympy.Poly([1, -(a + b), a * b], S)))
+    # The truth with the program's choice of the roots that keep their
+    # real-pole terms, each with all of them: every other root's terms are
+    # in one trinomial Q = (S-a)(S-b) of two roots of F, or of one root of F
+    # and 0. Of its two roots, those that bring their terms are those that
+    # keep none of their own (one alone borrows the factor of a root that
+    # keeps its terms, or of 0); when both keep none, either may only lend
+    # its factor, and the digits decide. Q's digits: the share of F at the
+    # roots that bring terms, A/prod (S-r)^mr, over Q^m, m the largest mr,
+    # in Q-adic digits.
+    full_real, full_pair, _, _ = true_terms(numerator, reals, pairs)
+    roots = list(full_real)
+    printed = {r for r in roots if any(t[0] == fl(r) for t in out[0])}
+    candidates = roots + ([sympy.Rational(0)] if sympy.Rational(0) not in roots else [])
     nred = n.quo(sympy.gcd(n, d))
     dred = d.quo(sympy.gcd(n, d))
     nred, dred = nred * (1 / dred.LC()), dred.monic()
-    want_pairs = {}
-    for members, quad in groups:
+
+    def digits_of(members, quad):
         part = sympy.Poly(1, S)
         ms = []
         for r in members:
@@ -480,25 +477,58 @@ def check_overflow(binary, rng, counts, failures):
             c = [sympy.Rational(0)] * (2 - len(c)) + [sympy.Rational(x) for x in c]
             digits.append((c[0], c[1]))
             a = a.quo(quad)
-        want_pairs[(fl(quad.all_coeffs()[1]), fl(quad.all_coeffs()[2]))] = [digits[m - k] for k in range(1, m + 1)]
-    real_out, pair_out = {}, {}
-    full_real, full_pair, _, _ = true_terms(numerator, reals, pairs)
-    for p, rs in full_real.items():
-        if p not in shared:
-            real_out[p] = rs
-    pair_out.update(full_pair)
-    mine = ([t for t in out[0]], [t for t in out[1] if (t[0], t[1]) not in want_pairs])
-    faults = compare(mine, real_out, pair_out)
-    for (mm, nn), bcs in want_pairs.items():
-        got = [t for t in out[1] if (t[0], t[1]) == (mm, nn)]
+        return [digits[m - k] for k in range(1, m + 1)]
+
+    def matches(got, bcs):
         scale = max(max(abs(fl(b)), abs(fl(c))) for b, c in bcs)
         if len(got) != len(bcs):
-            faults.append("shared %r %r: %d terms, want %d" % (mm, nn, len(got), len(bcs)))
-            continue
+            return False
         for k, (b, c) in enumerate(bcs, 1):
             g = [t for t in got if t[2] == k]
             if len(g) != 1 or not close(g[0][3], b, scale) or not close(g[0][4], c, scale):
-                faults.append("shared %r %r k %d: %r, want %s %s" % (mm, nn, k, g, sympy.N(b, 17), sympy.N(c, 17)))
+                return False
+        return True
+
+    want_pairs = {}
+    brought = []
+    faults = []
+    for mm, nn in dict.fromkeys((t[0], t[1]) for t in out[1]):
+        if mm * mm < 4 * nn:
+            continue
+        found = [(a, b) for a in candidates for b in candidates if a < b and fl(-(a + b)) == mm and fl(a * b) == nn]
+        if len(found) != 1:
+            failures.append((text, "a real trinomial of no two roots: %r %r" % (mm, nn)))
+            return
+        quad = sympy.Poly([1, -(found[0][0] + found[0][1]), found[0][0] * found[0][1]], S)
+        members = [r for r in found[0] if r in roots and r not in printed]
+        choices = [members] + ([[r] for r in members] if len(members) == 2 else [])
+        got = [t for t in out[1] if (t[0], t[1]) == (mm, nn)]
+        if not members:
+            faults.append("shared %r %r: no root brings terms" % (mm, nn))
+            continue
+        for choice in choices:
+            bcs = digits_of(choice, quad)
+            if matches(got, bcs):
+                break
+        want_pairs[(mm, nn)] = bcs
+        brought += choice
+        if not matches(got, bcs):
+            faults.append("shared %r %r: %r, want %s" % (mm, nn, got, [(sympy.N(b, 17), sympy.N(c, 17))
+                                                                          for b, c in bcs]))
+    # As many real-pole terms as fit: none left over would fit beside them.
+    room = 5 - sum(len(full_real[r]) for r in printed)
+    for r in roots:
+        if r not in printed and brought.count(r) != 1:
+            faults.append("root %s: in %d trinomials and no real-pole term" % (r, brought.count(r)))
+        if r not in printed and len(full_real[r]) <= room:
+            faults.append("root %s: its %d real-pole terms would fit" % (r, len(full_real[r])))
+    real_out, pair_out = {}, {}
+    for p, rs in full_real.items():
+        if p in printed:
+            real_out[p] = rs
+    pair_out.update(full_pair)
+    mine = ([t for t in out[0]], [t for t in out[1] if (t[0], t[1]) not in want_pairs])
+    faults += compare(mine, real_out, pair_out)
     if faults:
         failures.append((text, "overflow: " + "; ".join(faults[:4])))
         return

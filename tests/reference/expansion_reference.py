@@ -64,8 +64,11 @@ CASES = [
     ("pole at zero and one 1e-6 from it", "(-0.5S^2 - 6.2S - 0.0573)/(S (S^2 + 16.4S + 68.9824)(S - 0.000001))"),
     ("pole at zero among many", "(0.2S - 6)/((S^2 + 9.4S + 69)^3 (S^2 - 8S + 32)(S + 1)(S + 1.000001)"
      "(S^2 - 0.0892S + 0.00528392) S)"),
-    # More real-pole terms than the entry takes: two poles share a trinomial.
+    # More real-pole terms than the entry takes: the five slowest poles keep
+    # theirs, two more share a trinomial, one alone borrows another's factor.
     ("six poles", "1/((S + 1)(S + 2)(S + 3)(S + 4)(S + 5)(S + 6))"),
+    ("seven poles", "(S^2 + 1)/((S + 1)(S + 2)(S + 3)(S + 4)(S + 5)(S + 6)(S + 7))"),
+    ("eight poles", "1/((S^2 - 1)(S^2 - 4)(S^2 - 9)(S^2 - 16))"),
     # Decimals and exponents as the entry takes them.
     ("decimals", "(.5S + 3.)/((S + 2.5E-1)(S^2 + 1e-2S + 4))"),
     # The same F three ways.
@@ -141,12 +144,24 @@ def split(expression):
 
 
 def fold_pairs(real_list, trinomials):
-    """Two simple real poles in one trinomial until the real-pole terms fit."""
-    while sum(len(r) for _, r in real_list) > 5:
-        (a, [ra]), (b, [rb]) = real_list[0], real_list[1]
-        real_list = real_list[2:]
+    """The textbook's shape when the simple real poles are more than the
+    entry's five real-pole terms: the five nearest the imaginary axis keep
+    theirs, the others share trinomials two by two in that order, and one
+    left alone takes the factor of the first that kept its term (with the
+    coefficient 0 there)."""
+    if sum(len(r) for _, r in real_list) <= 5:
+        return real_list, trinomials
+    assert all(len(r) == 1 for _, r in real_list), "the reference folds only simple real poles"
+    order = sorted(real_list, key=lambda g: (abs(g[0]), g[0]))
+    kept, rest = order[:5], order[5:]
+    while len(rest) >= 2:
+        (a, [ra]), (b, [rb]) = rest[0], rest[1]
+        rest = rest[2:]
         trinomials.append([-(a + b), a * b, 1, ra + rb, -(ra * b + rb * a)])
-    return real_list, trinomials
+    if rest:
+        (a, [ra]), c = rest[0], kept[0][0]
+        trinomials.append([-(a + c), a * c, 1, ra, -ra * c])
+    return sorted(kept, key=lambda g: g[0]), trinomials
 
 
 def fmt(x):

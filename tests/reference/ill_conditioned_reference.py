@@ -176,6 +176,14 @@ CASES = [
      whole("2.5/(S+1.5) - 1.75/(S+3.25) + 4.2/(S+7.1) - 0.8/(S+12.6) + 3.3/(S+20.05)"
            " + (1.5S - 2)/((S+2.6)(S+2.5)) + (-2.25S + 7)/((S+7)(S+4.5)) + (0.75S + 3.5)/((S+9.7)(S+9))"
            " + (3S - 11)/((S+15)(S+12.9)) + (-1.2S + 40)/((S+23)(S+22.5))"), "0.2"),
+    # More real-pole terms than the entry takes: the roots left over in
+    # trinomials, one alone with another root's factor or with S.
+    ("fivefold pole and one more given whole", "ManyPoles", whole("1/((S+1)^5 (S+2))"), "9"),
+    ("six poles given whole", "ManyPoles", whole("1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6))"), "6"),
+    ("six close poles given whole", "ManyPoles",
+     whole("1/((S+1)(S+1.00001)(S+1.00002)(S+1.00003)(S+1.00004)(S+1.00005))"), "9"),
+    ("triple pole at 0 and two double given whole", "ManyPoles", whole("(S^2+1)/(S^3 (S+1)^2 (S+2)^2)"), "5"),
+    ("six irrational poles given whole", "ManyPoles", whole("1/((S^2-2)(S^2-3)(S^2-5))"), "2"),
     # Roots 15 orders of magnitude apart.
     ("trinomial 1e15 -1e15 by hand", "WideRoots", hand(([], [("1e15", "-1e15", "1", "1e15", "1e15")])), "5"),
     ("pole 1e7 and 1e-7 given whole", "WideRoots", whole("S/(S^2 + 1e7 S + 1)"), "5e-6"),
