@@ -1,0 +1,31 @@
+// The builders of the worked solution's document.
+#include "expansion/steps_document.hpp"
+
+namespace expansion::steps {
+
+namespace {
+
+Math Leaf(Math::Kind kind, std::string text) { return Math{kind, std::move(text), {}}; }
+
+}  // namespace
+
+Math Identifier(std::string text) { return Leaf(Math::Kind::Identifier, std::move(text)); }
+Math Number(std::string text) { return Leaf(Math::Kind::Number, std::move(text)); }
+Math Operator(std::string text) { return Leaf(Math::Kind::Operator, std::move(text)); }
+Math Words(std::string text) { return Leaf(Math::Kind::Text, std::move(text)); }
+Math Row(std::vector<Math> parts) { return Math{Math::Kind::Row, "", std::move(parts)}; }
+Math Fraction(Math numerator, Math denominator) {
+  return Math{Math::Kind::Fraction, "", {std::move(numerator), std::move(denominator)}};
+}
+Math Power(Math base, Math exponent) { return Math{Math::Kind::Power, "", {std::move(base), std::move(exponent)}}; }
+Math Root(Math radicand) { return Math{Math::Kind::Root, "", {std::move(radicand)}}; }
+Math Parenthesised(Math inner) { return Math{Math::Kind::Parenthesised, "", {std::move(inner)}}; }
+Math Indexed(const std::string& letter, int index) {
+  return Math{Math::Kind::Subscript, "", {Identifier(letter), Number(std::to_string(index))}};
+}
+
+Run Text(std::string text) { return Run{Run::Kind::Text, std::move(text), {}, ""}; }
+Run Formula(Math formula, std::string plain) { return Run{Run::Kind::Formula, "", std::move(formula), std::move(plain)}; }
+Run Typed(std::string text) { return Run{Run::Kind::Typed, std::move(text), {}, ""}; }
+
+}  // namespace expansion::steps
