@@ -874,7 +874,11 @@ ExpansionResult ExpandExpression(std::string_view text) {
 
 namespace {
 
-WorkedValue Worked(const Value& v) { return {v.approx, v.exact}; }
+// A value within its noise of 0 is the 0 the entry is given.
+WorkedValue Worked(const Value& v) {
+  if (!v.exact && v.noise > 0 && abs(v.approx) <= v.noise) return {0, Rational(0)};
+  return {v.approx, v.exact};
+}
 
 WorkedRealRoot Worked(const RealGroup& g) {
   WorkedRealRoot w;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "expansion/steps_text.hpp"
 #include "expansion/steps_values.hpp"
 #include "expansion/term_lines.hpp"
 #include "numbers/number_texts.hpp"
@@ -339,8 +340,10 @@ void AddRealCoefficients(Document& document, const Work& work, const NamedRoot& 
       const Rational x = *g.root.exact;
       const Rational np = Evaluated(work.f.numerator, x);
       const Rational dp = Evaluated(Derivative(work.f.denominator), x);
-      paragraph.push_back(Formula(Eq({Indexed("R", r.first), rule, Fraction(RationalMath(np), RationalMath(dp)),
-                                      ValueMath(g.residues[0])})));
+      std::vector<Math> sides{Indexed("R", r.first), rule, Fraction(RationalMath(np), RationalMath(dp))};
+      // "3/(-1) = -3", but not "2/3 = 2/3".
+      if (PlainText(sides.back()) != PlainText(ValueMath(g.residues[0]))) sides.push_back(ValueMath(g.residues[0]));
+      paragraph.push_back(Formula(Eq(std::move(sides))));
     } else {
       const Complex x{g.root.approx, Float(0)};
       const Float np = EvaluatedAt(work.f.numerator, x).re;
@@ -754,22 +757,25 @@ void AddChecks(Document& document, const Work& work, const Names& names) {
   // (B S + C)/trinomial.
   Scalar sum = Exactly(0);
   std::vector<SignedTerm> named;
-  for (std::size_t i = 0; i < w.real_roots.size(); ++i) {
-    sum = Sum(sum, Of(w.real_roots[i].residues[0]));
-    named.push_back({false, Indexed("R", names.real_first[i])});
-  }
-  for (std::size_t i = 0; i < w.pairs.size(); ++i) {
-    sum = Sum(sum, Of(w.pairs[i].b[0]));
-    named.push_back({false, Indexed("B", names.pair_first[i])});
-  }
+  std::vector<SignedTerm> values;
+  const auto add = [&](const WorkedValue& v, Math name) {
+    const Scalar value = Of(v);
+    sum = Sum(sum, value);
+    named.push_back({false, std::move(name)});
+    values.push_back({IsNegative(value), MagnitudeMath(value)});
+  };
+  for (std::size_t i = 0; i < w.real_roots.size(); ++i) add(w.real_roots[i].residues[0], Indexed("R", names.real_first[i]));
+  for (std::size_t i = 0; i < w.pairs.size(); ++i) add(w.pairs[i].b[0], Indexed("B", names.pair_first[i]));
   const Float gap = abs(Approx(sum) - ToFloat(initial));
   Float largest = abs(ToFloat(initial));
   for (const WorkedRealRoot& g : w.real_roots) largest = std::max(largest, Float(abs(g.residues[0].approx)));
   for (const WorkedPair& p : w.pairs) largest = std::max(largest, Float(abs(p.b[0].approx)));
   const bool agree = sum.q ? *sum.q == initial && sum.c == 1 : gap <= largest * Float("1e-9");
   document.AddParagraph({Text("dalla formula, in t = 0 restano i coefficienti dei termini di grado 1: "),
-                         Formula(Eq({Row({work.time_function.parts[0], Parenthesised(Number("0"))}), SumMath(named),
-                                     ScalarMath(sum)})),
+                         Formula(Eq(values.size() > 1 ? std::vector<Math>{Row({work.time_function.parts[0], Parenthesised(Number("0"))}),
+                                                                     SumMath(named), SumMath(values), ScalarMath(sum)}
+                                                  : std::vector<Math>{Row({work.time_function.parts[0], Parenthesised(Number("0"))}),
+                                                                     SumMath(named), ScalarMath(sum)})),
                          Text(agree ? ": i due valori coincidono" : ": i due valori non coincidono")});
   // The final value.
   std::vector<PoleInfo> poles;
