@@ -678,6 +678,10 @@ void AddInverse(Document& document, const Work& work, const Names& names) {
                                 "del suo termine in s0 = \u03b1 + j\u03c9: 2 Re[K_j t^(j - 1) e^(s0 t)]/(j - 1)!, "
                                 "j = 1 \u2026 k (12 cifre significative)")});
   }
+  if (std::any_of(w.pairs.begin(), w.pairs.end(), [](const WorkedPair& p) { return !p.shared.empty(); })) {
+    document.AddParagraph({Text("un trinomio che due radici reali condividono si antitrasforma riscomponendolo nei "
+                                "termini dei suoi due poli reali, con i loro coefficienti")});
+  }
   std::vector<Paragraph> items;
   std::vector<SignedTerm> whole;
   const auto add = [&](Math term, const std::vector<SignedTerm>& time) {
@@ -792,12 +796,14 @@ void AddChecks(Document& document, const Work& work, const Names& names) {
   for (const PoleInfo& pole : poles) {
     const Float size = abs(Approx(pole.real_part));
     std::string why;
+    const std::string f = PlainText(work.time_function);
     if (!IsZeroPart(pole.real_part, size) && !IsNegative(pole.real_part)) {
-      why = pole.pair ? " ha parte reale positiva: f(t) oscilla crescendo senza limite" : " ha parte reale positiva: f(t) cresce senza limite";
+      why = pole.pair ? " ha parte reale positiva: " + f + " oscilla crescendo senza limite"
+                      : " ha parte reale positiva: " + f + " cresce senza limite";
     } else if (IsZeroPart(pole.real_part, size) && pole.pair) {
-      why = " sta sull'asse immaginario: f(t) oscilla senza smorzarsi";
+      why = " sta sull'asse immaginario: " + f + " oscilla senza smorzarsi";
     } else if (IsZeroPart(pole.real_part, size) && pole.multiplicity > 1) {
-      why = " \u00e8 multiplo: f(t) cresce come una potenza di t";
+      why = " \u00e8 multiplo: " + f + " cresce come una potenza di t";
     }
     if (why.empty()) continue;
     document.AddParagraph({Text("valore finale: il teorema non si applica, perch\u00e9 il polo "), Formula(pole.where),

@@ -95,7 +95,7 @@ TEST(Steps, WorksOutEachCoefficientOfTextbookExercises) {
         "polo semplice S = 1.41421356237, regola dei residui R = N(p)/D'(p): R2 = N(1.41421356237)/D'(1.41421356237) "
         "= 1/2.82842712475 = 0.353553390593",
         "valore finale: il teorema non si applica, perch\u00e9 il polo S = 1.41421356237 ha parte reale positiva: "
-        "f(t) cresce senza limite"}},
+        "f1(t) cresce senza limite"}},
       // A common factor, and a triple root.
       {"(S + 1)/((S + 1)(S + 2)^3)",
        {"semplificato il fattore comune (S + 1)", "      = 1/(S^3 + 6S^2 + 12S + 8)",
@@ -118,7 +118,7 @@ TEST(Steps, WorksOutEachCoefficientOfTextbookExercises) {
         "- L\u207b\u00b9[(0.0333333333333 S + 0.208333333333)/(S^2 + 11S + 30)] = -(1/120) e^(-6t) + (1/24) e^(-5t)"}},
       // On the imaginary axis.
       {"1/(S(S^2 + 4))",
-       {"valore finale: il teorema non si applica, perch\u00e9 il polo S = \u00b1j2 sta sull'asse immaginario: f(t) "
+       {"valore finale: il teorema non si applica, perch\u00e9 il polo S = \u00b1j2 sta sull'asse immaginario: f1(t) "
         "oscilla senza smorzarsi"}},
   };
   for (const Exercise& e : exercises) {
