@@ -45,6 +45,9 @@ Rational Factorial(int n) {
   return f;
 }
 
+// "(k - 1)!"
+Math Factorial(const Math& n) { return Row({Parenthesised(n), Operator("!")}); }
+
 Scalar Times(const Scalar& s, const Rational& r) { return Product(s, Exactly(r)); }
 
 // "x = value" as a formula.
@@ -358,13 +361,13 @@ void AddRealCoefficients(Document& document, const Work& work, const NamedRoot& 
   const Math pole = PolePower(g.root, m);
   const Math scaled = Row({pole.kind == Math::Kind::Power ? pole : Parenthesised(pole), Operator(" "), work.function});
   const Math rk{Math::Kind::Subscript, "", {Identifier("R"), Identifier("k")}};
+  const Math m_less_k = Row({Number(std::to_string(m)), Operator(" - "), Identifier("k")});
   Paragraph paragraph{Text(std::string("polo ") + PoleMultiplicity[m] + " "), Formula(Equation(Identifier("S"), p)),
                       Text(", regola delle derivate "),
-                      Formula(Equation(rk,
-                                       Row({Fraction(Number("1"), Identifier("(" + std::to_string(m) + " - k)!")),
-                                            Operator("\u00b7"), Words("d^(" + std::to_string(m) + " - k)/dS^(" +
-                                                                      std::to_string(m) + " - k)"),
-                                            Operator("["), scaled, Operator("]")}))),
+                      Formula(Equation(rk, Row({Fraction(Number("1"), Factorial(m_less_k)), Operator("\u00b7"),
+                                                Fraction(Power(Identifier("d"), m_less_k),
+                                                         Power(Identifier("dS"), m_less_k)),
+                                                Operator("["), scaled, Operator("]")}))),
                       Text(" in "), Formula(Equation(Identifier("S"), p)), Text(", dove ")};
   std::optional<Rational> q_at;
   if (g.root.exact) {
@@ -500,8 +503,14 @@ void AddApproximatePair(Document& document, const Work& work, const WorkedPair& 
          Text(" \u00e8 "),
          Formula(Eq({Identifier("K"), Fraction(At("N", s0), At("D'", s0)),
                      ComplexMath(Approximately(k.re), Approximately(k.im))})),
-         Text(", e "), Formula(Eq({Indexed("B", first), Words("2 Re K"), ValueMath(p.b[0])})), Text(", "),
-         Formula(Eq({Indexed("C", first), Words("-2 Re(K(\u03b1 - j\u03c9))"), ValueMath(p.c[0])}))});
+         Text(", e "), Formula(Eq({Indexed("B", first), Row({Number("2"), Operator(" "), Identifier("Re"), Operator(" "), Identifier("K")}),
+                     ValueMath(p.b[0])})), Text(", "),
+         Formula(Eq({Indexed("C", first),
+                     Row({Number("-2"), Operator(" "), Identifier("Re"),
+                          Parenthesised(Row({Identifier("K"),
+                                             Parenthesised(Row({Identifier("\u03b1"), Operator(" - "), Identifier("j"),
+                                                                Identifier("\u03c9")}))}))}),
+                     ValueMath(p.c[0])}))});
     return;
   }
   document.AddParagraph({Text(std::string("coppia di radici ") + PairMultiplicity[m] + " del trinomio "),
@@ -655,7 +664,7 @@ void AddInverse(Document& document, const Work& work, const Names& names) {
   const Math real_rule = Row({Fraction(Identifier("R"), Power(Parenthesised(Row({Identifier("S"), Operator(" - "),
                                                                                 Identifier("p")})),
                                                               Identifier("k"))),
-                              Operator(" \u2192 "), Fraction(Identifier("R"), Identifier("(k - 1)!")), Operator(" "),
+                              Operator(" \u2192 "), Fraction(Identifier("R"), Factorial(k_less_one)), Operator(" "),
                               Power(Identifier("t"), k_less_one), Operator(" "),
                               Power(Identifier("e"), Row({Identifier("p"), Identifier("t")}))});
   const Math omega_t = Row({Identifier("\u03c9"), Identifier("t")});

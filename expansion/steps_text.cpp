@@ -38,8 +38,12 @@ bool IsAtom(const Math& m) {
     case Kind::Root:
       return true;
     case Kind::Row:
-      // A function's value, N(-2), or a row of one atom.
+      // A function's value, N(-2), a factorial, (k - 1)!, or a row of one atom.
       if (m.parts.size() == 1) return IsAtom(m.parts[0]);
+      if (m.parts.size() == 2 && m.parts[0].kind == Kind::Parenthesised && m.parts[1].kind == Kind::Operator &&
+          m.parts[1].text == "!") {
+        return true;
+      }
       return m.parts.size() == 2 && m.parts[0].kind == Kind::Identifier && m.parts[1].kind == Kind::Parenthesised;
     default:
       return false;
