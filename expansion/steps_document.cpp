@@ -5,14 +5,14 @@ namespace expansion::steps {
 
 namespace {
 
-Math Leaf(Math::Kind kind, std::string text) { return Math{kind, std::move(text), {}}; }
+Math Leaf(Math::Kind kind, std::string_view text) { return Math{kind, std::string(text), {}}; }
 
 }  // namespace
 
-Math Identifier(std::string text) { return Leaf(Math::Kind::Identifier, std::move(text)); }
-Math Number(std::string text) { return Leaf(Math::Kind::Number, std::move(text)); }
-Math Operator(std::string text) { return Leaf(Math::Kind::Operator, std::move(text)); }
-Math Words(std::string text) { return Leaf(Math::Kind::Text, std::move(text)); }
+Math Identifier(std::string_view text) { return Leaf(Math::Kind::Identifier, text); }
+Math Number(std::string_view text) { return Leaf(Math::Kind::Number, text); }
+Math Operator(std::string_view text) { return Leaf(Math::Kind::Operator, text); }
+Math Words(std::string_view text) { return Leaf(Math::Kind::Text, text); }
 Math Row(std::vector<Math> parts) { return Math{Math::Kind::Row, "", std::move(parts)}; }
 Math Fraction(Math numerator, Math denominator) {
   return Math{Math::Kind::Fraction, "", {std::move(numerator), std::move(denominator)}};
@@ -24,8 +24,10 @@ Math Indexed(const std::string& letter, int index) {
   return Math{Math::Kind::Subscript, "", {Identifier(letter), Number(std::to_string(index))}};
 }
 
-Run Text(std::string text) { return Run{Run::Kind::Text, std::move(text), {}, ""}; }
-Run Formula(Math formula, std::string plain) { return Run{Run::Kind::Formula, "", std::move(formula), std::move(plain)}; }
-Run Typed(std::string text) { return Run{Run::Kind::Typed, std::move(text), {}, ""}; }
+Run Text(std::string_view text) { return Run{Run::Kind::Text, std::string(text), {}, ""}; }
+Run Formula(Math formula, std::string_view plain) {
+  return Run{Run::Kind::Formula, "", std::move(formula), std::string(plain)};
+}
+Run Typed(std::string_view text) { return Run{Run::Kind::Typed, std::string(text), {}, ""}; }
 
 }  // namespace expansion::steps

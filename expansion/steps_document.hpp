@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,10 +23,10 @@ struct Math {
   std::vector<Math> parts;
 };
 
-Math Identifier(std::string text);
-Math Number(std::string text);
-Math Operator(std::string text);
-Math Words(std::string text);
+Math Identifier(std::string_view text);
+Math Number(std::string_view text);
+Math Operator(std::string_view text);
+Math Words(std::string_view text);
 Math Row(std::vector<Math> parts);
 Math Fraction(Math numerator, Math denominator);
 Math Power(Math base, Math exponent);
@@ -47,9 +48,9 @@ struct Run {
   std::string plain;
 };
 
-Run Text(std::string text);
-Run Formula(Math formula, std::string plain = "");
-Run Typed(std::string text);
+Run Text(std::string_view text);
+Run Formula(Math formula, std::string_view plain = {});
+Run Typed(std::string_view text);
 
 using Paragraph = std::vector<Run>;
 
@@ -63,7 +64,7 @@ struct Block {
 struct Document {
   std::vector<Block> blocks;
   void AddTitle(Paragraph runs) { blocks.push_back({Block::Kind::Title, std::move(runs), {}}); }
-  void AddHeading(std::string text) { blocks.push_back({Block::Kind::Heading, {Text(std::move(text))}, {}}); }
+  void AddHeading(std::string_view text) { blocks.push_back({Block::Kind::Heading, {Text(text)}, {}}); }
   void AddParagraph(Paragraph runs) { blocks.push_back({Block::Kind::Prose, std::move(runs), {}}); }
   void AddList(std::vector<Paragraph> items) {
     if (!items.empty()) blocks.push_back({Block::Kind::List, {}, std::move(items)});
