@@ -823,9 +823,10 @@ void AddChecks(Document& document, const Work& work, const Names& names) {
   const bool at_zero = d.At(0) == 0;
   const Rational final = at_zero ? n.At(0) / d.At(1) : Rational(0);
   document.AddParagraph(
-      {Text("valore finale (i poli hanno parte reale negativa"), Text(at_zero ? ", e uno \u00e8 semplice in 0): " : "): "),
+      {Text(at_zero ? "valore finale (un polo semplice in 0, gli altri a parte reale negativa): "
+                    : "valore finale (i poli hanno parte reale negativa): "),
        Formula(Eq({limit})), Text(" per S \u2192 0: "),
-       Formula(at_zero ? Eq({Fraction(At("N", Number("0")), Row({Identifier("D(S)"), Operator("/"), Identifier("S")})),
+       Formula(at_zero ? Eq({Fraction(At("N", Number("0")), At("D'", Number("0"))),
                              RationalMath(final)})
                        : RationalMath(final)),
        Text(at_zero ? "; dalla formula, per t \u2192 \u221e ogni termine tende a 0 tranne quello del polo in 0, "

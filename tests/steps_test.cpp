@@ -105,8 +105,8 @@ TEST(Steps, WorksOutEachCoefficientOfTextbookExercises) {
       // A pole at 0: the final value.
       {"10(S + 2)/(S^3 + 4S^2 + 5S)",
        {"polo semplice S = 0, regola dei residui R = N(p)/D'(p): R1 = N(0)/D'(0) = 20/5 = 4",
-        "valore finale (i poli hanno parte reale negativa, e uno \u00e8 semplice in 0): lim S\u00b7F1(S) per S \u2192 0: "
-        "N(0)/(D(S)/S) = 4; dalla formula, per t \u2192 \u221e ogni termine tende a 0 tranne quello del polo in 0, il "
+        "valore finale (un polo semplice in 0, gli altri a parte reale negativa): lim S\u00b7F1(S) per S \u2192 0: "
+        "N(0)/D'(0) = 4; dalla formula, per t \u2192 \u221e ogni termine tende a 0 tranne quello del polo in 0, il "
         "suo residuo: 4"}},
       // Six real roots: two of them share a trinomial.
       {"1/((S + 1)(S + 2)(S + 3)(S + 4)(S + 5)(S + 6))",
