@@ -13,7 +13,8 @@ Math Identifier(std::string_view text) { return Leaf(Math::Kind::Identifier, tex
 Math Number(std::string_view text) { return Leaf(Math::Kind::Number, text); }
 Math Operator(std::string_view text) { return Leaf(Math::Kind::Operator, text); }
 Math Words(std::string_view text) { return Leaf(Math::Kind::Text, text); }
-Math Row(std::vector<Math> parts) { return Math{Math::Kind::Row, "", std::move(parts)}; }
+Math Row(std::initializer_list<Math> parts) { return Math{Math::Kind::Row, "", std::vector<Math>(parts)}; }
+Math Row(std::vector<Math>&& parts) { return Math{Math::Kind::Row, "", std::move(parts)}; }
 Math Fraction(Math numerator, Math denominator) {
   return Math{Math::Kind::Fraction, "", {std::move(numerator), std::move(denominator)}};
 }

@@ -5,6 +5,7 @@
 // page (steps_mathml).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,7 +28,10 @@ Math Identifier(std::string_view text);
 Math Number(std::string_view text);
 Math Operator(std::string_view text);
 Math Words(std::string_view text);
-Math Row(std::vector<Math> parts);
+// (From a list written in place, the parts are copied here, once, rather
+// than into a vector at every call: the page's program is downloaded.)
+Math Row(std::initializer_list<Math> parts);
+Math Row(std::vector<Math>&& parts);
 Math Fraction(Math numerator, Math denominator);
 Math Power(Math base, Math exponent);
 Math Root(Math radicand);
@@ -65,7 +69,8 @@ struct Document {
   std::vector<Block> blocks;
   void AddTitle(Paragraph runs) { blocks.push_back({Block::Kind::Title, std::move(runs), {}}); }
   void AddHeading(std::string_view text) { blocks.push_back({Block::Kind::Heading, {Text(text)}, {}}); }
-  void AddParagraph(Paragraph runs) { blocks.push_back({Block::Kind::Prose, std::move(runs), {}}); }
+  void AddParagraph(Paragraph&& runs) { blocks.push_back({Block::Kind::Prose, std::move(runs), {}}); }
+  void AddParagraph(std::initializer_list<Run> runs) { AddParagraph(Paragraph(runs)); }
   void AddList(std::vector<Paragraph> items) {
     if (!items.empty()) blocks.push_back({Block::Kind::List, {}, std::move(items)});
   }

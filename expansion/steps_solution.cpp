@@ -53,6 +53,15 @@ Scalar Times(const Scalar& s, const Rational& r) { return Product(s, Exactly(r))
 // "x = value" as a formula.
 Math Equation(Math left, Math right) { return Row({std::move(left), Operator(" = "), std::move(right)}); }
 
+Math Eq(std::initializer_list<Math> sides) {
+  std::vector<Math> parts;
+  for (const Math& m : sides) {
+    if (!parts.empty()) parts.push_back(Operator(" = "));
+    parts.push_back(m);
+  }
+  return Row(std::move(parts));
+}
+
 Math Eq(std::vector<Math> sides) {
   std::vector<Math> parts;
   for (Math& m : sides) {
