@@ -902,7 +902,8 @@ void Record(WorkedExpansion& worked, const std::vector<RealGroup>& unfitted, con
   // The roots Fit gave to trinomials: those it did not keep.
   std::vector<const RealGroup*> shared;
   for (const RealGroup& g : unfitted) {
-    const bool kept = std::any_of(reals.begin(), reals.end(), [&](const RealGroup& r) { return r.root.approx == g.root.approx; });
+    const bool kept =
+        std::any_of(reals.begin(), reals.end(), [&](const RealGroup& r) { return r.root.approx == g.root.approx; });
     if (!kept) shared.push_back(&g);
   }
   for (const PairGroup& p : pairs) {

@@ -18,8 +18,8 @@
 #include "expansion/steps_document.hpp"
 #include "expansion/steps_mathml.hpp"
 #include "expansion/steps_solution.hpp"
-#include "expansion/steps_values.hpp"
 #include "expansion/steps_text.hpp"
+#include "expansion/steps_values.hpp"
 
 namespace expansion {
 
@@ -65,8 +65,8 @@ std::optional<Polynomial> CommonFactor(std::string_view typed) {
 void AddFunction(Document& document, const Work& work, std::string_view typed) {
   document.AddHeading("1. La funzione");
   document.AddParagraph({Formula(Row({work.function, Operator(" = ")})), Typed(std::string(typed))});
-  document.AddParagraph({Formula(Row({work.function, Operator(" = "), RationalFunctionMath(work.f)}),
-                         AsReadLine(work.name, work.f))});
+  document.AddParagraph(
+      {Formula(Row({work.function, Operator(" = "), RationalFunctionMath(work.f)}), AsReadLine(work.name, work.f))});
   if (const std::optional<Polynomial> factor = CommonFactor(typed)) {
     document.AddParagraph({Text("semplificato il fattore comune "), Formula(FactorMath(*factor))});
   }

@@ -61,7 +61,7 @@ using Paragraph = std::vector<Run>;
 struct Block {
   enum class Kind { Title, Heading, Prose, List };
   Kind kind = Kind::Prose;
-  Paragraph runs;              // Title, Heading, Paragraph
+  Paragraph runs;                // Title, Heading, Paragraph
   std::vector<Paragraph> items;  // List
 };
 

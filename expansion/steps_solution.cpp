@@ -101,7 +101,8 @@ Math At(const std::string& name, Math point) { return Row({Identifier(name), Par
 
 // A term of f(t): coefficient · t^n · e^(p t) · cos/sin(ω t), as a sign and
 // a magnitude.
-SignedTerm TimeTerm(const Scalar& coefficient, int power, const Scalar& exponent, const char* trig, const Scalar& omega) {
+SignedTerm TimeTerm(const Scalar& coefficient, int power, const Scalar& exponent, const char* trig,
+                    const Scalar& omega) {
   std::vector<Math> factors;
   if (power == 1) factors.push_back(Identifier("t"));
   if (power > 1) factors.push_back(Power(Identifier("t"), Number(std::to_string(power))));
@@ -188,7 +189,7 @@ std::vector<SignedTerm> PairTimeTerms(const PairRoots& r, const WorkedValue& b, 
 // real-pole terms, then those of the roots that share a trinomial; B1, C1
 // … in the order of the entry's trinomials.
 struct Names {
-  std::vector<int> real_first;    // of worked.real_roots
+  std::vector<int> real_first;                 // of worked.real_roots
   std::vector<std::vector<int>> shared_first;  // of each pair's shared roots
   std::vector<int> pair_first;
 };
@@ -307,8 +308,8 @@ void AddFactored(Document& document, const Work& work, const Names& names) {
     const PairRoots r = RootsOf(p);
     items.push_back({Formula(QuadraticMath(p.m, p.n)),
                      Text(std::string(": radici complesse coniugate ") + PairMultiplicity[p.multiplicity] + " "),
-                     Formula(Equation(Identifier("S"), PairRootsMath(r.alpha, r.omega))),
-                     Text(", "), Formula(Equation(Identifier("\u03b1"), ScalarMath(r.alpha))), Text(", "),
+                     Formula(Equation(Identifier("S"), PairRootsMath(r.alpha, r.omega))), Text(", "),
+                     Formula(Equation(Identifier("\u03b1"), ScalarMath(r.alpha))), Text(", "),
                      Formula(Equation(Identifier("\u03c9"), ScalarMath(r.omega)))});
   }
   document.AddList(std::move(items));
@@ -319,8 +320,9 @@ void AddFactored(Document& document, const Work& work, const Names& names) {
 void AddForm(Document& document, const Work& work, const Names& names) {
   const WorkedExpansion& w = work.worked;
   document.AddHeading("3. La forma della scomposizione");
-  document.AddParagraph({Text("un termine per ogni potenza di ciascun fattore del denominatore, fino alla sua "
-                              "molteplicit\u00e0:")});
+  document.AddParagraph(
+      {Text("un termine per ogni potenza di ciascun fattore del denominatore, fino alla sua "
+            "molteplicit\u00e0:")});
   std::vector<SignedTerm> terms;
   for (const NamedRoot& r : AllRealRoots(w, names)) {
     for (int k = 1; k <= r.root->multiplicity; ++k) {
@@ -360,9 +362,9 @@ void AddRealCoefficients(Document& document, const Work& work, const NamedRoot& 
       const Complex x{g.root.approx, Float(0)};
       const Float np = EvaluatedAt(work.f.numerator, x).re;
       const Float dp = EvaluatedAt(Derivative(work.f.denominator), x).re;
-      paragraph.push_back(Formula(Eq({Indexed("R", r.first), rule,
-                                      Fraction(ScalarMath(Approximately(np)), ScalarMath(Approximately(dp))),
-                                      ValueMath(g.residues[0])})));
+      paragraph.push_back(Formula(
+          Eq({Indexed("R", r.first), rule, Fraction(ScalarMath(Approximately(np)), ScalarMath(Approximately(dp))),
+              ValueMath(g.residues[0])})));
     }
     document.AddParagraph(std::move(paragraph));
     return;
@@ -371,22 +373,27 @@ void AddRealCoefficients(Document& document, const Work& work, const NamedRoot& 
   const Math scaled = Row({pole.kind == Math::Kind::Power ? pole : Parenthesised(pole), Operator(" "), work.function});
   const Math rk{Math::Kind::Subscript, "", {Identifier("R"), Identifier("k")}};
   const Math m_less_k = Row({Number(std::to_string(m)), Operator(" - "), Identifier("k")});
-  Paragraph paragraph{Text(std::string("polo ") + PoleMultiplicity[m] + " "), Formula(Equation(Identifier("S"), p)),
-                      Text(", regola delle derivate "),
-                      Formula(Equation(rk, Row({Fraction(Number("1"), Factorial(m_less_k)), Operator("\u00b7"),
-                                                Fraction(Power(Identifier("d"), m_less_k),
-                                                         Power(Identifier("dS"), m_less_k)),
-                                                Operator("["), scaled, Operator("]")}))),
-                      Text(" in "), Formula(Equation(Identifier("S"), p)), Text(", dove ")};
+  Paragraph paragraph{
+      Text(std::string("polo ") + PoleMultiplicity[m] + " "),
+      Formula(Equation(Identifier("S"), p)),
+      Text(", regola delle derivate "),
+      Formula(Equation(rk, Row({Fraction(Number("1"), Factorial(m_less_k)), Operator("\u00b7"),
+                                Fraction(Power(Identifier("d"), m_less_k), Power(Identifier("dS"), m_less_k)),
+                                Operator("["), scaled, Operator("]")}))),
+      Text(" in "),
+      Formula(Equation(Identifier("S"), p)),
+      Text(", dove ")};
   std::optional<Rational> q_at;
   if (g.root.exact) {
     const Polynomial linear(std::vector<Rational>{-*g.root.exact, Rational(1)});
     const std::vector<std::pair<Polynomial, int>> others = OtherFactors(w, linear);
-    paragraph.push_back(Formula(Eq({scaled, others.empty() ? PolynomialMath(work.f.numerator)
-                                                           : Fraction(PolynomialMath(work.f.numerator), ProductMath(others))})));
+    paragraph.push_back(
+        Formula(Eq({scaled, others.empty() ? PolynomialMath(work.f.numerator)
+                                           : Fraction(PolynomialMath(work.f.numerator), ProductMath(others))})));
     q_at = Evaluated(Multiplied(others), *g.root.exact);
   } else {
-    paragraph.push_back(Formula(Eq({scaled, Fraction(Identifier("N(S)"), Row({Identifier("D(S)"), Operator("/"), pole}))})));
+    paragraph.push_back(
+        Formula(Eq({scaled, Fraction(Identifier("N(S)"), Row({Identifier("D(S)"), Operator("/"), pole}))})));
   }
   document.AddParagraph(std::move(paragraph));
   std::vector<Paragraph> items;
@@ -397,9 +404,9 @@ void AddRealCoefficients(Document& document, const Work& work, const NamedRoot& 
     if (j == 0) {
       Paragraph item{Formula(scaled), Text(" in "), Formula(Equation(Identifier("S"), p)), Text(" vale ")};
       if (q_at && *q_at != 1) {
-        item.push_back(Formula(
-            Eq({Fraction(RationalMath(Evaluated(work.f.numerator, *g.root.exact)), RationalMath(*q_at)),
-                ValueMath(residue)})));
+        item.push_back(
+            Formula(Eq({Fraction(RationalMath(Evaluated(work.f.numerator, *g.root.exact)), RationalMath(*q_at)),
+                        ValueMath(residue)})));
       } else {
         item.push_back(Formula(ValueMath(residue)));
       }
@@ -413,10 +420,10 @@ void AddRealCoefficients(Document& document, const Work& work, const NamedRoot& 
                                               Power(Identifier("dS"), Number(std::to_string(j))));
     const Scalar value = Times(Of(residue), Factorial(j));
     items.push_back({Formula(Row({derivative, Operator("["), scaled, Operator("]")})), Text(" in "),
-                     Formula(Equation(Identifier("S"), p)), Text(" vale "), Formula(ScalarMath(value)),
-                     Text(": "),
-                     Formula(Eq({name, Row({Fraction(Number("1"), Number(std::to_string(j) + "!")), Operator("\u00b7"),
-                                            Parenthesised(ScalarMath(value))}),
+                     Formula(Equation(Identifier("S"), p)), Text(" vale "), Formula(ScalarMath(value)), Text(": "),
+                     Formula(Eq({name,
+                                 Row({Fraction(Number("1"), Number(std::to_string(j) + "!")), Operator("\u00b7"),
+                                      Parenthesised(ScalarMath(value))}),
                                  ValueMath(residue)}))});
   }
   document.AddList(std::move(items));
@@ -478,14 +485,15 @@ void AddExactPair(Document& document, const Work& work, const WorkedPair& p, int
          Text(", quindi "), Formula(Eq({Indexed("C", first), ValueMath(p.c[0])}))});
     return;
   }
-  document.AddParagraph({Text(std::string("coppia di radici ") + PairMultiplicity[m] + " del trinomio "),
-                         Formula(PolynomialMath(q)), Text(": "), Formula(Eq({scaled, reduced})),
-                         Text("; la parte della coppia \u00e8 P(S)/"), Formula(FactorMath(q, m)),
-                         Text(", con P(S) di grado minore di " + std::to_string(2 * m) + " e P(S)Q(S) - N(S) multiplo di "),
-                         Formula(FactorMath(q, m)), Text(": "),
-                         Formula(Eq({Identifier("P(S)"), PolynomialMath(numerator)}))});
-  document.AddParagraph({Text("dividendo P(S) per il trinomio, poi il quoziente, e cos\u00ec via, i resti sono i "
-                              "numeratori, dalla potenza pi\u00f9 alta:")});
+  document.AddParagraph(
+      {Text(std::string("coppia di radici ") + PairMultiplicity[m] + " del trinomio "), Formula(PolynomialMath(q)),
+       Text(": "), Formula(Eq({scaled, reduced})), Text("; la parte della coppia \u00e8 P(S)/"),
+       Formula(FactorMath(q, m)),
+       Text(", con P(S) di grado minore di " + std::to_string(2 * m) + " e P(S)Q(S) - N(S) multiplo di "),
+       Formula(FactorMath(q, m)), Text(": "), Formula(Eq({Identifier("P(S)"), PolynomialMath(numerator)}))});
+  document.AddParagraph(
+      {Text("dividendo P(S) per il trinomio, poi il quoziente, e cos\u00ec via, i resti sono i "
+            "numeratori, dalla potenza pi\u00f9 alta:")});
   std::vector<Paragraph> items;
   Polynomial left = numerator;
   for (int k = m; k >= 1; --k) {
@@ -512,22 +520,24 @@ void AddApproximatePair(Document& document, const Work& work, const WorkedPair& 
          Text(" \u00e8 "),
          Formula(Eq({Identifier("K"), Fraction(At("N", s0), At("D'", s0)),
                      ComplexMath(Approximately(k.re), Approximately(k.im))})),
-         Text(", e "), Formula(Eq({Indexed("B", first), Row({Number("2"), Operator(" "), Identifier("Re"), Operator(" "), Identifier("K")}),
-                     ValueMath(p.b[0])})), Text(", "),
-         Formula(Eq({Indexed("C", first),
-                     Row({Number("-2"), Operator(" "), Identifier("Re"),
-                          Parenthesised(Row({Identifier("K"),
-                                             Parenthesised(Row({Identifier("\u03b1"), Operator(" - "), Identifier("j"),
-                                                                Identifier("\u03c9")}))}))}),
-                     ValueMath(p.c[0])}))});
+         Text(", e "),
+         Formula(Eq({Indexed("B", first),
+                     Row({Number("2"), Operator(" "), Identifier("Re"), Operator(" "), Identifier("K")}),
+                     ValueMath(p.b[0])})),
+         Text(", "),
+         Formula(Eq(
+             {Indexed("C", first),
+              Row({Number("-2"), Operator(" "), Identifier("Re"),
+                   Parenthesised(Row({Identifier("K"), Parenthesised(Row({Identifier("\u03b1"), Operator(" - "),
+                                                                          Identifier("j"), Identifier("\u03c9")}))}))}),
+              ValueMath(p.c[0])}))});
     return;
   }
   document.AddParagraph({Text(std::string("coppia di radici ") + PairMultiplicity[m] + " del trinomio "),
                          Formula(QuadraticMath(p.m, p.n)),
                          Text(" (radici calcolate con 100 cifre): dai coefficienti di 1/(S - s0)^k, k = 1 \u2026 " +
                               std::to_string(m) + ", dello sviluppo di F(S) in "),
-                         Formula(Equation(Identifier("s0"), s0)),
-                         Text(", sommati a quelli della radice coniugata:")});
+                         Formula(Equation(Identifier("s0"), s0)), Text(", sommati a quelli della radice coniugata:")});
   std::vector<Paragraph> items;
   for (int k = 1; k <= m; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
@@ -541,16 +551,19 @@ void AddShared(Document& document, const WorkedPair& p, const std::vector<int>& 
   const WorkedRealRoot& a = p.shared[0];
   const WorkedRealRoot& b = p.shared[1];
   const Math product = Row({Parenthesised(LinearMath(a.root)), Operator(" "), Parenthesised(LinearMath(b.root))});
-  Paragraph paragraph{Text("le radici "), Formula(ValueMath(a.root)), Text(" e "), Formula(ValueMath(b.root)),
-                      Text(" condividono il trinomio "), Formula(Eq({product, QuadraticMath(p.m, p.n)})),
+  Paragraph paragraph{Text("le radici "),
+                      Formula(ValueMath(a.root)),
+                      Text(" e "),
+                      Formula(ValueMath(b.root)),
+                      Text(" condividono il trinomio "),
+                      Formula(Eq({product, QuadraticMath(p.m, p.n)})),
                       Text(": i loro termini, ridotti al denominatore comune, danno")};
   if (p.multiplicity == 1) {
     const Math ra = Indexed("R", shared_first[0]);
     const Math rb = Indexed("R", shared_first[1]);
     paragraph.push_back(Text(" "));
-    paragraph.push_back(Formula(
-        Eq({PairNumerator(first), Row({ra, Parenthesised(LinearMath(b.root)), Operator(" + "), rb,
-                                       Parenthesised(LinearMath(a.root))})})));
+    paragraph.push_back(Formula(Eq({PairNumerator(first), Row({ra, Parenthesised(LinearMath(b.root)), Operator(" + "),
+                                                               rb, Parenthesised(LinearMath(a.root))})})));
   }
   paragraph.push_back(Text(":"));
   document.AddParagraph(std::move(paragraph));
@@ -587,8 +600,7 @@ Math Folded(Real value) { return Number(PlainRealText(std::fabs(value))); }
 
 Math EntryRealMath(const RealPoleTerm& t) {
   const Math pole = Row({Identifier("S"), Operator(t.pole > 0 || t.pole == 0 ? " - " : " + "), Folded(t.pole)});
-  return Fraction(Number(PlainRealText(t.residue)),
-                  Power(Parenthesised(pole), Number(std::to_string(t.multiplicity))));
+  return Fraction(Number(PlainRealText(t.residue)), Power(Parenthesised(pole), Number(std::to_string(t.multiplicity))));
 }
 
 Math EntryTrinomialMath(const TrinomialTerm& t) {
@@ -611,8 +623,9 @@ std::string OrdinalList(const std::vector<int>& ks) {
 void AddEntryTerms(Document& document, const Work& work) {
   const WorkedExpansion& w = work.worked;
   document.AddHeading("5. Le frazioni parziali per il programma");
-  document.AddParagraph({Text("i termini come li prende l'introduzione delle funzioni, un polo reale R/(S - p)^k "
-                              "o un trinomio (B*S + C)/(S^2 + M*S + N)^k per riga:")});
+  document.AddParagraph(
+      {Text("i termini come li prende l'introduzione delle funzioni, un polo reale R/(S - p)^k "
+            "o un trinomio (B*S + C)/(S^2 + M*S + N)^k per riga:")});
   const std::vector<std::string> lines = TermLines(w.terms);
   std::vector<Paragraph> items;
   std::size_t line = 0;
@@ -656,11 +669,11 @@ void AddEntryTerms(Document& document, const Work& work) {
   for (const NamedRoot& r : AllRealRoots(w, Named(w))) real_terms += r.root->multiplicity;
   for (const WorkedPair& p : w.pairs) {
     if (p.shared.empty()) continue;
-    document.AddParagraph({Text("le radici reali darebbero " + std::to_string(real_terms) +
-                                " termini di polo reale, pi\u00f9 dei " + std::to_string(MaxRealPoleTerms) +
-                                " che il programma accetta: le radici "),
-                           Formula(ValueMath(p.shared[0].root)), Text(" e "), Formula(ValueMath(p.shared[1].root)),
-                           Text(" condividono il trinomio "), Formula(TrinomialPower(p.m, p.n, p.multiplicity))});
+    document.AddParagraph(
+        {Text("le radici reali darebbero " + std::to_string(real_terms) + " termini di polo reale, pi\u00f9 dei " +
+              std::to_string(MaxRealPoleTerms) + " che il programma accetta: le radici "),
+         Formula(ValueMath(p.shared[0].root)), Text(" e "), Formula(ValueMath(p.shared[1].root)),
+         Text(" condividono il trinomio "), Formula(TrinomialPower(p.m, p.n, p.multiplicity))});
   }
 }
 
@@ -670,41 +683,42 @@ void AddInverse(Document& document, const Work& work, const Names& names) {
   const WorkedExpansion& w = work.worked;
   document.AddHeading("6. L'antitrasformata");
   const Math k_less_one = Row({Identifier("k"), Operator(" - "), Number("1")});
-  const Math real_rule = Row({Fraction(Identifier("R"), Power(Parenthesised(Row({Identifier("S"), Operator(" - "),
-                                                                                Identifier("p")})),
-                                                              Identifier("k"))),
-                              Operator(" \u2192 "), Fraction(Identifier("R"), Factorial(k_less_one)), Operator(" "),
-                              Power(Identifier("t"), k_less_one), Operator(" "),
-                              Power(Identifier("e"), Row({Identifier("p"), Identifier("t")}))});
+  const Math real_rule =
+      Row({Fraction(Identifier("R"),
+                    Power(Parenthesised(Row({Identifier("S"), Operator(" - "), Identifier("p")})), Identifier("k"))),
+           Operator(" \u2192 "), Fraction(Identifier("R"), Factorial(k_less_one)), Operator(" "),
+           Power(Identifier("t"), k_less_one), Operator(" "),
+           Power(Identifier("e"), Row({Identifier("p"), Identifier("t")}))});
   const Math omega_t = Row({Identifier("\u03c9"), Identifier("t")});
   const Math pair_rule = Row(
       {Fraction(Row({Identifier("B"), Operator(" "), Identifier("S"), Operator(" + "), Identifier("C")}),
                 Row({Power(Parenthesised(Row({Identifier("S"), Operator(" - "), Identifier("\u03b1")})), Number("2")),
                      Operator(" + "), Power(Identifier("\u03c9"), Number("2"))})),
        Operator(" \u2192 "), Power(Identifier("e"), Row({Identifier("\u03b1"), Identifier("t")})),
-       Parenthesised(Row({Identifier("B"), Operator(" "), Identifier("cos"), Operator(" "), omega_t, Operator(" + "),
-                          Fraction(Parenthesised(Row({Identifier("C"), Operator(" + "), Identifier("B"),
-                                                      Identifier("\u03b1")})),
-                                   Identifier("\u03c9")),
-                          Operator(" "), Identifier("sin"), Operator(" "), omega_t}))});
+       Parenthesised(
+           Row({Identifier("B"), Operator(" "), Identifier("cos"), Operator(" "), omega_t, Operator(" + "),
+                Fraction(Parenthesised(Row({Identifier("C"), Operator(" + "), Identifier("B"), Identifier("\u03b1")})),
+                         Identifier("\u03c9")),
+                Operator(" "), Identifier("sin"), Operator(" "), omega_t}))});
   document.AddParagraph({Text("le regole della tabella: "), Formula(real_rule), Text("; "), Formula(pair_rule)});
-  const auto has_repeated_pair = std::any_of(w.pairs.begin(), w.pairs.end(), [](const WorkedPair& p) {
-    return p.shared.empty() && p.multiplicity > 1;
-  });
+  const auto has_repeated_pair = std::any_of(
+      w.pairs.begin(), w.pairs.end(), [](const WorkedPair& p) { return p.shared.empty() && p.multiplicity > 1; });
   if (has_repeated_pair) {
-    document.AddParagraph({Text("un trinomio di grado k > 1 si antitrasforma dai coefficienti K_j di 1/(S - s0)^j "
-                                "del suo termine in s0 = \u03b1 + j\u03c9: 2 Re[K_j t^(j - 1) e^(s0 t)]/(j - 1)!, "
-                                "j = 1 \u2026 k (12 cifre significative)")});
+    document.AddParagraph(
+        {Text("un trinomio di grado k > 1 si antitrasforma dai coefficienti K_j di 1/(S - s0)^j "
+              "del suo termine in s0 = \u03b1 + j\u03c9: 2 Re[K_j t^(j - 1) e^(s0 t)]/(j - 1)!, "
+              "j = 1 \u2026 k (12 cifre significative)")});
   }
   if (std::any_of(w.pairs.begin(), w.pairs.end(), [](const WorkedPair& p) { return !p.shared.empty(); })) {
-    document.AddParagraph({Text("un trinomio che due radici reali condividono si antitrasforma riscomponendolo nei "
-                                "termini dei suoi due poli reali, con i loro coefficienti")});
+    document.AddParagraph(
+        {Text("un trinomio che due radici reali condividono si antitrasforma riscomponendolo nei "
+              "termini dei suoi due poli reali, con i loro coefficienti")});
   }
   std::vector<Paragraph> items;
   std::vector<SignedTerm> whole;
   const auto add = [&](Math term, const std::vector<SignedTerm>& time) {
-    items.push_back({Formula(Eq({Row({Identifier("L\u207b\u00b9"), Operator("["), std::move(term), Operator("]")}),
-                                 SumMath(time)}))});
+    items.push_back({Formula(
+        Eq({Row({Identifier("L\u207b\u00b9"), Operator("["), std::move(term), Operator("]")}), SumMath(time)}))});
     whole.insert(whole.end(), time.begin(), time.end());
   };
   for (std::size_t i = 0; i < w.real_roots.size(); ++i) {
@@ -736,8 +750,7 @@ void AddInverse(Document& document, const Work& work, const Names& names) {
     const PairRoots r = RootsOf(p);
     for (int k = 1; k <= p.multiplicity; ++k) {
       const auto j = static_cast<std::size_t>(k - 1);
-      add(Fraction(PairValues(p.b[j], p.c[j]), TrinomialPower(p.m, p.n, k)),
-          PairTimeTerms(r, p.b[j], p.c[j], k));
+      add(Fraction(PairValues(p.b[j], p.c[j]), TrinomialPower(p.m, p.n, k)), PairTimeTerms(r, p.b[j], p.c[j], k));
     }
   }
   (void)names;
@@ -769,8 +782,8 @@ void AddChecks(Document& document, const Work& work, const Names& names) {
   Math value_at_zero = Row({work.time_function.parts[0], Parenthesised(Identifier("0\u207a"))});
   document.AddParagraph(
       {Text("valore iniziale: "),
-       Formula(Eq({value_at_zero, Row({Identifier("lim"), Operator(" "), Identifier("S"), Operator("\u00b7"),
-                                       work.function})})),
+       Formula(Eq({value_at_zero,
+                   Row({Identifier("lim"), Operator(" "), Identifier("S"), Operator("\u00b7"), work.function})})),
        Text(" per S \u2192 \u221e: "), Formula(RationalMath(initial)),
        Text(d.Degree() - n.Degree() == 1 ? " (il grado di D supera di 1 quello di N: il rapporto dei coefficienti "
                                            "di grado pi\u00f9 alto)"
@@ -786,29 +799,31 @@ void AddChecks(Document& document, const Work& work, const Names& names) {
     named.push_back({false, std::move(name)});
     values.push_back({IsNegative(value), MagnitudeMath(value)});
   };
-  for (std::size_t i = 0; i < w.real_roots.size(); ++i) add(w.real_roots[i].residues[0], Indexed("R", names.real_first[i]));
+  for (std::size_t i = 0; i < w.real_roots.size(); ++i)
+    add(w.real_roots[i].residues[0], Indexed("R", names.real_first[i]));
   for (std::size_t i = 0; i < w.pairs.size(); ++i) add(w.pairs[i].b[0], Indexed("B", names.pair_first[i]));
   const Float gap = abs(Approx(sum) - ToFloat(initial));
   Float largest = abs(ToFloat(initial));
   for (const WorkedRealRoot& g : w.real_roots) largest = std::max(largest, Float(abs(g.residues[0].approx)));
   for (const WorkedPair& p : w.pairs) largest = std::max(largest, Float(abs(p.b[0].approx)));
   const bool agree = sum.q ? *sum.q == initial && sum.c == 1 : gap <= largest * Float("1e-9");
-  document.AddParagraph({Text("dalla formula, in t = 0 restano i coefficienti dei termini di grado 1: "),
-                         Formula(Eq(values.size() > 1 ? std::vector<Math>{Row({work.time_function.parts[0], Parenthesised(Number("0"))}),
-                                                                     SumMath(named), SumMath(values), ScalarMath(sum)}
-                                                  : std::vector<Math>{Row({work.time_function.parts[0], Parenthesised(Number("0"))}),
-                                                                     SumMath(named), ScalarMath(sum)})),
-                         Text(agree ? ": i due valori coincidono" : ": i due valori non coincidono")});
+  document.AddParagraph(
+      {Text("dalla formula, in t = 0 restano i coefficienti dei termini di grado 1: "),
+       Formula(Eq(values.size() > 1 ? std::vector<Math>{Row({work.time_function.parts[0], Parenthesised(Number("0"))}),
+                                                        SumMath(named), SumMath(values), ScalarMath(sum)}
+                                    : std::vector<Math>{Row({work.time_function.parts[0], Parenthesised(Number("0"))}),
+                                                        SumMath(named), ScalarMath(sum)})),
+       Text(agree ? ": i due valori coincidono" : ": i due valori non coincidono")});
   // The final value.
   std::vector<PoleInfo> poles;
   for (const NamedRoot& r : AllRealRoots(w, names)) {
-    poles.push_back({Equation(Identifier("S"), ValueMath(r.root->root)), Of(r.root->root), r.root->multiplicity, false});
+    poles.push_back(
+        {Equation(Identifier("S"), ValueMath(r.root->root)), Of(r.root->root), r.root->multiplicity, false});
   }
   for (const WorkedPair& p : w.pairs) {
     if (!p.shared.empty()) continue;
     const PairRoots r = RootsOf(p);
-    poles.push_back({Equation(Identifier("S"), PairRootsMath(r.alpha, r.omega)),
-                     r.alpha, p.multiplicity, true});
+    poles.push_back({Equation(Identifier("S"), PairRootsMath(r.alpha, r.omega)), r.alpha, p.multiplicity, true});
   }
   const Math limit = Row({Identifier("lim"), Operator(" "), Identifier("S"), Operator("\u00b7"), work.function});
   for (const PoleInfo& pole : poles) {
@@ -824,8 +839,8 @@ void AddChecks(Document& document, const Work& work, const Names& names) {
       why = " \u00e8 multiplo: " + f + " cresce come una potenza di t";
     }
     if (why.empty()) continue;
-    document.AddParagraph({Text("valore finale: il teorema non si applica, perch\u00e9 il polo "), Formula(pole.where),
-                           Text(why)});
+    document.AddParagraph(
+        {Text("valore finale: il teorema non si applica, perch\u00e9 il polo "), Formula(pole.where), Text(why)});
     return;
   }
   // Poles in the left half-plane, and perhaps a simple one at 0.
@@ -835,8 +850,7 @@ void AddChecks(Document& document, const Work& work, const Names& names) {
       {Text(at_zero ? "valore finale (un polo semplice in 0, gli altri a parte reale negativa): "
                     : "valore finale (i poli hanno parte reale negativa): "),
        Formula(Eq({limit})), Text(" per S \u2192 0: "),
-       Formula(at_zero ? Eq({Fraction(At("N", Number("0")), At("D'", Number("0"))),
-                             RationalMath(final)})
+       Formula(at_zero ? Eq({Fraction(At("N", Number("0")), At("D'", Number("0"))), RationalMath(final)})
                        : RationalMath(final)),
        Text(at_zero ? "; dalla formula, per t \u2192 \u221e ogni termine tende a 0 tranne quello del polo in 0, "
                       "il suo residuo: "

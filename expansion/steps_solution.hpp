@@ -15,8 +15,8 @@ namespace expansion::steps {
 // What the steps are built from: the function, its names, and the
 // expansion's own working.
 struct Work {
-  std::string name;  // "F1(S)"
-  Math function;     // F1(S)
+  std::string name;    // "F1(S)"
+  Math function;       // F1(S)
   Math time_function;  // f1(t)
   RationalFunction f;
   WorkedExpansion worked;

@@ -76,8 +76,9 @@ std::string Write(const Math& m) {
       return text;
     }
     case Kind::Fraction:
-      return Wrapped(m.parts[0], m.parts[0].kind != Kind::Fraction && (!HasOperator(m.parts[0]) || IsSignedNumber(m.parts[0]))) + "/" +
-             Wrapped(m.parts[1], IsAtom(m.parts[1]));
+      return Wrapped(m.parts[0],
+                     m.parts[0].kind != Kind::Fraction && (!HasOperator(m.parts[0]) || IsSignedNumber(m.parts[0]))) +
+             "/" + Wrapped(m.parts[1], IsAtom(m.parts[1]));
     case Kind::Power: {
       const Math& base = m.parts[0];
       const bool bare_base = base.kind == Kind::Identifier || base.kind == Kind::Parenthesised ||

@@ -45,8 +45,7 @@ TEST(Steps, WorksOutEachCoefficientOfTextbookExercises) {
   const Exercise exercises[] = {
       // Simple real roots: the cover-up rule, exact.
       {"(S + 3)/((S + 1)(S + 2)(S + 4))",
-       {"D(S) = (S + 1) (S + 2) (S + 4)",
-        "F1(S) = R1/(S + 4) + R2/(S + 2) + R3/(S + 1)",
+       {"D(S) = (S + 1) (S + 2) (S + 4)", "F1(S) = R1/(S + 4) + R2/(S + 2) + R3/(S + 1)",
         "N(S) = S + 3, D'(S) = 3S^2 + 14S + 14",
         "polo semplice S = -4, regola dei residui R = N(p)/D'(p): R1 = N(-4)/D'(-4) = -1/6",
         "polo semplice S = -2, regola dei residui R = N(p)/D'(p): R2 = N(-2)/D'(-2) = 1/(-2) = -1/2",
@@ -85,8 +84,7 @@ TEST(Steps, WorksOutEachCoefficientOfTextbookExercises) {
       // A repeated pair beside a real root: the remainders of P(S).
       {"(S^3 + 2S + 7)/((S^2 + 2S + 5)^2 (S + 2))",
        {"polo semplice S = -2, regola dei residui R = N(p)/D'(p): R1 = N(-2)/D'(-2) = -5/25 = -1/5",
-        "- B2 S + C2 = -3S + 1: B2 = -3, C2 = 1",
-        "- B1 S + C1 = (1/5)S + 1: B1 = 1/5, C1 = 1",
+        "- B2 S + C2 = -3S + 1: B2 = -3, C2 = 1", "- B1 S + C1 = (1/5)S + 1: B1 = 1/5, C1 = 1",
         "- L\u207b\u00b9[(-3 S + 1)/(S^2 + 2S + 5)^2] = 0.25 e^(-t) sin(2t) - 0.5 t e^(-t) cos(2t) - 0.75 t e^(-t) "
         "sin(2t)"}},
       // Irrational roots, in 12 digits.
@@ -125,7 +123,8 @@ TEST(Steps, WorksOutEachCoefficientOfTextbookExercises) {
     SCOPED_TRACE(e.typed);
     const std::string steps = WorkedSolution("F1(S)", e.typed, StepsFormat::Text);
     EXPECT_TRUE(HasLine(steps, std::string("F1(S) = ") + e.typed)) << steps;
-    for (const std::string& line : e.lines) EXPECT_TRUE(HasLine(steps, line)) << e.typed << "\n  " << line << "\n" << steps;
+    for (const std::string& line : e.lines)
+      EXPECT_TRUE(HasLine(steps, line)) << e.typed << "\n  " << line << "\n" << steps;
   }
 }
 
@@ -175,8 +174,8 @@ TEST(Steps, TheWorkingIsTheExpansionsOwn) {
 }
 
 TEST(StepsText, WritesPolynomialsAsTheFunctionTextDoes) {
-  for (const char* typed : {"S^3 + 3S^2 + (1/2)S - 5", "-S^2 + 1", "-(1/3)S", "S", "7", "-2/3", "S^4 - S",
-                            "-3S^2 - (5/2)S - 1/2"}) {
+  for (const char* typed :
+       {"S^3 + 3S^2 + (1/2)S - 5", "-S^2 + 1", "-(1/3)S", "S", "7", "-2/3", "S^4 - S", "-3S^2 - (5/2)S - 1/2"}) {
     const auto p = expansion::ParseExpression(typed).value.numerator;
     EXPECT_EQ(expansion::steps::PlainText(expansion::steps::PolynomialMath(p)), expansion::PolynomialText(p)) << typed;
   }
@@ -197,7 +196,8 @@ TEST(StepsText, PutsParenthesesOnlyWhereTheLineNeedsThem) {
       {Power(Identifier("e"), Row({Number("-2"), Identifier("t")})), "e^(-2t)"},
       {Row({Fraction(Number("1"), Number("2")), Identifier("t")}), "(1/2)t"},
       {Fraction(Fraction(Number("1"), Number("2")), Number("3")), "(1/2)/3"},
-      {Fraction(Row({Identifier("N"), Parenthesised(Number("-2"))}), Row({Identifier("D'"), Parenthesised(Number("-2"))})),
+      {Fraction(Row({Identifier("N"), Parenthesised(Number("-2"))}),
+                Row({Identifier("D'"), Parenthesised(Number("-2"))})),
        "N(-2)/D'(-2)"},
       {Row({Identifier("j"), Fraction(Root(Number("3")), Number("2"))}), "j(\u221a3/2)"},
   };
@@ -238,7 +238,8 @@ TEST(StepsMathMl, LaysOutPowersRootsAndFractions) {
   EXPECT_EQ(MathMl(Power(Identifier("S"), Number("2"))), "<math><msup><mi>S</mi><mn>2</mn></msup></math>");
   EXPECT_EQ(MathMl(Fraction(Root(Number("3")), Number("2"))),
             "<math><mfrac><msqrt><mn>3</mn></msqrt><mn>2</mn></mfrac></math>");
-  EXPECT_EQ(MathMl(Fraction(Number("3"), Number("-1"))), "<math><mfrac><mn>3</mn><mrow><mo>-</mo><mn>1</mn></mrow></mfrac></math>");
+  EXPECT_EQ(MathMl(Fraction(Number("3"), Number("-1"))),
+            "<math><mfrac><mn>3</mn><mrow><mo>-</mo><mn>1</mn></mrow></mfrac></math>");
 }
 
 }  // namespace
