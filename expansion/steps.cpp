@@ -79,6 +79,7 @@ void AddFunction(Document& document, const Work& work, std::string_view typed) {
 }  // namespace
 
 std::string WorkedSolution(std::string_view name, std::string_view typed, StepsFormat format) {
+  const FormulaScope scope;
   const ParsedExpression parsed = ParseExpression(typed);
   Document document;
   const Work work = MakeWork(std::string(name), parsed.value);

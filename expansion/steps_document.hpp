@@ -5,6 +5,7 @@
 // page (steps_mathml).
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -13,15 +14,34 @@
 
 namespace expansion::steps {
 
+// A formula, or a part of one: a node of the formulas built so far, which
+// are kept in one pool (FormulaScope). A formula is built in place, in many
+// places, and the page's program is downloaded: handed round as a number,
+// a part costs no copy and no end of a tree at every one of them.
 struct Math {
   enum class Kind { Identifier, Number, Operator, Text, Row, Fraction, Power, Root, Parenthesised, Subscript };
-  Kind kind = Kind::Row;
+  int node = -1;
+
+  Kind kind() const;
   // Identifier, Number, Text: what is written. Operator: as the plain text
-  // writes it, with its blanks (" = ", " + ", "-" for a sign, "·").
-  std::string text;
+  // writer writes it, with its blanks (" = ", " + ", "-" for a sign, "·").
+  const std::string& text() const;
   // Row: its parts in order. Fraction: numerator, denominator. Power: base,
   // exponent. Root, Parenthesised: one part. Subscript: base, index.
-  std::vector<Math> parts;
+  const std::vector<Math>& parts() const;
+};
+
+// The formulas built while a scope lives are dropped when it ends: each
+// worked solution keeps its own only as long as it is written.
+class FormulaScope {
+ public:
+  FormulaScope();
+  ~FormulaScope();
+  FormulaScope(const FormulaScope&) = delete;
+  FormulaScope& operator=(const FormulaScope&) = delete;
+
+ private:
+  std::size_t size_;
 };
 
 Math Identifier(std::string_view text);
@@ -38,6 +58,7 @@ Math Root(Math radicand);
 Math Parenthesised(Math inner);
 // "R1", "B2": a letter with its index.
 Math Indexed(const std::string& letter, int index);
+Math Subscripted(Math base, Math index);
 
 // A run of a paragraph: words, a formula, or text as the student typed it
 // (written as it is, escaped in the page).

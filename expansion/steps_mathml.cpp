@@ -20,39 +20,39 @@ std::string Write(const Math& m);
 
 // A part of an <mfrac>, <msup> ...: one element.
 std::string Grouped(const Math& m) {
-  if (m.kind == Kind::Row) return Write(m);
-  if (m.kind == Kind::Number && !m.text.empty() && m.text[0] == '-') return "<mrow>" + Write(m) + "</mrow>";
+  if (m.kind() == Kind::Row) return Write(m);
+  if (m.kind() == Kind::Number && !m.text().empty() && m.text()[0] == '-') return "<mrow>" + Write(m) + "</mrow>";
   return Write(m);
 }
 
 std::string Write(const Math& m) {
-  switch (m.kind) {
+  switch (m.kind()) {
     case Kind::Identifier:
-      return "<mi>" + Escaped(m.text) + "</mi>";
+      return "<mi>" + Escaped(m.text()) + "</mi>";
     case Kind::Number:
-      if (!m.text.empty() && m.text[0] == '-') return "<mo>-</mo><mn>" + Escaped(m.text.substr(1)) + "</mn>";
-      return "<mn>" + Escaped(m.text) + "</mn>";
+      if (!m.text().empty() && m.text()[0] == '-') return "<mo>-</mo><mn>" + Escaped(m.text().substr(1)) + "</mn>";
+      return "<mn>" + Escaped(m.text()) + "</mn>";
     case Kind::Operator:
       // The blank of a product: the invisible times.
-      if (Trimmed(m.text).empty()) return "<mo>\u2062</mo>";
-      return "<mo>" + Escaped(Trimmed(m.text)) + "</mo>";
+      if (Trimmed(m.text()).empty()) return "<mo>\u2062</mo>";
+      return "<mo>" + Escaped(Trimmed(m.text())) + "</mo>";
     case Kind::Text:
-      return "<mtext>" + Escaped(m.text) + "</mtext>";
+      return "<mtext>" + Escaped(m.text()) + "</mtext>";
     case Kind::Row: {
       std::string text = "<mrow>";
-      for (const Math& p : m.parts) text += Write(p);
+      for (const Math& p : m.parts()) text += Write(p);
       return text + "</mrow>";
     }
     case Kind::Fraction:
-      return "<mfrac>" + Grouped(m.parts[0]) + Grouped(m.parts[1]) + "</mfrac>";
+      return "<mfrac>" + Grouped(m.parts()[0]) + Grouped(m.parts()[1]) + "</mfrac>";
     case Kind::Power:
-      return "<msup>" + Grouped(m.parts[0]) + Grouped(m.parts[1]) + "</msup>";
+      return "<msup>" + Grouped(m.parts()[0]) + Grouped(m.parts()[1]) + "</msup>";
     case Kind::Root:
-      return "<msqrt>" + Write(m.parts[0]) + "</msqrt>";
+      return "<msqrt>" + Write(m.parts()[0]) + "</msqrt>";
     case Kind::Parenthesised:
-      return "<mrow><mo>(</mo>" + Write(m.parts[0]) + "<mo>)</mo></mrow>";
+      return "<mrow><mo>(</mo>" + Write(m.parts()[0]) + "<mo>)</mo></mrow>";
     case Kind::Subscript:
-      return "<msub>" + Grouped(m.parts[0]) + Grouped(m.parts[1]) + "</msub>";
+      return "<msub>" + Grouped(m.parts()[0]) + Grouped(m.parts()[1]) + "</msub>";
   }
   return "";
 }

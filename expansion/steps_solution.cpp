@@ -74,8 +74,8 @@ Math Eq(std::vector<Math> sides) {
 // The parts of a row, so that a coefficient and what it multiplies read as
 // one product: "-(1/2)t", not a row inside a row.
 void Append(std::vector<Math>& parts, const Math& m) {
-  if (m.kind == Math::Kind::Row) {
-    for (const Math& p : m.parts) parts.push_back(p);
+  if (m.kind() == Math::Kind::Row) {
+    for (const Math& p : m.parts()) parts.push_back(p);
   } else {
     parts.push_back(m);
   }
@@ -236,7 +236,7 @@ std::vector<NamedRoot> AllRealRoots(const WorkedExpansion& w, const Names& names
 Math PolePower(const WorkedValue& root, int k) {
   Math linear = LinearMath(root);
   if (k == 1) return linear;
-  if (linear.kind != Math::Kind::Identifier) linear = Parenthesised(std::move(linear));
+  if (linear.kind() != Math::Kind::Identifier) linear = Parenthesised(std::move(linear));
   return Power(std::move(linear), Number(std::to_string(k)));
 }
 
@@ -370,8 +370,9 @@ void AddRealCoefficients(Document& document, const Work& work, const NamedRoot& 
     return;
   }
   const Math pole = PolePower(g.root, m);
-  const Math scaled = Row({pole.kind == Math::Kind::Power ? pole : Parenthesised(pole), Operator(" "), work.function});
-  const Math rk{Math::Kind::Subscript, "", {Identifier("R"), Identifier("k")}};
+  const Math scaled =
+      Row({pole.kind() == Math::Kind::Power ? pole : Parenthesised(pole), Operator(" "), work.function});
+  const Math rk = Subscripted(Identifier("R"), Identifier("k"));
   const Math m_less_k = Row({Number(std::to_string(m)), Operator(" - "), Identifier("k")});
   Paragraph paragraph{
       Text(std::string("polo ") + PoleMultiplicity[m] + " "),
@@ -779,7 +780,9 @@ void AddChecks(Document& document, const Work& work, const Names& names) {
   const Polynomial& n = work.f.numerator;
   const Polynomial& d = work.f.denominator;
   const Rational initial = d.Degree() - n.Degree() == 1 ? n.Leading() / d.Leading() : Rational(0);
-  Math value_at_zero = Row({work.time_function.parts[0], Parenthesised(Identifier("0\u207a"))});
+  // f1, copied out of the pool before more formulas are added to it.
+  const Math f_name = work.time_function.parts()[0];
+  Math value_at_zero = Row({f_name, Parenthesised(Identifier("0\u207a"))});
   document.AddParagraph(
       {Text("valore iniziale: "),
        Formula(Eq({value_at_zero,
@@ -809,10 +812,10 @@ void AddChecks(Document& document, const Work& work, const Names& names) {
   const bool agree = sum.q ? *sum.q == initial && sum.c == 1 : gap <= largest * Float("1e-9");
   document.AddParagraph(
       {Text("dalla formula, in t = 0 restano i coefficienti dei termini di grado 1: "),
-       Formula(Eq(values.size() > 1 ? std::vector<Math>{Row({work.time_function.parts[0], Parenthesised(Number("0"))}),
-                                                        SumMath(named), SumMath(values), ScalarMath(sum)}
-                                    : std::vector<Math>{Row({work.time_function.parts[0], Parenthesised(Number("0"))}),
-                                                        SumMath(named), ScalarMath(sum)})),
+       Formula(Eq(values.size() > 1
+                      ? std::vector<Math>{Row({f_name, Parenthesised(Number("0"))}), SumMath(named), SumMath(values),
+                                          ScalarMath(sum)}
+                      : std::vector<Math>{Row({f_name, Parenthesised(Number("0"))}), SumMath(named), ScalarMath(sum)})),
        Text(agree ? ": i due valori coincidono" : ": i due valori non coincidono")});
   // The final value.
   std::vector<PoleInfo> poles;

@@ -12,14 +12,14 @@ namespace {
 
 using Kind = Math::Kind;
 
-bool IsSignedNumber(const Math& m) { return m.kind == Kind::Number && !m.text.empty() && m.text[0] == '-'; }
+bool IsSignedNumber(const Math& m) { return m.kind() == Kind::Number && !m.text().empty() && m.text()[0] == '-'; }
 
 bool HasOperator(const Math& m) {
   if (IsSignedNumber(m)) return true;
-  if (m.kind != Kind::Row) return false;
-  for (const Math& p : m.parts) {
-    if (p.kind == Kind::Operator || p.kind == Kind::Fraction || p.kind == Kind::Text) return true;
-    if (p.kind == Kind::Row && HasOperator(p)) return true;
+  if (m.kind() != Kind::Row) return false;
+  for (const Math& p : m.parts()) {
+    if (p.kind() == Kind::Operator || p.kind() == Kind::Fraction || p.kind() == Kind::Text) return true;
+    if (p.kind() == Kind::Row && HasOperator(p)) return true;
   }
   return false;
 }
@@ -27,7 +27,7 @@ bool HasOperator(const Math& m) {
 // One thing, read whole before any operator: a name, a number without its
 // sign, something in parentheses, R1, a power.
 bool IsAtom(const Math& m) {
-  switch (m.kind) {
+  switch (m.kind()) {
     case Kind::Identifier:
     case Kind::Parenthesised:
     case Kind::Subscript:
@@ -39,12 +39,13 @@ bool IsAtom(const Math& m) {
       return true;
     case Kind::Row:
       // A function's value, N(-2), a factorial, (k - 1)!, or a row of one atom.
-      if (m.parts.size() == 1) return IsAtom(m.parts[0]);
-      if (m.parts.size() == 2 && m.parts[0].kind == Kind::Parenthesised && m.parts[1].kind == Kind::Operator &&
-          m.parts[1].text == "!") {
+      if (m.parts().size() == 1) return IsAtom(m.parts()[0]);
+      if (m.parts().size() == 2 && m.parts()[0].kind() == Kind::Parenthesised &&
+          m.parts()[1].kind() == Kind::Operator && m.parts()[1].text() == "!") {
         return true;
       }
-      return m.parts.size() == 2 && m.parts[0].kind == Kind::Identifier && m.parts[1].kind == Kind::Parenthesised;
+      return m.parts().size() == 2 && m.parts()[0].kind() == Kind::Identifier &&
+             m.parts()[1].kind() == Kind::Parenthesised;
     default:
       return false;
   }
@@ -52,49 +53,50 @@ bool IsAtom(const Math& m) {
 
 // A neighbour that multiplies: anything but an operator, or the blank or
 // dot of a product.
-bool IsFactor(const Math& m) { return m.kind != Kind::Operator || m.text == " " || m.text == "\u00b7"; }
+bool IsFactor(const Math& m) { return m.kind() != Kind::Operator || m.text() == " " || m.text() == "\u00b7"; }
 
 std::string Write(const Math& m);
 
 std::string Wrapped(const Math& m, bool bare) { return bare ? Write(m) : "(" + Write(m) + ")"; }
 
 std::string Write(const Math& m) {
-  switch (m.kind) {
+  switch (m.kind()) {
     case Kind::Identifier:
     case Kind::Number:
     case Kind::Operator:
     case Kind::Text:
-      return m.text;
+      return m.text();
     case Kind::Row: {
       std::string text;
-      for (std::size_t i = 0; i < m.parts.size(); ++i) {
-        const Math& p = m.parts[i];
+      for (std::size_t i = 0; i < m.parts().size(); ++i) {
+        const Math& p = m.parts()[i];
         // A fraction beside a factor: "(1/3)S", "j(√3/2)".
-        const bool beside = (i > 0 && IsFactor(m.parts[i - 1])) || (i + 1 < m.parts.size() && IsFactor(m.parts[i + 1]));
-        text += Wrapped(p, !(p.kind == Kind::Fraction && beside));
+        const bool beside =
+            (i > 0 && IsFactor(m.parts()[i - 1])) || (i + 1 < m.parts().size() && IsFactor(m.parts()[i + 1]));
+        text += Wrapped(p, !(p.kind() == Kind::Fraction && beside));
       }
       return text;
     }
     case Kind::Fraction:
-      return Wrapped(m.parts[0],
-                     m.parts[0].kind != Kind::Fraction && (!HasOperator(m.parts[0]) || IsSignedNumber(m.parts[0]))) +
-             "/" + Wrapped(m.parts[1], IsAtom(m.parts[1]));
+      return Wrapped(m.parts()[0], m.parts()[0].kind() != Kind::Fraction &&
+                                       (!HasOperator(m.parts()[0]) || IsSignedNumber(m.parts()[0]))) +
+             "/" + Wrapped(m.parts()[1], IsAtom(m.parts()[1]));
     case Kind::Power: {
-      const Math& base = m.parts[0];
-      const bool bare_base = base.kind == Kind::Identifier || base.kind == Kind::Parenthesised ||
-                             base.kind == Kind::Subscript || (base.kind == Kind::Number && !IsSignedNumber(base));
-      const Math& e = m.parts[1];
-      const bool bare_exponent = e.kind == Kind::Identifier || (e.kind == Kind::Number && !IsSignedNumber(e));
+      const Math& base = m.parts()[0];
+      const bool bare_base = base.kind() == Kind::Identifier || base.kind() == Kind::Parenthesised ||
+                             base.kind() == Kind::Subscript || (base.kind() == Kind::Number && !IsSignedNumber(base));
+      const Math& e = m.parts()[1];
+      const bool bare_exponent = e.kind() == Kind::Identifier || (e.kind() == Kind::Number && !IsSignedNumber(e));
       return Wrapped(base, bare_base) + "^" + Wrapped(e, bare_exponent);
     }
     case Kind::Root: {
-      const Math& r = m.parts[0];
-      return "\u221a" + Wrapped(r, r.kind == Kind::Identifier || (r.kind == Kind::Number && !IsSignedNumber(r)));
+      const Math& r = m.parts()[0];
+      return "\u221a" + Wrapped(r, r.kind() == Kind::Identifier || (r.kind() == Kind::Number && !IsSignedNumber(r)));
     }
     case Kind::Parenthesised:
-      return "(" + Write(m.parts[0]) + ")";
+      return "(" + Write(m.parts()[0]) + ")";
     case Kind::Subscript:
-      return Write(m.parts[0]) + Write(m.parts[1]);
+      return Write(m.parts()[0]) + Write(m.parts()[1]);
   }
   return "";
 }

@@ -20,8 +20,8 @@ Math NaturalMath(const Integer& n) { return Number(n.str()); }
 
 // The parts of a row, so that a sign and a fraction read as one value.
 void Append(std::vector<Math>& parts, const Math& m) {
-  if (m.kind == Math::Kind::Row) {
-    for (const Math& p : m.parts) parts.push_back(p);
+  if (m.kind() == Math::Kind::Row) {
+    for (const Math& p : m.parts()) parts.push_back(p);
   } else {
     parts.push_back(m);
   }
