@@ -50,10 +50,10 @@ Math Indexed(const std::string& letter, int index) {
   return Subscripted(Identifier(letter), Number(std::to_string(index)));
 }
 
-Run Text(std::string_view text) { return Run{Run::Kind::Text, std::string(text), {}, ""}; }
+Run Text(std::string_view text) { return Run{Run::Kind::Text, Words(text), {}, {}}; }
 Run Formula(Math formula, std::string_view plain) {
-  return Run{Run::Kind::Formula, "", std::move(formula), std::string(plain)};
+  return Run{Run::Kind::Formula, {}, formula, plain.empty() ? Math{} : Words(plain)};
 }
-Run Typed(std::string_view text) { return Run{Run::Kind::Typed, std::string(text), {}, ""}; }
+Run Typed(std::string_view text) { return Run{Run::Kind::Typed, Words(text), {}, {}}; }
 
 }  // namespace expansion::steps

@@ -62,15 +62,18 @@ Math Subscripted(Math base, Math index);
 
 // A run of a paragraph: words, a formula, or text as the student typed it
 // (written as it is, escaped in the page).
+// (Its texts are kept in the formulas' pool too, as Text nodes, so that a
+// run is copied as a few numbers.)
 struct Run {
   enum class Kind { Text, Formula, Typed };
   Kind kind = Kind::Text;
-  std::string text;
+  // Text, Typed: the text, a Text node.
+  Math words;
   Math formula;
-  // The formula's plain text when it must be exactly a line the program
-  // prints elsewhere (the terms of --expand, the function as read); empty:
-  // written from the tree.
-  std::string plain;
+  // The formula's plain text, a Text node, when it must be exactly a line
+  // the program prints elsewhere (the terms of --expand, the function as
+  // read); none (node -1): written from the tree.
+  Math plain;
 };
 
 Run Text(std::string_view text);

@@ -62,13 +62,13 @@ std::string Runs(const Paragraph& runs) {
   for (const Run& r : runs) {
     switch (r.kind) {
       case Run::Kind::Text:
-        text += Escaped(r.text);
+        text += Escaped(r.words.text());
         break;
       case Run::Kind::Formula:
         text += MathMl(r.formula);
         break;
       case Run::Kind::Typed:
-        text += "<code>" + Escaped(r.text) + "</code>";
+        text += "<code>" + Escaped(r.words.text()) + "</code>";
         break;
     }
   }

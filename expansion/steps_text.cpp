@@ -105,9 +105,9 @@ std::string Line(const Paragraph& runs) {
   std::string text;
   for (const Run& r : runs) {
     if (r.kind == Run::Kind::Formula) {
-      text += r.plain.empty() ? Write(r.formula) : r.plain;
+      text += r.plain.node < 0 ? Write(r.formula) : r.plain.text();
     } else {
-      text += r.text;
+      text += r.words.text();
     }
   }
   return text;
