@@ -153,11 +153,6 @@ std::string FileNameRefusal(const std::string& option, std::string_view file) {
   return "";
 }
 
-// A signed value after an operator: " + 2" or " - 2".
-std::string Folded(Real value) {
-  return (std::signbit(value) && value != 0 ? " - " : " + ") + PlainRealText(std::fabs(value));
-}
-
 }  // namespace
 
 std::string Echoed(std::string_view argument) {
@@ -175,19 +170,6 @@ std::string Echoed(std::string_view argument) {
 
 std::string FolderRefusal(const std::string& option, std::string_view folder) {
   return "l'opzione " + option + " vuole il nome di un file, non di una cartella: " + Echoed(folder);
-}
-
-std::vector<std::string> TermLines(const expansion::Expansion& terms) {
-  std::vector<std::string> lines;
-  for (const expansion::RealPoleTerm& t : terms.real_poles) {
-    const std::string pole = t.pole > 0 || t.pole == 0 ? " - " + PlainRealText(std::fabs(t.pole)) : Folded(-t.pole);
-    lines.push_back(PlainRealText(t.residue) + "/(S" + pole + ")^" + std::to_string(t.multiplicity));
-  }
-  for (const expansion::TrinomialTerm& t : terms.trinomials) {
-    lines.push_back("(" + PlainRealText(t.b) + "*S" + Folded(t.c) + ")/(S^2" + Folded(t.m) + "*S" + Folded(t.n) +
-                    ")^" + std::to_string(t.multiplicity));
-  }
-  return lines;
 }
 
 std::vector<TypedLine> EntryAnswers(const std::vector<expansion::Expansion>& functions) {

@@ -40,6 +40,7 @@
 
 #include "dialogue/console.hpp"
 #include "expansion/partial_fractions.hpp"
+#include "expansion/term_lines.hpp"
 
 inline constexpr int ArgumentErrorExit = 2;
 
@@ -92,6 +93,5 @@ std::string FolderRefusal(const std::string& option, std::string_view folder);
 // beside it.
 std::vector<TypedLine> EntryAnswers(const std::vector<expansion::Expansion>& functions);
 
-// The terms as --expand prints them, one a line: "R/(S - p)^k" and
-// "(B*S + C)/(S^2 + M*S + N)^k", signs folded into the operators.
-std::vector<std::string> TermLines(const expansion::Expansion& terms);
+// The terms as --expand prints them (expansion/term_lines.hpp).
+using expansion::TermLines;

@@ -921,8 +921,13 @@ Rational ValueAt(const Polynomial& a, const Rational& x) {
   return v;
 }
 
-ExpansionResult ExpandFunction(const RationalFunction& f) {
-  ExpansionResult result;
+namespace {
+void Record(WorkedExpansion& worked, const std::vector<RealGroup>& unfitted, const std::vector<RealGroup>& reals,
+            const std::vector<PairGroup>& pairs);
+}  // namespace
+
+WorkedExpansion ExpandWorked(const RationalFunction& f) {
+  WorkedExpansion result;
   if (f.numerator.IsZero()) return result;
   if (f.numerator.Degree() >= f.denominator.Degree()) {
     result.error = ExpressionError{
@@ -946,7 +951,8 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
     std::vector<PairGroup> pairs;
     const Polynomial slope = Derivative(f.denominator);
     std::vector<FoundRoots> found;
-    for (const auto& [factor, m] : WithRationalRootsSplit(WithRationalFactorsSplit(SquareFree(f.denominator), found))) {
+    result.factors = WithRationalRootsSplit(WithRationalFactorsSplit(SquareFree(f.denominator), found));
+    for (const auto& [factor, m] : result.factors) {
       const Polynomial power = Power(factor, m);
       Polynomial p;
       if (factor.Degree() == 1 && m == 1) {
@@ -961,6 +967,7 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
       }
       SplitFactor(factor, m, p, found, reals, pairs);
     }
+    const std::vector<RealGroup> unfitted = reals;
     Fit(reals, pairs);
     std::sort(reals.begin(), reals.end(),
               [](const RealGroup& a, const RealGroup& b) { return a.root.approx < b.root.approx; });
@@ -969,6 +976,7 @@ ExpansionResult ExpandFunction(const RationalFunction& f) {
              (a.order == b.order && a.n.approx.convert_to<double>() < b.n.approx.convert_to<double>());
     });
     result.terms = Rounded(reals, pairs);
+    Record(result, unfitted, reals, pairs);
   } catch (const Failure& failure) {
     result.error = ExpressionError{failure.message, 0, false};
   }
@@ -986,6 +994,67 @@ ExpansionResult ExpandExpression(std::string_view text) {
   // The hint is given for an improper reading only, which is refused first.
   if (result.error && !parsed.hint.empty()) result.error->message += "; " + parsed.hint;
   return result;
+}
+
+// ---- The working, for the worked solution ----
+
+namespace {
+
+// A value within its noise of 0 is the 0 the entry is given.
+WorkedValue Worked(const Value& v) {
+  if (!v.exact && v.noise > 0 && abs(v.approx) <= v.noise) return {0, Rational(0)};
+  return {v.approx, v.exact};
+}
+
+WorkedRealRoot Worked(const RealGroup& g) {
+  WorkedRealRoot w;
+  w.root = Worked(g.root);
+  w.multiplicity = g.multiplicity;
+  for (const Value& v : g.residues) w.residues.push_back(Worked(v));
+  return w;
+}
+
+// Whether the trinomial is the one that the two real roots share: its M and
+// N are -(a + b) and ab, to the digits of the computation.
+bool SharedBy(const PairGroup& p, const RealGroup& a, const RealGroup& b) {
+  const Float size = 1 + abs(a.root.approx) + abs(b.root.approx);
+  return abs(p.m.approx + a.root.approx + b.root.approx) <= size * Float("1e-50") &&
+         abs(p.n.approx - a.root.approx * b.root.approx) <= size * size * Float("1e-50");
+}
+
+void Record(WorkedExpansion& worked, const std::vector<RealGroup>& unfitted, const std::vector<RealGroup>& reals,
+            const std::vector<PairGroup>& pairs) {
+  for (const RealGroup& g : reals) worked.real_roots.push_back(Worked(g));
+  // The roots Fit gave to trinomials: those it did not keep.
+  std::vector<const RealGroup*> shared;
+  for (const RealGroup& g : unfitted) {
+    const bool kept =
+        std::any_of(reals.begin(), reals.end(), [&](const RealGroup& r) { return r.root.approx == g.root.approx; });
+    if (!kept) shared.push_back(&g);
+  }
+  for (const PairGroup& p : pairs) {
+    WorkedPair w;
+    w.m = Worked(p.m);
+    w.n = Worked(p.n);
+    w.multiplicity = p.multiplicity;
+    for (const Value& v : p.b) w.b.push_back(Worked(v));
+    for (const Value& v : p.c) w.c.push_back(Worked(v));
+    for (std::size_t i = 0; i < shared.size() && w.shared.empty(); ++i) {
+      for (std::size_t j = i + 1; j < shared.size() && w.shared.empty(); ++j) {
+        if (!SharedBy(p, *shared[i], *shared[j])) continue;
+        const bool ordered = shared[i]->root.approx < shared[j]->root.approx;
+        w.shared = {Worked(ordered ? *shared[i] : *shared[j]), Worked(ordered ? *shared[j] : *shared[i])};
+      }
+    }
+    worked.pairs.push_back(std::move(w));
+  }
+}
+
+}  // namespace
+
+ExpansionResult ExpandFunction(const RationalFunction& f) {
+  WorkedExpansion worked = ExpandWorked(f);
+  return {std::move(worked.terms), std::move(worked.error)};
 }
 
 }  // namespace expansion

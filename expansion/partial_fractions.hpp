@@ -36,6 +36,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "expansion/expression.hpp"
@@ -90,5 +91,51 @@ ExpansionResult ExpandExpression(std::string_view text);
 // conversion of its decimal text would give it; beyond the double range,
 // an infinity.
 Real NearestReal(const Rational& r);
+
+// ---- The working, for the worked solution ----
+//
+// ExpandFunction's own computation with the values it went through before
+// the rounding to Real, so that a worked solution shows the same numbers:
+// each exact where the expansion's is exact.
+
+// A value of the expansion: its 100 digits, and the rational it is exactly
+// when the expansion knows one.
+struct WorkedValue {
+  Exact approx = 0;
+  std::optional<Rational> exact;
+};
+
+// A real root and the coefficients of 1/(S - root)^k, k = 1 … m.
+struct WorkedRealRoot {
+  WorkedValue root;
+  int multiplicity = 1;
+  std::vector<WorkedValue> residues;
+};
+
+// A trinomial S^2 + M S + N and the B_k, C_k of (B_k S + C_k)/(...)^k.
+// `shared`: for a trinomial that two real roots share (the entry would
+// take too many real-pole terms), the two roots, ascending, with the terms
+// each had of its own; empty for a pair of complex roots.
+struct WorkedPair {
+  WorkedValue m;
+  WorkedValue n;
+  int multiplicity = 1;
+  std::vector<WorkedValue> b;
+  std::vector<WorkedValue> c;
+  std::vector<WorkedRealRoot> shared;
+};
+
+struct WorkedExpansion {
+  // The denominator's factors with their multiplicities, as the expansion
+  // worked them: square-free, split into rational factors where they split.
+  std::vector<std::pair<Polynomial, int>> factors;
+  // In the order of the entry's terms (terms.real_poles, terms.trinomials).
+  std::vector<WorkedRealRoot> real_roots;
+  std::vector<WorkedPair> pairs;
+  Expansion terms;
+  std::optional<ExpressionError> error;
+};
+
+WorkedExpansion ExpandWorked(const RationalFunction& f);
 
 }  // namespace expansion
