@@ -1,6 +1,8 @@
 // antitrasformate: partial fractions in, time-domain formulas and graphs out.
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -15,7 +17,18 @@
 
 int main(int argc, char** argv) {
   // The whole command line is judged before the terminal is touched.
-  CommandLine command = ReadCommandLine(argc, argv);
+  CommandLine command;
+  try {
+    command = ReadCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("antitrasformate: memoria esaurita\n", stderr);
+    return 134;
+  } catch (const std::exception& error) {
+    // A failure the reading did not foresee ends the program as an abort
+    // would, with its reason, but never without a word.
+    std::fprintf(stderr, "antitrasformate: errore interno: %s\n", error.what());
+    return 134;
+  }
   if (!command.run) {
     errno = 0;
     const bool written = std::fputs(command.out.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;

@@ -48,6 +48,10 @@ struct PairGroup {
   // (rounded, so that two pairs of the same real part keep the order of N
   // whatever the last digits of their computed roots).
   double order = 0;
+  // For a trinomial of two real roots, the roots as they were given to it
+  // (the second one's multiplicity 0 when it only lends its factor); empty
+  // for a pair of complex roots.
+  std::vector<RealGroup> shared;
 };
 
 struct Failure {
@@ -373,6 +377,7 @@ PairGroup SharedTrinomial(const RealGroup& a, const RealGroup& b) {
   PairGroup g;
   g.multiplicity = m;
   g.order = Float((a.root.approx + b.root.approx) / 2).convert_to<double>();
+  g.shared = {a, b};
   if (AllExact(a) && AllExact(b)) {
     const Rational& ra = *a.root.exact;
     const Rational& rb = *b.root.exact;
@@ -922,8 +927,7 @@ Rational ValueAt(const Polynomial& a, const Rational& x) {
 }
 
 namespace {
-void Record(WorkedExpansion& worked, const std::vector<RealGroup>& unfitted, const std::vector<RealGroup>& reals,
-            const std::vector<PairGroup>& pairs);
+void Record(WorkedExpansion& worked, const std::vector<RealGroup>& reals, const std::vector<PairGroup>& pairs);
 }  // namespace
 
 WorkedExpansion ExpandWorked(const RationalFunction& f) {
@@ -967,7 +971,6 @@ WorkedExpansion ExpandWorked(const RationalFunction& f) {
       }
       SplitFactor(factor, m, p, found, reals, pairs);
     }
-    const std::vector<RealGroup> unfitted = reals;
     Fit(reals, pairs);
     std::sort(reals.begin(), reals.end(),
               [](const RealGroup& a, const RealGroup& b) { return a.root.approx < b.root.approx; });
@@ -976,7 +979,7 @@ WorkedExpansion ExpandWorked(const RationalFunction& f) {
              (a.order == b.order && a.n.approx.convert_to<double>() < b.n.approx.convert_to<double>());
     });
     result.terms = Rounded(reals, pairs);
-    Record(result, unfitted, reals, pairs);
+    Record(result, reals, pairs);
   } catch (const Failure& failure) {
     result.error = ExpressionError{failure.message, 0, false};
   }
@@ -1014,24 +1017,8 @@ WorkedRealRoot Worked(const RealGroup& g) {
   return w;
 }
 
-// Whether the trinomial is the one that the two real roots share: its M and
-// N are -(a + b) and ab, to the digits of the computation.
-bool SharedBy(const PairGroup& p, const RealGroup& a, const RealGroup& b) {
-  const Float size = 1 + abs(a.root.approx) + abs(b.root.approx);
-  return abs(p.m.approx + a.root.approx + b.root.approx) <= size * Float("1e-50") &&
-         abs(p.n.approx - a.root.approx * b.root.approx) <= size * size * Float("1e-50");
-}
-
-void Record(WorkedExpansion& worked, const std::vector<RealGroup>& unfitted, const std::vector<RealGroup>& reals,
-            const std::vector<PairGroup>& pairs) {
+void Record(WorkedExpansion& worked, const std::vector<RealGroup>& reals, const std::vector<PairGroup>& pairs) {
   for (const RealGroup& g : reals) worked.real_roots.push_back(Worked(g));
-  // The roots Fit gave to trinomials: those it did not keep.
-  std::vector<const RealGroup*> shared;
-  for (const RealGroup& g : unfitted) {
-    const bool kept =
-        std::any_of(reals.begin(), reals.end(), [&](const RealGroup& r) { return r.root.approx == g.root.approx; });
-    if (!kept) shared.push_back(&g);
-  }
   for (const PairGroup& p : pairs) {
     WorkedPair w;
     w.m = Worked(p.m);
@@ -1039,13 +1026,14 @@ void Record(WorkedExpansion& worked, const std::vector<RealGroup>& unfitted, con
     w.multiplicity = p.multiplicity;
     for (const Value& v : p.b) w.b.push_back(Worked(v));
     for (const Value& v : p.c) w.c.push_back(Worked(v));
-    for (std::size_t i = 0; i < shared.size() && w.shared.empty(); ++i) {
-      for (std::size_t j = i + 1; j < shared.size() && w.shared.empty(); ++j) {
-        if (!SharedBy(p, *shared[i], *shared[j])) continue;
-        const bool ordered = shared[i]->root.approx < shared[j]->root.approx;
-        w.shared = {Worked(ordered ? *shared[i] : *shared[j]), Worked(ordered ? *shared[j] : *shared[i])};
-      }
+    // The roots that share it, the one with terms of its own first (a
+    // lender, which has none, second), else ascending.
+    for (const RealGroup& g : p.shared) w.shared.push_back(Worked(g));
+    if (w.shared.size() == 2 && w.shared[0].multiplicity > 0 && w.shared[1].multiplicity > 0 &&
+        w.shared[1].root.approx < w.shared[0].root.approx) {
+      std::swap(w.shared[0], w.shared[1]);
     }
+    if (w.shared.size() == 2 && w.shared[0].multiplicity == 0) std::swap(w.shared[0], w.shared[1]);
     worked.pairs.push_back(std::move(w));
   }
 }

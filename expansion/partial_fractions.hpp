@@ -115,7 +115,9 @@ struct WorkedRealRoot {
 // A trinomial S^2 + M S + N and the B_k, C_k of (B_k S + C_k)/(...)^k.
 // `shared`: for a trinomial that two real roots share (the entry would
 // take too many real-pole terms), the two roots, ascending, with the terms
-// each had of its own; empty for a pair of complex roots.
+// each had of its own; or a lone root and, second, the root that lends it
+// its factor (multiplicity 0, no terms: its coefficient there is 0); empty
+// for a pair of complex roots.
 struct WorkedPair {
   WorkedValue m;
   WorkedValue n;

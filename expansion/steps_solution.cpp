@@ -226,6 +226,8 @@ std::vector<NamedRoot> AllRealRoots(const WorkedExpansion& w, const Names& names
   for (std::size_t i = 0; i < w.real_roots.size(); ++i) roots.push_back({&w.real_roots[i], names.real_first[i]});
   for (std::size_t i = 0; i < w.pairs.size(); ++i) {
     for (std::size_t j = 0; j < w.pairs[i].shared.size(); ++j) {
+      // A root that only lends its factor is listed where it has terms.
+      if (w.pairs[i].shared[j].multiplicity == 0) continue;
       roots.push_back({&w.pairs[i].shared[j], names.shared_first[i][j]});
     }
   }
@@ -552,19 +554,36 @@ void AddShared(Document& document, const WorkedPair& p, const std::vector<int>& 
   const WorkedRealRoot& a = p.shared[0];
   const WorkedRealRoot& b = p.shared[1];
   const Math product = Row({Parenthesised(LinearMath(a.root)), Operator(" "), Parenthesised(LinearMath(b.root))});
-  Paragraph paragraph{Text("le radici "),
-                      Formula(ValueMath(a.root)),
-                      Text(" e "),
-                      Formula(ValueMath(b.root)),
-                      Text(" condividono il trinomio "),
-                      Formula(Eq({product, QuadraticMath(p.m, p.n)})),
-                      Text(": i loro termini, ridotti al denominatore comune, danno")};
+  const bool lent = b.multiplicity == 0;
+  Paragraph paragraph;
+  if (lent) {
+    paragraph = {Text("la radice "),
+                 Formula(ValueMath(a.root)),
+                 Text(" va nel trinomio "),
+                 Formula(Eq({product, QuadraticMath(p.m, p.n)})),
+                 Text(", che prende il fattore di S = "),
+                 Formula(ValueMath(b.root)),
+                 Text(" con coefficiente 0: i suoi termini, ridotti al denominatore comune, danno")};
+  } else {
+    paragraph = {Text("le radici "),
+                 Formula(ValueMath(a.root)),
+                 Text(" e "),
+                 Formula(ValueMath(b.root)),
+                 Text(" condividono il trinomio "),
+                 Formula(Eq({product, QuadraticMath(p.m, p.n)})),
+                 Text(": i loro termini, ridotti al denominatore comune, danno")};
+  }
   if (p.multiplicity == 1) {
     const Math ra = Indexed("R", shared_first[0]);
-    const Math rb = Indexed("R", shared_first[1]);
     paragraph.push_back(Text(" "));
-    paragraph.push_back(Formula(Eq({PairNumerator(first), Row({ra, Parenthesised(LinearMath(b.root)), Operator(" + "),
-                                                               rb, Parenthesised(LinearMath(a.root))})})));
+    if (lent) {
+      paragraph.push_back(Formula(Eq({PairNumerator(first), Row({ra, Parenthesised(LinearMath(b.root))})})));
+    } else {
+      const Math rb = Indexed("R", shared_first[1]);
+      paragraph.push_back(Formula(Eq({PairNumerator(first), Row({ra, Parenthesised(LinearMath(b.root)),
+                                                                 Operator(" + "), rb,
+                                                                 Parenthesised(LinearMath(a.root))})})));
+    }
   }
   paragraph.push_back(Text(":"));
   document.AddParagraph(std::move(paragraph));
@@ -672,9 +691,14 @@ void AddEntryTerms(Document& document, const Work& work) {
     if (p.shared.empty()) continue;
     document.AddParagraph(
         {Text("le radici reali darebbero " + std::to_string(real_terms) + " termini di polo reale, pi\u00f9 dei " +
-              std::to_string(MaxRealPoleTerms) + " che il programma accetta: le radici "),
-         Formula(ValueMath(p.shared[0].root)), Text(" e "), Formula(ValueMath(p.shared[1].root)),
-         Text(" condividono il trinomio "), Formula(TrinomialPower(p.m, p.n, p.multiplicity))});
+              std::to_string(MaxRealPoleTerms) + " che il programma accetta: " +
+              (p.shared[1].multiplicity == 0 ? "la radice " : "le radici ")),
+         Formula(ValueMath(p.shared[0].root)),
+         Text(p.shared[1].multiplicity == 0 ? " va nel trinomio " : " e "),
+         Formula(p.shared[1].multiplicity == 0 ? TrinomialPower(p.m, p.n, p.multiplicity) : ValueMath(p.shared[1].root)),
+         Text(p.shared[1].multiplicity == 0 ? ", con coefficiente 0 per S = " : " condividono il trinomio "),
+         Formula(p.shared[1].multiplicity == 0 ? ValueMath(p.shared[1].root)
+                                               : TrinomialPower(p.m, p.n, p.multiplicity))});
   }
 }
 

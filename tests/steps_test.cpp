@@ -106,14 +106,22 @@ TEST(Steps, WorksOutEachCoefficientOfTextbookExercises) {
         "valore finale (un polo semplice in 0, gli altri a parte reale negativa): lim S\u00b7F1(S) per S \u2192 0: "
         "N(0)/D'(0) = 4; dalla formula, per t \u2192 \u221e ogni termine tende a 0 tranne quello del polo in 0, il "
         "suo residuo: 4"}},
-      // Six real roots: two of them share a trinomial.
+      // Six real roots: the one left over goes into a trinomial with a
+      // root that keeps its own term, its coefficient there 0.
       {"1/((S + 1)(S + 2)(S + 3)(S + 4)(S + 5)(S + 6))",
-       {"le radici -6 e -5 condividono il trinomio (S + 6) (S + 5) = S^2 + 11S + 30: i loro termini, ridotti al "
-        "denominatore comune, danno B1 S + C1 = R5(S + 5) + R6(S + 6):",
-        "- B1 = 0.0333333333333, C1 = 0.208333333333",
-        "le radici reali darebbero 6 termini di polo reale, pi\u00f9 dei 5 che il programma accetta: le radici -6 e -5 "
-        "condividono il trinomio S^2 + 11S + 30",
-        "- L\u207b\u00b9[(0.0333333333333 S + 0.208333333333)/(S^2 + 11S + 30)] = -(1/120) e^(-6t) + (1/24) e^(-5t)"}},
+       {"la radice -6 va nel trinomio (S + 6) (S + 1) = S^2 + 7S + 6, che prende il fattore di S = -1 con "
+        "coefficiente 0: i suoi termini, ridotti al denominatore comune, danno B1 S + C1 = R6(S + 1):",
+        "- B1 = -1/120, C1 = -1/120",
+        "le radici reali darebbero 6 termini di polo reale, pi\u00f9 dei 5 che il programma accetta: la radice -6 va "
+        "nel trinomio S^2 + 7S + 6, con coefficiente 0 per S = -1",
+        "- L\u207b\u00b9[(-(1/120) S - 1/120)/(S^2 + 7S + 6)] = -(1/120) e^(-6t)"}},
+      // Seven: the two left over share a trinomial.
+      {"1/((S + 1)(S + 2)(S + 3)(S + 4)(S + 5)(S + 6)(S + 7))",
+       {"le radici -7 e -6 condividono il trinomio (S + 7) (S + 6) = S^2 + 13S + 42: i loro termini, ridotti al "
+        "denominatore comune, danno B1 S + C1 = R6(S + 6) + R7(S + 7):",
+        "le radici reali darebbero 7 termini di polo reale, pi\u00f9 dei 5 che il programma accetta: le radici -7 e -6 "
+        "condividono il trinomio S^2 + 13S + 42",
+        "- L\u207b\u00b9[(-(1/144) S - 1/20)/(S^2 + 13S + 42)] = (1/720) e^(-7t) - (1/120) e^(-6t)"}},
       // On the imaginary axis.
       {"1/(S(S^2 + 4))",
        {"valore finale: il teorema non si applica, perch\u00e9 il polo S = \u00b1j2 sta sull'asse immaginario: f1(t) "
