@@ -229,7 +229,7 @@ class Coefficients(unittest.TestCase):
         for text in FUNCTIONS:
             with self.subTest(text=text):
                 steps = run("--steps", text)
-                terms = run("--expand", text).splitlines()[1:]
+                terms = run("--expand", text).splitlines()[2:]  # after the lines of F1(S) as typed and as read
                 listed = [line[2:] for line in section(steps, "5. ", "6. ").splitlines() if line.startswith("- ")]
                 self.assertEqual(listed, terms)
 
