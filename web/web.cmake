@@ -83,16 +83,32 @@ target_link_options(antitrasformate PRIVATE
 set_property(TARGET antitrasformate APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/display.drv ${CMAKE_SOURCE_DIR}/resources/strokes.font)
 
+# The scripts are made smaller with Debian's terser (node-terser, through
+# web/minify.js) where it is installed: a fifth less travels. Without it
+# they are served as they are.
+find_program(NODE node NO_CMAKE_FIND_ROOT_PATH)
+find_path(TERSER_DIR terser/package.json PATHS /usr/share/nodejs /usr/lib/nodejs NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NODE AND TERSER_DIR)
+  set(MINIFY ${CMAKE_COMMAND} -E env NODE_PATH=${TERSER_DIR} ${NODE} ${CMAKE_SOURCE_DIR}/web/minify.js)
+  add_custom_command(TARGET antitrasformate POST_BUILD
+    COMMAND ${MINIFY} ${ANTI_WEB_DIR}/antitrasformate.js ${ANTI_WEB_DIR}/antitrasformate.js)
+endif()
+
 # The page's own files, next to the program, without their comments
-# (web/strip_comments.py); guide.html, the student's guide, is fetched
-# when the page's "Guida" opens it.
+# (web/strip_comments.py), the scripts made smaller; guide.html, the
+# student's guide, is fetched when the page's "Guida" opens it.
 find_program(PYTHON3 python3 REQUIRED)
 set(PAGE_FILES index.html style.css page.js save.js panels.js guide.html)
 set(PAGE_OUTPUTS)
 foreach(name ${PAGE_FILES})
+  set(make_smaller)
+  if(MINIFY AND name MATCHES "[.]js$")
+    set(make_smaller COMMAND ${MINIFY} ${ANTI_WEB_DIR}/${name} ${ANTI_WEB_DIR}/${name})
+  endif()
   add_custom_command(OUTPUT ${ANTI_WEB_DIR}/${name}
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/web/strip_comments.py ${CMAKE_SOURCE_DIR}/web/${name} ${ANTI_WEB_DIR}/${name}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${name} ${CMAKE_SOURCE_DIR}/web/strip_comments.py)
+    ${make_smaller}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${name} ${CMAKE_SOURCE_DIR}/web/strip_comments.py ${CMAKE_SOURCE_DIR}/web/minify.js)
   list(APPEND PAGE_OUTPUTS ${ANTI_WEB_DIR}/${name})
 endforeach()
 
