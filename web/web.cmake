@@ -83,6 +83,13 @@ target_link_options(antitrasformate PRIVATE
 set_property(TARGET antitrasformate APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/display.drv ${CMAKE_SOURCE_DIR}/resources/strokes.font)
 
+# What emcc leaves of the program, optimised for size again until nothing
+# more gives (some hundred bytes less under gzip).
+find_program(WASM_OPT wasm-opt NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_custom_command(TARGET antitrasformate POST_BUILD
+  COMMAND ${WASM_OPT} -Oz --converge --strip-debug --strip-producers --mvp-features
+    ${ANTI_WEB_DIR}/antitrasformate.wasm -o ${ANTI_WEB_DIR}/antitrasformate.wasm)
+
 # The scripts are made smaller with Debian's terser (node-terser, through
 # web/minify.js) where it is installed: a fifth less travels. Without it
 # they are served as they are.
