@@ -14,8 +14,10 @@
 set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
 
 # The page is compiled for size: what the browser fetches is most of the
-# wait before the first screen.
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+# wait before the first screen. The program asks no type of its name nor
+# casts down (no typeid, no dynamic_cast): the type information is left to
+# the exceptions, which keep theirs.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG -fno-rtti")
 
 # Asyncify instruments only the functions that may be on the stack while
 # the program waits for a key: the chain from main to the page's nextKey,
