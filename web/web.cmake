@@ -21,11 +21,11 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG -fno-rtti")
 
 # Asyncify instruments only the functions that may be on the stack while
 # the program waits for a key: the chain from main to the page's nextKey,
-# which is all the pages suspend (instrumenting every function that may
-# wait through a pointer, or throws, would double most of the program).
+# the one call that suspends the program (instrumenting every function that
+# may throw, or call through a pointer, would double most of the program).
 # The program calls through a pointer no function that waits but the Io's
 # WaitKey, which ReadLine calls; web/asyncify_chain.py finds the chain in
-# the program as the optimiser hands it to Asyncify, a function that waits
+# the program as the optimiser hands it to Asyncify. A function that waits
 # and is missing here stops the page at its first wait (the browser tests
 # walk every screen). A name ends at the "*"s; a space is a ".".
 set(ASYNCIFY_WAITS
