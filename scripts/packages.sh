@@ -28,8 +28,8 @@ use_ninja_in() {
 # What building the program needs.
 BUILD_PACKAGES="g++ make cmake ninja-build zlib1g-dev libboost-dev"
 # What building the browser edition needs.
-WEB_PACKAGES="cmake make ninja-build emscripten python3 libboost-dev"
+WEB_PACKAGES="cmake make ninja-build emscripten node-terser python3 libboost-dev"
 # What its tests need besides: a headless browser and the driver for it.
-WEB_TEST_PACKAGES="emscripten chromium chromium-driver python3-selenium"
+WEB_TEST_PACKAGES="emscripten node-terser chromium chromium-driver python3-selenium"
 # What building the Debian package needs (dpkg-shlibdeps for its dependencies).
 PACKAGE_PACKAGES="dpkg-dev"

@@ -14,58 +14,36 @@
 set(ANTI_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is built")
 
 # The page is compiled for size: what the browser fetches is most of the
-# wait before the first screen.
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+# wait before the first screen. The program asks no type of its name nor
+# casts down (no typeid, no dynamic_cast): the type information is left to
+# the exceptions, which keep theirs.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG -fno-rtti")
 
-# Asyncify instruments every function that may be on the way to the wait
-# for a key, and takes every call that may throw (an exception passes through
-# JavaScript) or that goes through a pointer for one: left alone, it would
-# instrument most of the program, doubling the size of what it touches.
-# These functions never wait (a name ends at the "*"s; a space is a "."):
-set(ASYNCIFY_NEVER_WAITS
-  # The exact arithmetic (Boost.Multiprecision), and every function that
-  # takes an exact value but the entry of a number (ASYNCIFY_ADD below); the
-  # expansion, pure computations.
-  "*boost::*" "expansion::*"
-  # The standard library's strings, containers, streams, locales and files,
-  # which call no code of the program that waits.
-  "std::__2::basic_string*" "std::__2::vector*" "void.std::__2::vector*"
-  "std::__2::__vector_base*" "std::__2::__split_buffer*" "std::__2::allocator*"
-  "void.std::__2::allocator_traits*" "std::__2::locale*" "void.std::__2::locale::*"
-  "std::__2::num_*" "std::__2::__num_*" "std::__2::time_*" "std::__2::__time_*"
-  "std::__2::numpunct*" "std::__2::moneypunct*" "std::__2::money_*" "std::__2::__money_*"
-  "std::__2::ctype*" "std::__2::basic_*stream*" "std::__2::basic_ios*"
-  "std::__2::istreambuf_iterator*" "std::__2::ostreambuf_iterator*"
-  "virtual.thunk.to.std::*" "non-virtual.thunk.to.std::*"
-  "std::__2::__fs::*" "void.std::__2::__fs::*" "operator.new*"
-  "std::__2::__tree*" "std::__2::__hash*" "std::__2::deque*" "std::__2::__deque*"
-  "void.std::__2::__sort*" "bool.std::__2::__insertion_sort*" "unsigned.int.std::__2::__sort*"
-  "std::__2::to_string*" "std::__2::__itoa*" "std::__2::optional*" "std::__2::pair*"
-  "__cxxabiv1::*" "__dynamic_cast"
-  # The C library's formatting and reading of numbers.
-  "__vfprintf_internal" "printf_core" "pop_arg" "__fwritex" "__toread" "__shgetc"
-  "vsnprintf" "snprintf" "vsscanf" "sscanf" "strtod" "strtox"
-  # The rooms below the seam (cells, raster, text), which include nothing
-  # of the Io.
-  "platform::symbol_cells::*" "platform::DrawAtSize*" "platform::PictureAtSize*"
-  "platform::DrawScaled*" "platform::PlaceText*" "platform::ChooseTextForms*"
-  "platform::ThickLines*" "platform::TextForms*" "platform::LoadDriver*"
-  "platform::LoadFont*" "platform::ReadResource*" "platform::RowText*"
-  "platform::TranscriptPage*" "platform::Cp437ToUtf8*" "platform::DrawFrame*"
-  "platform::PlotAreaOf*" "platform::DrawShape*" "platform::ResourcePlaces*"
-  "platform::LookedFor*" "platform::InstalledFolderFor*" "platform::SystemErrorText*"
-  "platform::AppendUtf8*"
-  # The numbers, the analysis, the exact transforms and the sampling: pure
-  # computations on the store and on texts.
-  "AnalysePair*" "AnalyseTrinomials*" "ClassifyTrinomial*" "Discriminant*"
-  "EvaluateTrinomialTerm*" "ExactBeside*" "ExactOfTypedText*" "Factorial*" "FasterThan*"
-  "FixedText*" "GrowsLikeAPowerOfT*" "IntPower*" "IntegerText*" "ListedAsSineForm*"
-  "MakeTrinomialTerm*" "Negated*" "ParseInteger*" "ParseReal*" "PhaseOf*" "PlainRealText*"
-  "PowerOf*" "SampleResponses*" "ScanExponents*" "ScientificText*" "ShortestRealText*"
-  "SignedText*" "TrinomialTransformLines*" "TermLines*" "CheckLines*" "SolutionLines*" "TypedTermsOf*" "check_rows::*")
-list(TRANSFORM ASYNCIFY_NEVER_WAITS PREPEND "'")
-list(TRANSFORM ASYNCIFY_NEVER_WAITS APPEND "'")
-list(JOIN ASYNCIFY_NEVER_WAITS "," ASYNCIFY_REMOVE)
+# Asyncify instruments only the functions that may be on the stack while
+# the program waits for a key: the chain from main to the page's nextKey,
+# the one call that suspends the program (instrumenting every function that
+# may throw, or call through a pointer, would double most of the program).
+# The program calls through a pointer no function that waits but the Io's
+# WaitKey, which ReadLine calls; web/asyncify_chain.py finds the chain in
+# the program as the optimiser hands it to Asyncify. A function that waits
+# and is missing here stops the page at its first wait (the browser tests
+# walk every screen). A name ends at the "*"s; a space is a ".".
+set(ASYNCIFY_WAITS
+  "main" "main::*" "platform::ProgramExit.(anonymous.namespace)::Guarded*"
+  "RunProgram*" "RunMainLoop*"
+  # The dialogues' waits: a line, an answer, an Enter, the fields of the
+  # entry, the pages of the exact transforms.
+  "ReadLine*" "ReadAnswer*" "WaitForEnter*" "AskInPlace*"
+  "(anonymous.namespace)::AskInteger*" "(anonymous.namespace)::AskReal*"
+  "(anonymous.namespace)::ClosePage*" "(anonymous.namespace)::TrinomialPages::*"
+  # The check of the fractions typed: its pages and its question.
+  "ShowFractionCheck*" "(anonymous.namespace)::ShowPages*"
+  # The graph, which waits for the key that closes it.
+  "PlotOneCurve*" "PlotTwoCurves*" "(anonymous.namespace)::Plot*"
+  "platform::(anonymous.namespace)::BrowserIo::WaitKey*")
+list(TRANSFORM ASYNCIFY_WAITS PREPEND "'")
+list(TRANSFORM ASYNCIFY_WAITS APPEND "'")
+list(JOIN ASYNCIFY_WAITS "," ASYNCIFY_ONLY)
 
 add_executable(antitrasformate
   ${CMAKE_SOURCE_DIR}/platform/browser/browser_io.cpp
@@ -88,13 +66,9 @@ target_link_options(antitrasformate PRIVATE
   # The wait for a key suspends the program until the page has one.
   "SHELL:-s ASYNCIFY=1"
   "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
-  # Only the functions that may be on the way to the wait are instrumented
-  # (ASYNCIFY_NEVER_WAITS above), and these: the entry of a number, which
-  # takes an exact value and waits; the functions the optimiser made of
-  # several alike ("byn$mgfn-shared$" and the first one's name, which may
-  # be of the exact arithmetic while another one waits).
-  "SHELL:-s ASYNCIFY_REMOVE=[${ASYNCIFY_REMOVE}]"
-  "SHELL:-s ASYNCIFY_ADD=['*AskReal*','*mgfn-shared*']"
+  # Only the functions on the way to the wait are instrumented
+  # (ASYNCIFY_WAITS above).
+  "SHELL:-s ASYNCIFY_ONLY=[${ASYNCIFY_ONLY}]"
   # The graph is drawn at the canvas's size, which may take some megabytes.
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   # Every browser the page serves decodes UTF-8 itself, and the program
@@ -113,16 +87,39 @@ target_link_options(antitrasformate PRIVATE
 set_property(TARGET antitrasformate APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/display.drv ${CMAKE_SOURCE_DIR}/resources/strokes.font)
 
+# What emcc leaves of the program, optimised for size again until nothing
+# more gives (some hundred bytes less under gzip).
+find_program(WASM_OPT wasm-opt NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_custom_command(TARGET antitrasformate POST_BUILD
+  COMMAND ${WASM_OPT} -Oz --converge --strip-debug --strip-producers --mvp-features
+    ${ANTI_WEB_DIR}/antitrasformate.wasm -o ${ANTI_WEB_DIR}/antitrasformate.wasm)
+
+# The scripts are made smaller with Debian's terser (node-terser, through
+# web/minify.js) where it is installed: a fifth less travels. Without it
+# they are served as they are.
+find_program(NODE node NO_CMAKE_FIND_ROOT_PATH)
+find_path(TERSER_DIR terser/package.json PATHS /usr/share/nodejs /usr/lib/nodejs NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NODE AND TERSER_DIR)
+  set(MINIFY ${CMAKE_COMMAND} -E env NODE_PATH=${TERSER_DIR} ${NODE} ${CMAKE_SOURCE_DIR}/web/minify.js)
+  add_custom_command(TARGET antitrasformate POST_BUILD
+    COMMAND ${MINIFY} ${ANTI_WEB_DIR}/antitrasformate.js ${ANTI_WEB_DIR}/antitrasformate.js)
+endif()
+
 # The page's own files, next to the program, without their comments
-# (web/strip_comments.py); guide.html, the student's guide, is fetched
-# when the page's "Guida" opens it.
+# (web/strip_comments.py), the scripts made smaller; guide.html, the
+# student's guide, is fetched when the page's "Guida" opens it.
 find_program(PYTHON3 python3 REQUIRED)
 set(PAGE_FILES index.html style.css page.js save.js panels.js guide.html)
 set(PAGE_OUTPUTS)
 foreach(name ${PAGE_FILES})
+  set(make_smaller)
+  if(MINIFY AND name MATCHES "[.]js$")
+    set(make_smaller COMMAND ${MINIFY} ${ANTI_WEB_DIR}/${name} ${ANTI_WEB_DIR}/${name})
+  endif()
   add_custom_command(OUTPUT ${ANTI_WEB_DIR}/${name}
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/web/strip_comments.py ${CMAKE_SOURCE_DIR}/web/${name} ${ANTI_WEB_DIR}/${name}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${name} ${CMAKE_SOURCE_DIR}/web/strip_comments.py)
+    ${make_smaller}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${name} ${CMAKE_SOURCE_DIR}/web/strip_comments.py ${CMAKE_SOURCE_DIR}/web/minify.js)
   list(APPEND PAGE_OUTPUTS ${ANTI_WEB_DIR}/${name})
 endforeach()
 
