@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "expansion/fast_float.hpp"
+
 namespace expansion {
 
 Complex operator+(const Complex& a, const Complex& b) { return {a.re + b.re, a.im + b.im}; }
@@ -103,6 +105,56 @@ std::vector<std::complex<double>> RoughRoots(const std::vector<Float>& c) {
   return z;
 }
 
+// The 100-digit iteration of Roots with its products and sums on machine
+// words (fast_float.hpp), the same operations on the same bits; the
+// divisions and the measures of the steps in Float. False, and z as it
+// was, when a value leaves what the words hold: Roots then iterates in
+// Float from the start.
+bool IterateOnWords(const std::vector<Float>& c, int iterations, const Float& settled, const Float& tiny_squared,
+                    const Float& settled_squared, const Float& stalled_squared, std::vector<Complex>& z_out) {
+  using fast::WideComplex;
+  fast::Range range;
+  const std::size_t n = z_out.size();
+  std::vector<fast::Wide> wc;
+  wc.reserve(c.size());
+  for (const Float& x : c) wc.push_back(fast::FromFloat(x, range));
+  std::vector<WideComplex> z;
+  z.reserve(n);
+  for (const Complex& x : z_out) z.push_back({fast::FromFloat(x.re, range), fast::FromFloat(x.im, range)});
+  const fast::Wide zero = fast::FromFloat(Float(0), range);
+  const WideComplex one{fast::FromFloat(Float(1), range), zero};
+  if (!range.ok) return false;
+  Float last_change = -1;
+  for (int iteration = 0; iteration < iterations; ++iteration) {
+    Float change = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      WideComplex denominator = one;
+      for (std::size_t j = 0; j < n; ++j) {
+        if (j != i) denominator = fast::Multiply(denominator, fast::Subtract(z[i], z[j], range), range);
+      }
+      WideComplex value{zero, zero};
+      for (std::size_t k = wc.size(); k-- > 0;) {
+        value = fast::Add(fast::Multiply(value, z[i], range), WideComplex{wc[k], zero}, range);
+      }
+      if (!range.ok) return false;
+      Complex d{fast::ToFloat(denominator.re), fast::ToFloat(denominator.im)};
+      if (d.re == 0 && d.im == 0) d.re = settled;
+      const Complex step = Complex{fast::ToFloat(value.re), fast::ToFloat(value.im)} / d;
+      z[i] = fast::Subtract(z[i], WideComplex{fast::FromFloat(step.re, range), fast::FromFloat(step.im, range)}, range);
+      if (!range.ok) return false;
+      const Complex zi{fast::ToFloat(z[i].re), fast::ToFloat(z[i].im)};
+      const Float size = std::max(Float(zi.re * zi.re + zi.im * zi.im), tiny_squared);
+      const Float relative = (step.re * step.re + step.im * step.im) / size;
+      if (!(relative <= change)) change = relative;
+    }
+    if (boost::multiprecision::isnan(change)) break;
+    if (change <= settled_squared || (change < stalled_squared && last_change >= 0 && change >= last_change)) break;
+    last_change = change;
+  }
+  for (std::size_t i = 0; i < n; ++i) z_out[i] = {fast::ToFloat(z[i].re), fast::ToFloat(z[i].im)};
+  return true;
+}
+
 }  // namespace
 
 int CountRealRoots(const Polynomial& f) {
@@ -176,25 +228,28 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
   const Float tiny_squared = tiny * tiny;
   const Float settled_squared = settled * settled;
   const Float stalled_squared = stalled * stalled;
-  Float last_change = -1;
-  for (int iteration = 0; iteration < (rough.empty() ? 1000 : 200); ++iteration) {
-    Float change = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      Complex denominator{Float(1), Float(0)};
-      for (std::size_t j = 0; j < n; ++j) {
-        if (j != i) denominator = denominator * (z[i] - z[j]);
+  const int iterations = rough.empty() ? 1000 : 200;
+  if (!IterateOnWords(c, iterations, settled, tiny_squared, settled_squared, stalled_squared, z)) {
+    Float last_change = -1;
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+      Float change = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        Complex denominator{Float(1), Float(0)};
+        for (std::size_t j = 0; j < n; ++j) {
+          if (j != i) denominator = denominator * (z[i] - z[j]);
+        }
+        if (denominator.re == 0 && denominator.im == 0) denominator.re = settled;
+        const Complex step = Evaluate(c, z[i]) / denominator;
+        z[i] = z[i] - step;
+        // Squares: no square root in the loop.
+        const Float size = std::max(Float(z[i].re * z[i].re + z[i].im * z[i].im), tiny_squared);
+        const Float relative = (step.re * step.re + step.im * step.im) / size;
+        if (!(relative <= change)) change = relative;  // a NaN too
       }
-      if (denominator.re == 0 && denominator.im == 0) denominator.re = settled;
-      const Complex step = Evaluate(c, z[i]) / denominator;
-      z[i] = z[i] - step;
-      // Squares: no square root in the loop.
-      const Float size = std::max(Float(z[i].re * z[i].re + z[i].im * z[i].im), tiny_squared);
-      const Float relative = (step.re * step.re + step.im * step.im) / size;
-      if (!(relative <= change)) change = relative;  // a NaN too
+      if (boost::multiprecision::isnan(change)) break;
+      if (change <= settled_squared || (change < stalled_squared && last_change >= 0 && change >= last_change)) break;
+      last_change = change;
     }
-    if (boost::multiprecision::isnan(change)) break;
-    if (change <= settled_squared || (change < stalled_squared && last_change >= 0 && change >= last_change)) break;
-    last_change = change;
   }
   // Which are real is counted exactly; they are the ones nearest the real
   // axis (relative to their size, a root at 0 on it whatever the last
