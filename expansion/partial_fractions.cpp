@@ -680,6 +680,20 @@ std::optional<std::vector<Polynomial>> SmallRationalFactors(const Polynomial& f)
       quadratic.emplace_back(std::vector<Rational>{*q, *p, Rational(1)});
     }
   }
+  // Two coefficients first, which rule out at once the candidates read
+  // from irrational roots: the product's constant and next-to-leading ones.
+  Rational constant = 1;
+  Rational next = 0;
+  for (const Rational& r : linear) {
+    constant *= -r;
+    next -= r;
+  }
+  for (const Polynomial& q : quadratic) {
+    constant *= q.At(0);
+    next += q.At(1);
+  }
+  const std::size_t degree = linear.size() + 2 * quadratic.size();
+  if (static_cast<int>(degree) != f.Degree() || constant != f.At(0) || next != f.At(degree - 1)) return std::nullopt;
   Polynomial product = Polynomial::Constant(Rational(1));
   for (const Rational& r : linear) product = product * Polynomial(std::vector<Rational>{-r, Rational(1)});
   for (const Polynomial& q : quadratic) product = product * q;

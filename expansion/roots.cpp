@@ -26,8 +26,6 @@ Float ToFloat(const Rational& r) {
 
 namespace {
 
-int Sign(const Rational& r) { return r > 0 ? 1 : (r < 0 ? -1 : 0); }
-
 int SignChanges(const std::vector<int>& signs) {
   int changes = 0;
   int last = 0;
@@ -105,6 +103,44 @@ std::vector<std::complex<double>> RoughRoots(const std::vector<Float>& c) {
   return z;
 }
 
+// RoughRoots, of the last coefficients asked again: the search for
+// rational factors asks first (RoughRootsInDouble), then Roots, of the
+// same monic polynomial.
+std::vector<std::complex<double>> RememberedRoughRoots(const std::vector<Float>& c) {
+  thread_local std::vector<Float> last_c;
+  thread_local std::vector<std::complex<double>> last_roots;
+  if (c != last_c) {
+    last_roots = RoughRoots(c);
+    last_c = c;
+  }
+  return last_roots;
+}
+
+// c's coefficients on machine words, for Evaluate's products and sums
+// (the same bits); Evaluate in Float where the words do not hold them.
+struct WordPolynomial {
+  std::vector<fast::Wide> c;
+  bool ok = true;
+
+  explicit WordPolynomial(const std::vector<Float>& coefficients) {
+    fast::Range range;
+    for (const Float& x : coefficients) c.push_back(fast::FromFloat(x, range));
+    ok = range.ok;
+  }
+
+  Complex Evaluate(const std::vector<Float>& coefficients, const Complex& z) const {
+    if (ok) {
+      fast::Range range;
+      const fast::Wide zero;
+      const fast::WideComplex w{fast::FromFloat(z.re, range), fast::FromFloat(z.im, range)};
+      fast::WideComplex v{zero, zero};
+      for (std::size_t i = c.size(); i-- > 0;) v = fast::Add(fast::Multiply(v, w, range), {c[i], zero}, range);
+      if (range.ok) return {fast::ToFloat(v.re), fast::ToFloat(v.im)};
+    }
+    return expansion::Evaluate(coefficients, z);
+  }
+};
+
 // The 100-digit iteration of Roots with its products and sums on machine
 // words (fast_float.hpp), the same operations on the same bits; the
 // divisions and the measures of the steps in Float. False, and z as it
@@ -155,22 +191,62 @@ bool IterateOnWords(const std::vector<Float>& c, int iterations, const Float& se
   return true;
 }
 
+// p (not zero) times the positive rational that makes its coefficients
+// coprime integers.
+std::vector<Integer> WholeCoefficients(const Polynomial& p) {
+  std::vector<Integer> c;
+  for (const Rational& r : Primitive(p).coefficients) c.push_back(boost::multiprecision::numerator(r));
+  return c;
+}
+
+// -(a mod b) times a positive number, with coprime integer coefficients;
+// empty for 0. a and b integer coefficients, deg a >= deg b >= 1.
+std::vector<Integer> NegatedRemainder(const std::vector<Integer>& a, const std::vector<Integer>& b) {
+  std::vector<Integer> r = a;
+  const std::size_t db = b.size() - 1;
+  const Integer& lead = b.back();
+  // Each step multiplies r by lead: r ends as lead^(steps) (a mod b).
+  std::size_t steps = 0;
+  for (std::size_t i = r.size() - 1;; --i) {
+    const Integer top = r[i];
+    for (std::size_t k = 0; k < i; ++k) r[k] *= lead;
+    for (std::size_t j = 0; j < db; ++j) r[i - db + j] -= top * b[j];
+    r[i] = 0;
+    ++steps;
+    if (i == db) break;
+  }
+  r.resize(db);
+  while (!r.empty() && r.back() == 0) r.pop_back();
+  if (r.empty()) return r;
+  const bool flip = !(lead < 0 && steps % 2 == 1);  // negated, unless lead^steps < 0 negated it
+  Integer divisor = 0;
+  for (const Integer& x : r) divisor = boost::multiprecision::gcd(divisor, x);
+  divisor = abs(divisor);
+  for (Integer& x : r) {
+    x /= divisor;
+    if (flip) x = -x;
+  }
+  return r;
+}
+
 }  // namespace
 
 int CountRealRoots(const Polynomial& f) {
-  // Each member scaled by a positive number, which changes no sign.
-  std::vector<Polynomial> chain{Primitive(f), Primitive(Derivative(f))};
-  while (chain.back().Degree() > 0) {
-    Polynomial r = Primitive(-Divide(chain[chain.size() - 2], chain.back()).remainder);
-    if (r.IsZero()) break;
+  // Each member scaled by a positive number, which changes no sign: on
+  // integers, each remainder a pseudo-remainder with the sign of the true
+  // one, divided by the gcd of its coefficients.
+  std::vector<std::vector<Integer>> chain{WholeCoefficients(f), WholeCoefficients(Derivative(f))};
+  while (chain.back().size() > 1) {
+    std::vector<Integer> r = NegatedRemainder(chain[chain.size() - 2], chain.back());
+    if (r.empty()) break;
     chain.push_back(std::move(r));
   }
   std::vector<int> at_minus;
   std::vector<int> at_plus;
-  for (const Polynomial& p : chain) {
-    const int lead = Sign(p.Leading());
+  for (const std::vector<Integer>& p : chain) {
+    const int lead = p.back() > 0 ? 1 : -1;
     at_plus.push_back(lead);
-    at_minus.push_back(p.Degree() % 2 == 0 ? lead : -lead);
+    at_minus.push_back((p.size() - 1) % 2 == 0 ? lead : -lead);
   }
   return SignChanges(at_minus) - SignChanges(at_plus);
 }
@@ -178,7 +254,7 @@ int CountRealRoots(const Polynomial& f) {
 std::vector<std::complex<double>> RoughRootsInDouble(const Polynomial& f) {
   const std::vector<Float> c = FloatCoefficients(Monic(f));
   if (c.size() == 2) return {std::complex<double>(-c[0].convert_to<double>(), 0)};
-  return RoughRoots(c);
+  return RememberedRoughRoots(c);
 }
 
 std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) {
@@ -191,7 +267,7 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
     if (real_count_out != nullptr) *real_count_out = 1;
     return z;
   }
-  const std::vector<std::complex<double>> rough = RoughRoots(c);
+  const std::vector<std::complex<double>> rough = RememberedRoughRoots(c);
   // Twice a power of two at least max |a_(n-k)|^(1/k): only a scale (where
   // the roots start without rough ones, and what is small beside them),
   // so taken from the exponents alone.
@@ -278,12 +354,14 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
   }
   // Each real root polished by Newton's method on the real line.
   const std::vector<Float> derivative = FloatCoefficients(Derivative(f));
+  const WordPolynomial c_words(c);
+  const WordPolynomial derivative_words(derivative);
   for (Complex& r : real) {
     r.im = 0;
     for (int step = 0; step < 3; ++step) {
-      const Float slope = Evaluate(derivative, r).re;
+      const Float slope = derivative_words.Evaluate(derivative, r).re;
       if (slope == 0) break;
-      r.re -= Evaluate(c, r).re / slope;
+      r.re -= c_words.Evaluate(c, r).re / slope;
     }
   }
   std::sort(real.begin(), real.end(), [](const Complex& a, const Complex& b) { return a.re < b.re; });
