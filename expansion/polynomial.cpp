@@ -39,9 +39,23 @@ Polynomial operator-(const Polynomial& a, const Polynomial& b) { return a + (-b)
 Polynomial operator*(const Polynomial& a, const Polynomial& b) {
   if (a.IsZero() || b.IsZero()) return {};
   std::vector<Rational> c(a.coefficients.size() + b.coefficients.size() - 1);
+  // The zero coefficients skipped on both sides (typed powers such as S^15
+  // are mostly zeros), and products by 1 left out: the same sums.
   for (std::size_t i = 0; i < a.coefficients.size(); ++i) {
-    if (a.coefficients[i] == 0) continue;
-    for (std::size_t j = 0; j < b.coefficients.size(); ++j) c[i + j] += a.coefficients[i] * b.coefficients[j];
+    const Rational& x = a.coefficients[i];
+    if (x == 0) continue;
+    const bool one = x == 1;
+    for (std::size_t j = 0; j < b.coefficients.size(); ++j) {
+      const Rational& y = b.coefficients[j];
+      if (y == 0) continue;
+      if (one) {
+        c[i + j] += y;
+      } else if (y == 1) {
+        c[i + j] += x;
+      } else {
+        c[i + j] += x * y;
+      }
+    }
   }
   return Polynomial(std::move(c));
 }
@@ -59,11 +73,16 @@ Division Divide(const Polynomial& a, const Polynomial& b) {
   const std::size_t db = b.coefficients.size() - 1;
   std::vector<Rational> q(r.size() - db);
   const Rational& lead = b.Leading();
+  const bool monic = lead == 1;
   for (std::size_t i = q.size(); i-- > 0;) {
-    const Rational factor = r[i + db] / lead;
+    const Rational factor = monic ? r[i + db] : Rational(r[i + db] / lead);
     q[i] = factor;
     if (factor == 0) continue;
-    for (std::size_t j = 0; j <= db; ++j) r[i + j] -= factor * b.coefficients[j];
+    // The zero coefficients of b change nothing; the leading one leaves 0.
+    for (std::size_t j = 0; j < db; ++j) {
+      if (b.coefficients[j] != 0) r[i + j] -= factor * b.coefficients[j];
+    }
+    r[i + db] = 0;
   }
   r.resize(db);
   return {Polynomial(std::move(q)), Polynomial(std::move(r))};
