@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "expansion/fast_float.hpp"
 #include "expansion/roots.hpp"
 
 namespace expansion {
@@ -88,9 +89,30 @@ ComplexPoly LinearPower(const Complex& r, int k) {
   return p;
 }
 
-// p = quotient * (S - r) + remainder.
+// p = quotient * (S - r) + remainder. The products and sums on machine
+// words (the same bits), where they hold the values.
 std::pair<ComplexPoly, Complex> DivideLinear(const ComplexPoly& p, const Complex& r) {
   if (p.empty()) return {{}, OnAxis(Float(0))};
+  {
+    fast::Range range;
+    const auto words = [&](const Complex& z) {
+      return fast::WideComplex{fast::FromFloat(z.re, range), fast::FromFloat(z.im, range)};
+    };
+    const auto floats = [](const fast::WideComplex& z) { return Complex{fast::ToFloat(z.re), fast::ToFloat(z.im)}; };
+    const fast::WideComplex root = words(r);
+    std::vector<fast::WideComplex> q(p.size() - 1);
+    fast::WideComplex carry = words(p.back());
+    for (std::size_t i = p.size() - 1; i-- > 0;) {
+      q[i] = carry;
+      carry = fast::Add(words(p[i]), fast::Multiply(carry, root, range), range);
+    }
+    if (range.ok) {
+      ComplexPoly quotient;
+      quotient.reserve(q.size());
+      for (const fast::WideComplex& z : q) quotient.push_back(floats(z));
+      return {quotient, floats(carry)};
+    }
+  }
   ComplexPoly q(p.size() - 1, OnAxis(Float(0)));
   Complex carry = p.back();
   for (std::size_t i = p.size() - 1; i-- > 0;) {

@@ -9,7 +9,7 @@ namespace expansion {
 namespace {
 
 void Trim(std::vector<Rational>& c) {
-  while (!c.empty() && c.back() == 0) c.pop_back();
+  while (!c.empty() && c.back().is_zero()) c.pop_back();
 }
 
 }  // namespace
@@ -40,28 +40,21 @@ Polynomial operator*(const Polynomial& a, const Polynomial& b) {
   if (a.IsZero() || b.IsZero()) return {};
   std::vector<Rational> c(a.coefficients.size() + b.coefficients.size() - 1);
   // The zero coefficients skipped on both sides (typed powers such as S^15
-  // are mostly zeros), and products by 1 left out: the same sums.
+  // are mostly zeros): the same sums. is_zero, not == 0, which compares
+  // the fractions the long way.
   for (std::size_t i = 0; i < a.coefficients.size(); ++i) {
     const Rational& x = a.coefficients[i];
-    if (x == 0) continue;
-    const bool one = x == 1;
+    if (x.is_zero()) continue;
     for (std::size_t j = 0; j < b.coefficients.size(); ++j) {
       const Rational& y = b.coefficients[j];
-      if (y == 0) continue;
-      if (one) {
-        c[i + j] += y;
-      } else if (y == 1) {
-        c[i + j] += x;
-      } else {
-        c[i + j] += x * y;
-      }
+      if (!y.is_zero()) c[i + j] += x * y;
     }
   }
   return Polynomial(std::move(c));
 }
 
 Polynomial operator*(const Rational& k, const Polynomial& a) {
-  if (k == 0) return {};
+  if (k.is_zero()) return {};
   std::vector<Rational> c = a.coefficients;
   for (Rational& x : c) x *= k;
   return Polynomial(std::move(c));
@@ -77,10 +70,10 @@ Division Divide(const Polynomial& a, const Polynomial& b) {
   for (std::size_t i = q.size(); i-- > 0;) {
     const Rational factor = monic ? r[i + db] : Rational(r[i + db] / lead);
     q[i] = factor;
-    if (factor == 0) continue;
+    if (factor.is_zero()) continue;
     // The zero coefficients of b change nothing; the leading one leaves 0.
     for (std::size_t j = 0; j < db; ++j) {
-      if (b.coefficients[j] != 0) r[i + j] -= factor * b.coefficients[j];
+      if (!b.coefficients[j].is_zero()) r[i + j] -= factor * b.coefficients[j];
     }
     r[i + db] = 0;
   }
@@ -165,7 +158,7 @@ bool SurelyCoprime(const Polynomial& a, const Polynomial& b) {
 // The number of factors S that a (not zero) holds.
 std::size_t PowerOfS(const Polynomial& a) {
   std::size_t k = 0;
-  while (a.coefficients[k] == 0) ++k;
+  while (a.coefficients[k].is_zero()) ++k;
   return k;
 }
 

@@ -159,6 +159,7 @@ bool IterateOnWords(const std::vector<Float>& c, int iterations, const Float& se
   for (const Complex& x : z_out) z.push_back({fast::FromFloat(x.re, range), fast::FromFloat(x.im, range)});
   const fast::Wide zero = fast::FromFloat(Float(0), range);
   const WideComplex one{fast::FromFloat(Float(1), range), zero};
+  const fast::Wide settled_words = fast::FromFloat(settled, range);
   if (!range.ok) return false;
   Float last_change = -1;
   for (int iteration = 0; iteration < iterations; ++iteration) {
@@ -172,15 +173,25 @@ bool IterateOnWords(const std::vector<Float>& c, int iterations, const Float& se
       for (std::size_t k = wc.size(); k-- > 0;) {
         value = fast::Add(fast::Multiply(value, z[i], range), WideComplex{wc[k], zero}, range);
       }
+      if (denominator.re.zero && denominator.im.zero) denominator.re = settled_words;
+      // value / denominator as Complex's operator/ divides, the two
+      // divisions in Float.
+      const WideComplex& b = denominator;
+      const Float d = fast::ToFloat(fast::Add(fast::Multiply(b.re, b.re, range), fast::Multiply(b.im, b.im, range), range));
+      const fast::Wide re = fast::Add(fast::Multiply(value.re, b.re, range), fast::Multiply(value.im, b.im, range), range);
+      const fast::Wide im =
+          fast::Subtract(fast::Multiply(value.im, b.re, range), fast::Multiply(value.re, b.im, range), range);
       if (!range.ok) return false;
-      Complex d{fast::ToFloat(denominator.re), fast::ToFloat(denominator.im)};
-      if (d.re == 0 && d.im == 0) d.re = settled;
-      const Complex step = Complex{fast::ToFloat(value.re), fast::ToFloat(value.im)} / d;
-      z[i] = fast::Subtract(z[i], WideComplex{fast::FromFloat(step.re, range), fast::FromFloat(step.im, range)}, range);
+      const Complex step{fast::ToFloat(re) / d, fast::ToFloat(im) / d};
+      const WideComplex step_words{fast::FromFloat(step.re, range), fast::FromFloat(step.im, range)};
+      z[i] = fast::Subtract(z[i], step_words, range);
+      const Float size = std::max(fast::ToFloat(fast::Add(fast::Multiply(z[i].re, z[i].re, range),
+                                                          fast::Multiply(z[i].im, z[i].im, range), range)),
+                                  tiny_squared);
+      const Float relative = fast::ToFloat(fast::Add(fast::Multiply(step_words.re, step_words.re, range),
+                                                     fast::Multiply(step_words.im, step_words.im, range), range)) /
+                             size;
       if (!range.ok) return false;
-      const Complex zi{fast::ToFloat(z[i].re), fast::ToFloat(z[i].im)};
-      const Float size = std::max(Float(zi.re * zi.re + zi.im * zi.im), tiny_squared);
-      const Float relative = (step.re * step.re + step.im * step.im) / size;
       if (!(relative <= change)) change = relative;
     }
     if (boost::multiprecision::isnan(change)) break;
