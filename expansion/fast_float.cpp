@@ -154,6 +154,18 @@ Guarded Raised(const Wide& x) {
 // y's mantissa one limb up and d bits down.
 Guarded Lowered(const Wide& y, int d) {
   Guarded g;
+  if (d < 64) {
+    // The usual case, operands of like size: nothing falls below the guard
+    // limb.
+    if (d == 0) {
+      for (int i = 0; i < Limbs; ++i) g.w[i + 1] = y.m[i];
+      return g;
+    }
+    g.w[0] = y.m[0] << (64 - d);
+    for (int i = 1; i < Limbs; ++i) g.w[i] = (y.m[i - 1] >> d) | (y.m[i] << (64 - d));
+    g.w[Limbs] = y.m[Limbs - 1] >> d;
+    return g;
+  }
   const int limbs = d / 64;
   const int bits = d % 64;
   Limb up[GuardLimbs + 1] = {};
@@ -193,6 +205,19 @@ Wide RoundedGuarded(const Guarded& x, int top, std::int32_t exponent, bool negat
       Limb v = from >= 0 ? x.w[from] << bits : 0;
       if (bits != 0 && from - 1 >= 0) v |= x.w[from - 1] >> (64 - bits);
       r.m[i] = v;
+    }
+  } else if (top == Bits - 1 + 64) {
+    // The usual case: the guard limb is what is cut.
+    for (int i = 0; i < Limbs; ++i) r.m[i] = x.w[i + 1];
+    const bool half = (x.w[0] >> 63) != 0;
+    const bool below = x.sticky || (x.w[0] << 1) != 0;
+    if (half && (below || (r.m[0] & 1U) != 0)) {
+      for (int k = 0; k < Limbs && ++r.m[k] == 0; ++k) {
+      }
+      if ((r.m[Limbs - 1] >> (Bits - 64 * (Limbs - 1))) != 0) {
+        for (int k = 0; k < Limbs; ++k) r.m[k] = (r.m[k] >> 1) | (k + 1 < Limbs ? r.m[k + 1] << 63 : 0);
+        ++exponent;
+      }
     }
   } else {
     const int cut = top - (Bits - 1);
