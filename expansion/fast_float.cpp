@@ -6,6 +6,8 @@
 
 namespace expansion::fast {
 
+#if defined(__SIZEOF_INT128__) && !defined(__EMSCRIPTEN__)
+
 namespace {
 
 using Limb = std::uint64_t;
@@ -422,5 +424,27 @@ Wide Multiply(const Wide& a, const Wide& b, Range& range) {
   if (exponent > MostExponent || exponent < -MostExponent) range.ok = false;
   return r;
 }
+
+#else
+
+Wide FromFloat(const Float&, Range& range) {
+  range.ok = false;
+  return {};
+}
+Float ToFloat(const Wide&) { return 0; }
+Wide Add(const Wide&, const Wide&, Range& range) {
+  range.ok = false;
+  return {};
+}
+Wide Subtract(const Wide&, const Wide&, Range& range) {
+  range.ok = false;
+  return {};
+}
+Wide Multiply(const Wide&, const Wide&, Range& range) {
+  range.ok = false;
+  return {};
+}
+
+#endif
 
 }  // namespace expansion::fast

@@ -15,6 +15,15 @@
 
 namespace expansion::fast {
 
+// Where the words are worth it: a native build with 128-bit products. The
+// browser edition (whose 64-bit products are emulated, and every byte of
+// whose program travels) computes in Float: FromFloat there refuses all.
+#if defined(__SIZEOF_INT128__) && !defined(__EMSCRIPTEN__)
+inline constexpr bool OnWords = true;
+#else
+inline constexpr bool OnWords = false;
+#endif
+
 inline constexpr int Bits = 334;  // Float's bits (cpp_bin_float<100>)
 inline constexpr int Limbs = 6;   // of 64 bits: 384
 

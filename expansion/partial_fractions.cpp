@@ -93,7 +93,7 @@ ComplexPoly LinearPower(const Complex& r, int k) {
 // words (the same bits), where they hold the values.
 std::pair<ComplexPoly, Complex> DivideLinear(const ComplexPoly& p, const Complex& r) {
   if (p.empty()) return {{}, OnAxis(Float(0))};
-  {
+  if (fast::OnWords) {
     fast::Range range;
     const auto words = [&](const Complex& z) {
       return fast::WideComplex{fast::FromFloat(z.re, range), fast::FromFloat(z.im, range)};
@@ -801,8 +801,8 @@ std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std
 }  // namespace
 
 Real NearestReal(const Rational& r) {
-  if (r == 0) return 0;
-  const bool negative = r < 0;
+  if (r.is_zero()) return 0;
+  const bool negative = r.sign() < 0;
   const Integer n = abs(boost::multiprecision::numerator(r));
   const Integer d = boost::multiprecision::denominator(r);
   const long e = static_cast<long>(boost::multiprecision::msb(n)) - static_cast<long>(boost::multiprecision::msb(d));

@@ -123,13 +123,17 @@ struct WordPolynomial {
   bool ok = true;
 
   explicit WordPolynomial(const std::vector<Float>& coefficients) {
+    if (!fast::OnWords) {
+      ok = false;
+      return;
+    }
     fast::Range range;
     for (const Float& x : coefficients) c.push_back(fast::FromFloat(x, range));
     ok = range.ok;
   }
 
   Complex Evaluate(const std::vector<Float>& coefficients, const Complex& z) const {
-    if (ok) {
+    if (fast::OnWords && ok) {
       fast::Range range;
       const fast::Wide zero;
       const fast::WideComplex w{fast::FromFloat(z.re, range), fast::FromFloat(z.im, range)};
@@ -148,6 +152,7 @@ struct WordPolynomial {
 // Float from the start.
 bool IterateOnWords(const std::vector<Float>& c, int iterations, const Float& settled, const Float& tiny_squared,
                     const Float& settled_squared, const Float& stalled_squared, std::vector<Complex>& z_out) {
+  if (!fast::OnWords) return false;
   using fast::WideComplex;
   fast::Range range;
   const std::size_t n = z_out.size();

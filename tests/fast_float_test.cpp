@@ -56,6 +56,7 @@ void ExpectSame(const Float& a, const Float& b) {
 }
 
 TEST(FastFloat, ConvertsBothWays) {
+  if (!fast::OnWords) GTEST_SKIP() << "no machine words here";
   std::mt19937_64 random(7);
   for (int i = 0; i < 2000; ++i) {
     const Float x = Operand(random, static_cast<int>(random() % 2001) - 1000);
@@ -66,6 +67,7 @@ TEST(FastFloat, ConvertsBothWays) {
 }
 
 TEST(FastFloat, SumsDifferencesAndProductsAreBoostsToTheLastBit) {
+  if (!fast::OnWords) GTEST_SKIP() << "no machine words here";
   std::mt19937_64 random(1);
   for (int i = 0; i < 40000; ++i) {
     // Exponents apart by 0 … 340 bits, across the bit count.
@@ -79,6 +81,7 @@ TEST(FastFloat, SumsDifferencesAndProductsAreBoostsToTheLastBit) {
 }
 
 TEST(FastFloat, CancellationsAndNeighbours) {
+  if (!fast::OnWords) GTEST_SKIP() << "no machine words here";
   std::mt19937_64 random(3);
   for (int i = 0; i < 5000; ++i) {
     const Float a = Operand(random, static_cast<int>(random() % 40) - 20);
@@ -91,6 +94,7 @@ TEST(FastFloat, CancellationsAndNeighbours) {
 }
 
 TEST(FastFloat, SignedZeros) {
+  if (!fast::OnWords) GTEST_SKIP() << "no machine words here";
   const std::vector<Float> values = {Float(0), Float(-Float(0)), Float(1), Float(-1), Float("1e-50"), Float("-3e40")};
   for (const Float& a : values) {
     for (const Float& b : values) ExpectSame(a, b);
@@ -98,6 +102,7 @@ TEST(FastFloat, SignedZeros) {
 }
 
 TEST(FastFloat, RefusesWhatItDoesNotHold) {
+  if (!fast::OnWords) GTEST_SKIP() << "no machine words here";
   fast::Range range;
   fast::FromFloat(std::numeric_limits<Float>::infinity(), range);
   EXPECT_FALSE(range.ok);
