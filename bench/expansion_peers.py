@@ -14,7 +14,8 @@ A peer that is not installed is left out (a dash). The program's times are
 Google Benchmark's medians of BM_ExpandDegree/d/v, from the text to the
 entry's terms; sympy's and scipy's are timeit medians from the expression
 (sympy) or the coefficient lists (scipy), Maxima's the elapsed real time of
-a batch of repetitions of partfrac, divided by their number.
+partfrac repeated for half a second (its clock counts hundredths), divided
+by the number of repetitions.
 """
 import json
 import os
@@ -98,15 +99,19 @@ def scipy_times():
     return times
 
 
-def maxima_times(repetitions=50):
+def maxima_times(least=0.5):
+    """Maxima's clock counts hundredths of a second: each function is
+    expanded again and again for `least` seconds at least, after one
+    expansion not counted, and the time divided by the count."""
     if shutil.which("maxima") is None:
         return {}
     lines = ["display2d:false$"]
     for d in DEGREES:
         for v in VARIANTS:
             f = text(d, v).replace("S", "s")
-            lines.append("t0:elapsed_real_time()$ for i:1 thru %d do partfrac(%s, s)$ "
-                         "print(\"T\", %d, %d, (elapsed_real_time()-t0)/%d)$" % (repetitions, f, d, v, repetitions))
+            lines.append("partfrac(%s, s)$ n:0$ t0:elapsed_real_time()$ "
+                         "while elapsed_real_time()-t0 < %g do (partfrac(%s, s), n:n+1)$ "
+                         "print(\"T\", %d, %d, float((elapsed_real_time()-t0)/n))$" % (f, least, f, d, v))
     with tempfile.NamedTemporaryFile("w", suffix=".mac", delete=False) as batch:
         batch.write("\n".join(lines) + "\n")
     out = subprocess.run(["maxima", "--very-quiet", "--batch=" + batch.name], capture_output=True, text=True).stdout

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "expansion/fast_float.hpp"
 #include "expansion/roots.hpp"
 
 namespace expansion {
@@ -93,9 +94,30 @@ ComplexPoly LinearPower(const Complex& r, int k) {
   return p;
 }
 
-// p = quotient * (S - r) + remainder.
+// p = quotient * (S - r) + remainder. The products and sums on machine
+// words (the same bits), where they hold the values.
 std::pair<ComplexPoly, Complex> DivideLinear(const ComplexPoly& p, const Complex& r) {
   if (p.empty()) return {{}, OnAxis(Float(0))};
+  if (fast::OnWords) {
+    fast::Range range;
+    const auto words = [&](const Complex& z) {
+      return fast::WideComplex{fast::FromFloat(z.re, range), fast::FromFloat(z.im, range)};
+    };
+    const auto floats = [](const fast::WideComplex& z) { return Complex{fast::ToFloat(z.re), fast::ToFloat(z.im)}; };
+    const fast::WideComplex root = words(r);
+    std::vector<fast::WideComplex> q(p.size() - 1);
+    fast::WideComplex carry = words(p.back());
+    for (std::size_t i = p.size() - 1; i-- > 0;) {
+      q[i] = carry;
+      carry = fast::Add(words(p[i]), fast::Multiply(carry, root, range), range);
+    }
+    if (range.ok) {
+      ComplexPoly quotient;
+      quotient.reserve(q.size());
+      for (const fast::WideComplex& z : q) quotient.push_back(floats(z));
+      return {quotient, floats(carry)};
+    }
+  }
   ComplexPoly q(p.size() - 1, OnAxis(Float(0)));
   Complex carry = p.back();
   for (std::size_t i = p.size() - 1; i-- > 0;) {
@@ -808,6 +830,20 @@ std::optional<std::vector<Polynomial>> SmallRationalFactors(const Polynomial& f)
       quadratic.emplace_back(std::vector<Rational>{*q, *p, Rational(1)});
     }
   }
+  // Two coefficients first, which rule out at once the candidates read
+  // from irrational roots: the product's constant and next-to-leading ones.
+  Rational constant = 1;
+  Rational next = 0;
+  for (const Rational& r : linear) {
+    constant *= -r;
+    next -= r;
+  }
+  for (const Polynomial& q : quadratic) {
+    constant *= q.At(0);
+    next += q.At(1);
+  }
+  const std::size_t degree = linear.size() + 2 * quadratic.size();
+  if (static_cast<int>(degree) != f.Degree() || constant != f.At(0) || next != f.At(degree - 1)) return std::nullopt;
   Polynomial product = Polynomial::Constant(Rational(1));
   for (const Rational& r : linear) product = product * Polynomial(std::vector<Rational>{-r, Rational(1)});
   for (const Polynomial& q : quadratic) product = product * q;
@@ -893,8 +929,8 @@ std::vector<std::pair<Polynomial, int>> WithRationalFactorsSplit(std::vector<std
 }  // namespace
 
 Real NearestReal(const Rational& r) {
-  if (r == 0) return 0;
-  const bool negative = r < 0;
+  if (r.is_zero()) return 0;
+  const bool negative = r.sign() < 0;
   const Integer n = abs(boost::multiprecision::numerator(r));
   const Integer d = boost::multiprecision::denominator(r);
   const long e = static_cast<long>(boost::multiprecision::msb(n)) - static_cast<long>(boost::multiprecision::msb(d));

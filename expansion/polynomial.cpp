@@ -9,7 +9,7 @@ namespace expansion {
 namespace {
 
 void Trim(std::vector<Rational>& c) {
-  while (!c.empty() && c.back() == 0) c.pop_back();
+  while (!c.empty() && c.back().is_zero()) c.pop_back();
 }
 
 }  // namespace
@@ -39,15 +39,22 @@ Polynomial operator-(const Polynomial& a, const Polynomial& b) { return a + (-b)
 Polynomial operator*(const Polynomial& a, const Polynomial& b) {
   if (a.IsZero() || b.IsZero()) return {};
   std::vector<Rational> c(a.coefficients.size() + b.coefficients.size() - 1);
+  // The zero coefficients skipped on both sides (typed powers such as S^15
+  // are mostly zeros): the same sums. is_zero, not == 0, which compares
+  // the fractions the long way.
   for (std::size_t i = 0; i < a.coefficients.size(); ++i) {
-    if (a.coefficients[i] == 0) continue;
-    for (std::size_t j = 0; j < b.coefficients.size(); ++j) c[i + j] += a.coefficients[i] * b.coefficients[j];
+    const Rational& x = a.coefficients[i];
+    if (x.is_zero()) continue;
+    for (std::size_t j = 0; j < b.coefficients.size(); ++j) {
+      const Rational& y = b.coefficients[j];
+      if (!y.is_zero()) c[i + j] += x * y;
+    }
   }
   return Polynomial(std::move(c));
 }
 
 Polynomial operator*(const Rational& k, const Polynomial& a) {
-  if (k == 0) return {};
+  if (k.is_zero()) return {};
   std::vector<Rational> c = a.coefficients;
   for (Rational& x : c) x *= k;
   return Polynomial(std::move(c));
@@ -59,11 +66,16 @@ Division Divide(const Polynomial& a, const Polynomial& b) {
   const std::size_t db = b.coefficients.size() - 1;
   std::vector<Rational> q(r.size() - db);
   const Rational& lead = b.Leading();
+  const bool monic = lead == 1;
   for (std::size_t i = q.size(); i-- > 0;) {
-    const Rational factor = r[i + db] / lead;
+    const Rational factor = monic ? r[i + db] : Rational(r[i + db] / lead);
     q[i] = factor;
-    if (factor == 0) continue;
-    for (std::size_t j = 0; j <= db; ++j) r[i + j] -= factor * b.coefficients[j];
+    if (factor.is_zero()) continue;
+    // The zero coefficients of b change nothing; the leading one leaves 0.
+    for (std::size_t j = 0; j < db; ++j) {
+      if (!b.coefficients[j].is_zero()) r[i + j] -= factor * b.coefficients[j];
+    }
+    r[i + db] = 0;
   }
   r.resize(db);
   return {Polynomial(std::move(q)), Polynomial(std::move(r))};
@@ -146,7 +158,7 @@ bool SurelyCoprime(const Polynomial& a, const Polynomial& b) {
 // The number of factors S that a (not zero) holds.
 std::size_t PowerOfS(const Polynomial& a) {
   std::size_t k = 0;
-  while (a.coefficients[k] == 0) ++k;
+  while (a.coefficients[k].is_zero()) ++k;
   return k;
 }
 

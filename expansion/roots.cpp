@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "expansion/fast_float.hpp"
+
 namespace expansion {
 
 Complex operator+(const Complex& a, const Complex& b) { return {a.re + b.re, a.im + b.im}; }
@@ -23,8 +25,6 @@ Float ToFloat(const Rational& r) {
 }
 
 namespace {
-
-int Sign(const Rational& r) { return r > 0 ? 1 : (r < 0 ? -1 : 0); }
 
 int SignChanges(const std::vector<int>& signs) {
   int changes = 0;
@@ -103,22 +103,166 @@ std::vector<std::complex<double>> RoughRoots(const std::vector<Float>& c) {
   return z;
 }
 
+// RoughRoots, of the last coefficients asked again: the search for
+// rational factors asks first (RoughRootsInDouble), then Roots, of the
+// same monic polynomial.
+std::vector<std::complex<double>> RememberedRoughRoots(const std::vector<Float>& c) {
+  thread_local std::vector<Float> last_c;
+  thread_local std::vector<std::complex<double>> last_roots;
+  if (c != last_c) {
+    last_roots = RoughRoots(c);
+    last_c = c;
+  }
+  return last_roots;
+}
+
+// c's coefficients on machine words, for Evaluate's products and sums
+// (the same bits); Evaluate in Float where the words do not hold them.
+struct WordPolynomial {
+  std::vector<fast::Wide> c;
+  bool ok = true;
+
+  explicit WordPolynomial(const std::vector<Float>& coefficients) {
+    if (!fast::OnWords) {
+      ok = false;
+      return;
+    }
+    fast::Range range;
+    for (const Float& x : coefficients) c.push_back(fast::FromFloat(x, range));
+    ok = range.ok;
+  }
+
+  Complex Evaluate(const std::vector<Float>& coefficients, const Complex& z) const {
+    if (fast::OnWords && ok) {
+      fast::Range range;
+      const fast::Wide zero;
+      const fast::WideComplex w{fast::FromFloat(z.re, range), fast::FromFloat(z.im, range)};
+      fast::WideComplex v{zero, zero};
+      for (std::size_t i = c.size(); i-- > 0;) v = fast::Add(fast::Multiply(v, w, range), {c[i], zero}, range);
+      if (range.ok) return {fast::ToFloat(v.re), fast::ToFloat(v.im)};
+    }
+    return expansion::Evaluate(coefficients, z);
+  }
+};
+
+// The 100-digit iteration of Roots with its products and sums on machine
+// words (fast_float.hpp), the same operations on the same bits; the
+// divisions and the measures of the steps in Float. False, and z as it
+// was, when a value leaves what the words hold: Roots then iterates in
+// Float from the start.
+bool IterateOnWords(const std::vector<Float>& c, int iterations, const Float& settled, const Float& tiny_squared,
+                    const Float& settled_squared, const Float& stalled_squared, std::vector<Complex>& z_out) {
+  if (!fast::OnWords) return false;
+  using fast::WideComplex;
+  fast::Range range;
+  const std::size_t n = z_out.size();
+  std::vector<fast::Wide> wc;
+  wc.reserve(c.size());
+  for (const Float& x : c) wc.push_back(fast::FromFloat(x, range));
+  std::vector<WideComplex> z;
+  z.reserve(n);
+  for (const Complex& x : z_out) z.push_back({fast::FromFloat(x.re, range), fast::FromFloat(x.im, range)});
+  const fast::Wide zero = fast::FromFloat(Float(0), range);
+  const WideComplex one{fast::FromFloat(Float(1), range), zero};
+  const fast::Wide settled_words = fast::FromFloat(settled, range);
+  if (!range.ok) return false;
+  Float last_change = -1;
+  for (int iteration = 0; iteration < iterations; ++iteration) {
+    Float change = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      WideComplex denominator = one;
+      for (std::size_t j = 0; j < n; ++j) {
+        if (j != i) denominator = fast::Multiply(denominator, fast::Subtract(z[i], z[j], range), range);
+      }
+      WideComplex value{zero, zero};
+      for (std::size_t k = wc.size(); k-- > 0;) {
+        value = fast::Add(fast::Multiply(value, z[i], range), WideComplex{wc[k], zero}, range);
+      }
+      if (denominator.re.zero && denominator.im.zero) denominator.re = settled_words;
+      // value / denominator as Complex's operator/ divides, the two
+      // divisions in Float.
+      const WideComplex& b = denominator;
+      const Float d = fast::ToFloat(fast::Add(fast::Multiply(b.re, b.re, range), fast::Multiply(b.im, b.im, range), range));
+      const fast::Wide re = fast::Add(fast::Multiply(value.re, b.re, range), fast::Multiply(value.im, b.im, range), range);
+      const fast::Wide im =
+          fast::Subtract(fast::Multiply(value.im, b.re, range), fast::Multiply(value.re, b.im, range), range);
+      if (!range.ok) return false;
+      const Complex step{fast::ToFloat(re) / d, fast::ToFloat(im) / d};
+      const WideComplex step_words{fast::FromFloat(step.re, range), fast::FromFloat(step.im, range)};
+      z[i] = fast::Subtract(z[i], step_words, range);
+      const Float size = std::max(fast::ToFloat(fast::Add(fast::Multiply(z[i].re, z[i].re, range),
+                                                          fast::Multiply(z[i].im, z[i].im, range), range)),
+                                  tiny_squared);
+      const Float relative = fast::ToFloat(fast::Add(fast::Multiply(step_words.re, step_words.re, range),
+                                                     fast::Multiply(step_words.im, step_words.im, range), range)) /
+                             size;
+      if (!range.ok) return false;
+      if (!(relative <= change)) change = relative;
+    }
+    if (boost::multiprecision::isnan(change)) break;
+    if (change <= settled_squared || (change < stalled_squared && last_change >= 0 && change >= last_change)) break;
+    last_change = change;
+  }
+  for (std::size_t i = 0; i < n; ++i) z_out[i] = {fast::ToFloat(z[i].re), fast::ToFloat(z[i].im)};
+  return true;
+}
+
+// p (not zero) times the positive rational that makes its coefficients
+// coprime integers.
+std::vector<Integer> WholeCoefficients(const Polynomial& p) {
+  std::vector<Integer> c;
+  for (const Rational& r : Primitive(p).coefficients) c.push_back(boost::multiprecision::numerator(r));
+  return c;
+}
+
+// -(a mod b) times a positive number, with coprime integer coefficients;
+// empty for 0. a and b integer coefficients, deg a >= deg b >= 1.
+std::vector<Integer> NegatedRemainder(const std::vector<Integer>& a, const std::vector<Integer>& b) {
+  std::vector<Integer> r = a;
+  const std::size_t db = b.size() - 1;
+  const Integer& lead = b.back();
+  // Each step multiplies r by lead: r ends as lead^(steps) (a mod b).
+  std::size_t steps = 0;
+  for (std::size_t i = r.size() - 1;; --i) {
+    const Integer top = r[i];
+    for (std::size_t k = 0; k < i; ++k) r[k] *= lead;
+    for (std::size_t j = 0; j < db; ++j) r[i - db + j] -= top * b[j];
+    r[i] = 0;
+    ++steps;
+    if (i == db) break;
+  }
+  r.resize(db);
+  while (!r.empty() && r.back() == 0) r.pop_back();
+  if (r.empty()) return r;
+  const bool flip = !(lead < 0 && steps % 2 == 1);  // negated, unless lead^steps < 0 negated it
+  Integer divisor = 0;
+  for (const Integer& x : r) divisor = boost::multiprecision::gcd(divisor, x);
+  divisor = abs(divisor);
+  for (Integer& x : r) {
+    x /= divisor;
+    if (flip) x = -x;
+  }
+  return r;
+}
+
 }  // namespace
 
 int CountRealRoots(const Polynomial& f) {
-  // Each member scaled by a positive number, which changes no sign.
-  std::vector<Polynomial> chain{Primitive(f), Primitive(Derivative(f))};
-  while (chain.back().Degree() > 0) {
-    Polynomial r = Primitive(-Divide(chain[chain.size() - 2], chain.back()).remainder);
-    if (r.IsZero()) break;
+  // Each member scaled by a positive number, which changes no sign: on
+  // integers, each remainder a pseudo-remainder with the sign of the true
+  // one, divided by the gcd of its coefficients.
+  std::vector<std::vector<Integer>> chain{WholeCoefficients(f), WholeCoefficients(Derivative(f))};
+  while (chain.back().size() > 1) {
+    std::vector<Integer> r = NegatedRemainder(chain[chain.size() - 2], chain.back());
+    if (r.empty()) break;
     chain.push_back(std::move(r));
   }
   std::vector<int> at_minus;
   std::vector<int> at_plus;
-  for (const Polynomial& p : chain) {
-    const int lead = Sign(p.Leading());
+  for (const std::vector<Integer>& p : chain) {
+    const int lead = p.back() > 0 ? 1 : -1;
     at_plus.push_back(lead);
-    at_minus.push_back(p.Degree() % 2 == 0 ? lead : -lead);
+    at_minus.push_back((p.size() - 1) % 2 == 0 ? lead : -lead);
   }
   return SignChanges(at_minus) - SignChanges(at_plus);
 }
@@ -126,7 +270,7 @@ int CountRealRoots(const Polynomial& f) {
 std::vector<std::complex<double>> RoughRootsInDouble(const Polynomial& f) {
   const std::vector<Float> c = FloatCoefficients(Monic(f));
   if (c.size() == 2) return {std::complex<double>(-c[0].convert_to<double>(), 0)};
-  return RoughRoots(c);
+  return RememberedRoughRoots(c);
 }
 
 std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) {
@@ -139,7 +283,7 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
     if (real_count_out != nullptr) *real_count_out = 1;
     return z;
   }
-  const std::vector<std::complex<double>> rough = RoughRoots(c);
+  const std::vector<std::complex<double>> rough = RememberedRoughRoots(c);
   // Twice a power of two at least max |a_(n-k)|^(1/k): only a scale (where
   // the roots start without rough ones, and what is small beside them),
   // so taken from the exponents alone.
@@ -176,25 +320,28 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
   const Float tiny_squared = tiny * tiny;
   const Float settled_squared = settled * settled;
   const Float stalled_squared = stalled * stalled;
-  Float last_change = -1;
-  for (int iteration = 0; iteration < (rough.empty() ? 1000 : 200); ++iteration) {
-    Float change = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      Complex denominator{Float(1), Float(0)};
-      for (std::size_t j = 0; j < n; ++j) {
-        if (j != i) denominator = denominator * (z[i] - z[j]);
+  const int iterations = rough.empty() ? 1000 : 200;
+  if (!IterateOnWords(c, iterations, settled, tiny_squared, settled_squared, stalled_squared, z)) {
+    Float last_change = -1;
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+      Float change = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        Complex denominator{Float(1), Float(0)};
+        for (std::size_t j = 0; j < n; ++j) {
+          if (j != i) denominator = denominator * (z[i] - z[j]);
+        }
+        if (denominator.re == 0 && denominator.im == 0) denominator.re = settled;
+        const Complex step = Evaluate(c, z[i]) / denominator;
+        z[i] = z[i] - step;
+        // Squares: no square root in the loop.
+        const Float size = std::max(Float(z[i].re * z[i].re + z[i].im * z[i].im), tiny_squared);
+        const Float relative = (step.re * step.re + step.im * step.im) / size;
+        if (!(relative <= change)) change = relative;  // a NaN too
       }
-      if (denominator.re == 0 && denominator.im == 0) denominator.re = settled;
-      const Complex step = Evaluate(c, z[i]) / denominator;
-      z[i] = z[i] - step;
-      // Squares: no square root in the loop.
-      const Float size = std::max(Float(z[i].re * z[i].re + z[i].im * z[i].im), tiny_squared);
-      const Float relative = (step.re * step.re + step.im * step.im) / size;
-      if (!(relative <= change)) change = relative;  // a NaN too
+      if (boost::multiprecision::isnan(change)) break;
+      if (change <= settled_squared || (change < stalled_squared && last_change >= 0 && change >= last_change)) break;
+      last_change = change;
     }
-    if (boost::multiprecision::isnan(change)) break;
-    if (change <= settled_squared || (change < stalled_squared && last_change >= 0 && change >= last_change)) break;
-    last_change = change;
   }
   // Which are real is counted exactly; they are the ones nearest the real
   // axis (relative to their size, a root at 0 on it whatever the last
@@ -223,12 +370,14 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
   }
   // Each real root polished by Newton's method on the real line.
   const std::vector<Float> derivative = FloatCoefficients(Derivative(f));
+  const WordPolynomial c_words(c);
+  const WordPolynomial derivative_words(derivative);
   for (Complex& r : real) {
     r.im = 0;
     for (int step = 0; step < 3; ++step) {
-      const Float slope = Evaluate(derivative, r).re;
+      const Float slope = derivative_words.Evaluate(derivative, r).re;
       if (slope == 0) break;
-      r.re -= Evaluate(c, r).re / slope;
+      r.re -= c_words.Evaluate(c, r).re / slope;
     }
   }
   std::sort(real.begin(), real.end(), [](const Complex& a, const Complex& b) { return a.re < b.re; });
