@@ -54,10 +54,17 @@
 
   // ---- The allow-list ------------------------------------------------------
 
+  // A fragment's headings stand under the panel's own h2: each goes one
+  // level down, so that the page's outline is the panel, then the
+  // fragment's parts.
+  const HEADING_BELOW = { h2: "h3", h3: "h4" };
+
   function allowedCopy(element) {
     const name = element.localName;
     let copy = null;
-    if (element.namespaceURI === HTML_SPACE && HTML_ALLOWED.has(name)) copy = document.createElement(name);
+    if (element.namespaceURI === HTML_SPACE && HTML_ALLOWED.has(name)) {
+      copy = document.createElement(HEADING_BELOW[name] || name);
+    }
     else if (element.namespaceURI === MATHML_SPACE && MATHML_ALLOWED.has(name)) {
       copy = document.createElementNS(MATHML_SPACE, name);
     }
@@ -83,11 +90,27 @@
     }
   }
 
+  // A fence stretches to the height of what it encloses, and the math font
+  // has no size between its own and one far taller: round what is no
+  // taller than a line of text (S + 1, 0⁺, S^2 + 2S + 5) it stays at the
+  // text's size, as on the board; round a fraction, a root or a table it
+  // stretches.
+  const FENCES = new Set(["(", ")", "[", "]", "{", "}", "|"]);
+  const TALL = "mfrac, msqrt, mtable";
+
+  function fencesAtTextSize(fragment) {
+    for (const mo of fragment.querySelectorAll("mo")) {
+      const row = mo.parentElement;
+      if (FENCES.has(mo.textContent.trim()) && row && !row.querySelector(TALL)) mo.setAttribute("stretchy", "false");
+    }
+  }
+
   // The page's own nodes for an HTML text: only what the allow-list keeps.
   function sanitized(text) {
     const parsed = new DOMParser().parseFromString(String(text), "text/html");
     const fragment = document.createDocumentFragment();
     copyChildren(parsed.body, fragment);
+    fencesAtTextSize(fragment);
     return fragment;
   }
 
