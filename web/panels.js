@@ -148,11 +148,29 @@
     stepsBody.replaceChildren(p);
   }
 
+  // A paragraph with a formula wider than the panel scrolls sideways
+  // (style.css). The browser lays a formula out before its math font has
+  // settled and then gives some of those paragraphs no scroll bar, their
+  // end out of reach; laid out once more, each gets its own.
+  function scrollBarsAfterLayout(body) {
+    const again = () => {
+      for (const e of body.querySelectorAll("section p, section li")) {
+        if (e.scrollWidth <= e.clientWidth) continue;
+        e.classList.add("relaid");
+        void e.offsetHeight;
+        e.classList.remove("relaid");
+      }
+    };
+    const settled = document.fonts && document.fonts.ready ? document.fonts.ready : Promise.resolve();
+    settled.then(() => requestAnimationFrame(() => requestAnimationFrame(again)));
+  }
+
   // What a run of the program with --steps printed: its fragments, allowed
   // through the list, into the panel.
   function showSteps(lines) {
     stepsBody.replaceChildren(sanitized(lines.join("\n")));
     if (!stepsBody.hasChildNodes()) showNotice("Il programma non ha scritto alcuno svolgimento.", "notice");
+    scrollBarsAfterLayout(stepsBody);
   }
 
   // The program with --steps and the functions, to its end: { out, err,

@@ -46,6 +46,8 @@ from test_print_and_phone import pdf_pages  # noqa: E402
 F1 = "1/((S+1)(S+2))"
 F2 = "(S + 3)/((S + 1)(S^2 + 2S + 5))"
 BROKEN = "(S+1)/(S+2"
+# Two functions whose worked solutions hold formulas wider than a phone.
+LONG = ["(S + 3)/((S + 1)^2 (S^2 + 2S + 5))", "1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6))"]
 INTRODUCTION_MARK = "PROGRAMMA PER IL TRACCIAMENTO"
 HOW_MANY = "Quante funzioni vuoi graficizzare ? (1 o 2) :"
 SHOTS = os.environ.get("ANTI_SCREENSHOTS", "")
@@ -224,7 +226,6 @@ class StepsByKeyboard(unittest.TestCase):
             page._actions().send_keys(Keys.ENTER).perform()
             steps_done(page)
             self.assertEqual(active(page), "steps-title")
-            shoot(page, "page-steps-laptop.png")
             # Back to the button and forward again, by Tab, to the heading.
             page._actions().key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
             self.assertEqual(active(page), "guide-button")
@@ -267,7 +268,52 @@ class StepsByKeyboard(unittest.TestCase):
             self.assertLessEqual(panel[3], 844)
             self.assertGreater(display[3] - display[1], 200)
             self.assertEqual(panel_headings(page, "steps"), steps_headings([F1, F2]))
-            shoot(page, "page-steps-phone.png")
+
+
+WIDTHS = """
+const side = document.getElementById('side');
+const wide = Array.from(document.querySelectorAll('#steps-body p, #steps-body li'))
+  .filter(e => e.scrollWidth > e.clientWidth);
+return {page: document.documentElement.scrollWidth - innerWidth, panel: side.scrollWidth - side.clientWidth,
+        wide: wide.length, barless: wide.filter(e => e.offsetHeight === e.clientHeight).length,
+        cut: wide.filter(e => e.scrollHeight > e.clientHeight + 1).length,  // a pixel: rounding
+        scrolls: wide.filter(e => { e.scrollLeft = e.scrollWidth; const moved = e.scrollLeft > 0;
+                                    e.scrollLeft = 0; return moved; }).length};
+"""
+
+
+class LongFormulas(unittest.TestCase):
+    # (width, height, scale, mobile, screenshot): a laptop and a phone.
+    CASES = [(1366, 768, 1, False, "page-steps-laptop.png"), (390, 844, 3, True, "page-steps-phone.png")]
+
+    def test_a_formula_wider_than_the_panel_scrolls_in_its_paragraph(self):
+        for width, height, scale, mobile, name in self.CASES:
+            with self.subTest(width=width), Page() as page:
+                if mobile:
+                    page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                                {"enabled": True, "maxTouchPoints": 5})
+                page.open(width, height, scale, mobile=mobile, address=link(LONG))
+                page.driver.find_element("id", "steps-button").click()
+                steps_done(page)
+                page.js("return document.fonts.ready.then(() => new Promise(r =>"
+                        " requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(r)))));")
+                self.assertEqual(panel_headings(page, "steps"), steps_headings(LONG))
+                widths = page.js(WIDTHS)
+                # Neither the page nor the panel grows sideways; each wide
+                # formula scrolls in its own paragraph, to its end, and none
+                # is cut above or below.
+                self.assertEqual([widths["page"], widths["panel"]], [0, 0])
+                self.assertGreater(widths["wide"], 0)
+                self.assertEqual(widths["scrolls"], widths["wide"])
+                self.assertEqual(widths["cut"], 0)
+                if not mobile:  # a phone's scroll bars take no room
+                    self.assertEqual(widths["barless"], 0)
+                # Fractions as fractions: each numerator above its bar's denominator.
+                stacked = page.js("return Array.from(document.querySelectorAll('#steps-body mfrac'), f => {"
+                                  "const [n, d] = Array.from(f.children, c => c.getBoundingClientRect());"
+                                  "return n.bottom <= d.top + 0.5; });")
+                self.assertTrue(stacked and all(stacked))
+                shoot(page, name)
 
 
 def boxes(page, *ids):
