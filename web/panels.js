@@ -105,12 +105,27 @@
     }
   }
 
+  // What may scroll sideways, a formula wider than the panel in it
+  // (style.css): a paragraph, or an item's text in a box of its own inside
+  // the item, which keeps its number outside and in view.
+  const SCROLLERS = "section p, section li > span.item";
+
+  function itemsInBoxes(fragment) {
+    for (const li of fragment.querySelectorAll("section li")) {
+      const box = document.createElement("span");
+      box.className = "item";
+      box.append(...li.childNodes);
+      li.append(box);
+    }
+  }
+
   // The page's own nodes for an HTML text: only what the allow-list keeps.
   function sanitized(text) {
     const parsed = new DOMParser().parseFromString(String(text), "text/html");
     const fragment = document.createDocumentFragment();
     copyChildren(parsed.body, fragment);
     fencesAtTextSize(fragment);
+    itemsInBoxes(fragment);
     return fragment;
   }
 
@@ -148,13 +163,13 @@
     stepsBody.replaceChildren(p);
   }
 
-  // A paragraph with a formula wider than the panel scrolls sideways
-  // (style.css). The browser lays a formula out before its math font has
+  // A paragraph or an item with a formula wider than the panel scrolls
+  // sideways. The browser lays a formula out before its math font has
   // settled and then gives some of those paragraphs no scroll bar, their
   // end out of reach; laid out once more, each gets its own.
   function scrollBarsAfterLayout(body) {
     const again = () => {
-      for (const e of body.querySelectorAll("section p, section li")) {
+      for (const e of body.querySelectorAll(SCROLLERS)) {
         if (e.scrollWidth <= e.clientWidth) continue;
         e.classList.add("relaid");
         void e.offsetHeight;

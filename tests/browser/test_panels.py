@@ -69,8 +69,8 @@ FIXTURE = [
     '</section>',
 ]
 FIXTURE_ELEMENTS = ["section", "h3", "p", "math", "mrow", "mi", "mo", "mi", "mo", "mo", "mfrac", "mn", "mrow",
-                    "mo", "mi", "mo", "mn", "mo", "mo", "mi", "mo", "mn", "mo", "h4", "ol", "li", "math", "mn",
-                    "li", "math", "mn", "p", "p", "math", "msup", "mi", "mrow", "mo", "mi"]
+                    "mo", "mi", "mo", "mn", "mo", "mo", "mi", "mo", "mn", "mo", "h4", "ol", "li", "span", "math",
+                    "mn", "li", "span", "math", "mn", "p", "p", "math", "msup", "mi", "mrow", "mo", "mi"]
 
 
 def link(functions, check=False):
@@ -235,7 +235,7 @@ class StepsByKeyboard(unittest.TestCase):
             # scrolls sideways in its paragraph, by the arrows), out of the
             # panel, and is no key of the program's.
             keys_in = page.js("return antitrasformate.keysIn;")
-            wide = page.js("return Array.from(document.querySelectorAll('#steps-body p, #steps-body li'))"
+            wide = page.js("return Array.from(document.querySelectorAll('#steps-body p, #steps-body li > .item'))"
                            ".filter(e => e.scrollWidth > e.clientWidth).length;")
             stops = []
             for _ in range(wide + 1):
@@ -272,7 +272,7 @@ class StepsByKeyboard(unittest.TestCase):
 
 WIDTHS = """
 const side = document.getElementById('side');
-const wide = Array.from(document.querySelectorAll('#steps-body p, #steps-body li'))
+const wide = Array.from(document.querySelectorAll('#steps-body p, #steps-body li > .item'))
   .filter(e => e.scrollWidth > e.clientWidth);
 return {page: document.documentElement.scrollWidth - innerWidth, panel: side.scrollWidth - side.clientWidth,
         wide: wide.length, barless: wide.filter(e => e.offsetHeight === e.clientHeight).length,
@@ -379,7 +379,7 @@ class AllowList(unittest.TestCase):
                                      " e => e.localName + e.getAttribute('stretchy'));" % body),
                              ["mofalse"] * 4)
             self.assertEqual(page.js("return Array.from(%s.querySelectorAll('[class]'), e => e.className);" % body),
-                             ["steps", "passo", "nota"])
+                             ["steps", "passo", "item", "item", "nota"])
             self.assertEqual(page.js("return Array.from(%s.querySelectorAll('p'), p => p.textContent);" % body)[1:],
                              ["Da cliccare", "Un collegamento e un grassetto."])
             self.assertEqual(page.js("return Array.from(%s.querySelectorAll('math'), m => m.namespaceURI);" % body),
@@ -412,6 +412,13 @@ class Check(unittest.TestCase):
             for line in ("", "1", "2", "-1"):  # the student's own terms, from the entry's first question
                 page.type_line(line)
             self.assertIn("Introduzione della funzione 1", page.screen_rows()[0])
+            # The rest of the terms, the second residue wrong: the check's screen.
+            for line in ("1", "1", "-2", "1", "1", "0"):
+                page.type_line(line)
+            shown = "\n".join(page.screen_rows())
+            self.assertIn("Verifica delle frazioni parziali", shown)
+            self.assertIn("sbagliato: il residuo", shown)
+            self.assertIn("I termini introdotti non danno F1(S).", shown)
             shoot(page, "page-check.png")
             # Traccia: the same functions, without the check.
             page.js("window.confirm = () => true;")
