@@ -460,6 +460,19 @@ class Guide(unittest.TestCase):
             self.assertEqual(panel_headings(page, "guide", "h3"), guide_source_headings("#"))
             self.assertEqual(panel_headings(page, "guide", "h4"), guide_source_headings("##"))
             self.assertEqual(panel_headings(page, "guide", "h3")[0], "Guida per lo studente")
+            # Its texts drawn in columns keep their lines whole (each line of a
+            # <pre> one line on the screen), scrolling sideways if need be;
+            # neither the page nor the panel grows wider.
+            shown_lines = page.js(
+                "return Array.from(document.querySelectorAll('#guide-body pre'), pre => {"
+                "  const range = document.createRange(); range.selectNodeContents(pre);"
+                "  const tops = new Set(Array.from(range.getClientRects(), r => Math.round(r.top)));"
+                "  return [pre.textContent.split('\\n').length, tops.size]; });")
+            self.assertGreater(len(shown_lines), 0)
+            self.assertEqual([lines for lines, _ in shown_lines], [tops for _, tops in shown_lines])
+            self.assertEqual(page.js("const side = document.getElementById('side');"
+                                     "return [document.documentElement.scrollWidth - innerWidth,"
+                                     " side.scrollWidth - side.clientWidth];"), [0, 0])
             self.assertEqual(page.js("return document.querySelectorAll('#guide-body script, #guide-body [onclick]')"
                                      ".length;"), 0)
             self.assertEqual([p for p in page.requests() if p.endswith(".html")], ["/guide.html"])
