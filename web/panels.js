@@ -20,6 +20,8 @@
 // page, only the elements of the allow-list below and of each only its
 // class; the text of an element that is not allowed is kept, but for those
 // whose content is no text to read (a script, a style ...), which go whole.
+// What the page then adds is its own: its headings a level down, the
+// fences that keep to the text's size, a box round each list item's text.
 //
 // Keys: the buttons are the page's own controls; the panels' headings can
 // be reached by Tab from them; in a panel Tab, the arrows and the page keys
