@@ -18,19 +18,20 @@ std::string_view Trimmed(std::string_view text) {
 
 std::string Write(const Math& m);
 
-// A part of an <mfrac>, <msup> ...: one element.
-std::string Grouped(const Math& m) {
-  if (m.kind() == Kind::Row) return Write(m);
-  if (m.kind() == Kind::Number && !m.text().empty() && m.text()[0] == '-') return "<mrow>" + Write(m) + "</mrow>";
-  return Write(m);
-}
+// A part of an <mfrac>, <msup> ...: one element (a negative number is
+// already one, its <mrow>).
+std::string Grouped(const Math& m) { return Write(m); }
 
 std::string Write(const Math& m) {
   switch (m.kind()) {
     case Kind::Identifier:
       return "<mi>" + Escaped(m.text()) + "</mi>";
     case Kind::Number:
-      if (!m.text().empty() && m.text()[0] == '-') return "<mo>-</mo><mn>" + Escaped(m.text().substr(1)) + "</mn>";
+      // The sign in a row of its own: first in its row, the minus is a
+      // prefix and hugs its digits ("S = -1", not "S = - 1").
+      if (!m.text().empty() && m.text()[0] == '-') {
+        return "<mrow><mo>-</mo><mn>" + Escaped(m.text().substr(1)) + "</mn></mrow>";
+      }
       return "<mn>" + Escaped(m.text()) + "</mn>";
     case Kind::Operator:
       // The blank of a product: the invisible times.

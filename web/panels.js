@@ -20,6 +20,8 @@
 // page, only the elements of the allow-list below and of each only its
 // class; the text of an element that is not allowed is kept, but for those
 // whose content is no text to read (a script, a style ...), which go whole.
+// What the page then adds is its own: its headings a level down, the
+// fences that keep to the text's size, a box round each list item's text.
 //
 // Keys: the buttons are the page's own controls; the panels' headings can
 // be reached by Tab from them; in a panel Tab, the arrows and the page keys
@@ -54,10 +56,17 @@
 
   // ---- The allow-list ------------------------------------------------------
 
+  // A fragment's headings stand under the panel's own h2: each goes one
+  // level down, so that the page's outline is the panel, then the
+  // fragment's parts.
+  const HEADING_BELOW = { h2: "h3", h3: "h4" };
+
   function allowedCopy(element) {
     const name = element.localName;
     let copy = null;
-    if (element.namespaceURI === HTML_SPACE && HTML_ALLOWED.has(name)) copy = document.createElement(name);
+    if (element.namespaceURI === HTML_SPACE && HTML_ALLOWED.has(name)) {
+      copy = document.createElement(HEADING_BELOW[name] || name);
+    }
     else if (element.namespaceURI === MATHML_SPACE && MATHML_ALLOWED.has(name)) {
       copy = document.createElementNS(MATHML_SPACE, name);
     }
@@ -83,11 +92,42 @@
     }
   }
 
+  // A fence stretches to the height of what it encloses, and the math font
+  // has no size between its own and one far taller: round what is no
+  // taller than a line of text (S + 1, 0⁺, S^2 + 2S + 5) it stays at the
+  // text's size, as on the board; round a fraction, a root or a table it
+  // stretches.
+  const FENCES = new Set(["(", ")", "[", "]", "{", "}", "|"]);
+  const TALL = "mfrac, msqrt, mtable";
+
+  function fencesAtTextSize(fragment) {
+    for (const mo of fragment.querySelectorAll("mo")) {
+      const row = mo.parentElement;
+      if (FENCES.has(mo.textContent.trim()) && row && !row.querySelector(TALL)) mo.setAttribute("stretchy", "false");
+    }
+  }
+
+  // What may scroll sideways, a formula wider than the panel in it
+  // (style.css): a paragraph, or an item's text in a box of its own inside
+  // the item, which keeps its number outside and in view.
+  const SCROLLERS = "section p, section li > span.item";
+
+  function itemsInBoxes(fragment) {
+    for (const li of fragment.querySelectorAll("section li")) {
+      const box = document.createElement("span");
+      box.className = "item";
+      box.append(...li.childNodes);
+      li.append(box);
+    }
+  }
+
   // The page's own nodes for an HTML text: only what the allow-list keeps.
   function sanitized(text) {
     const parsed = new DOMParser().parseFromString(String(text), "text/html");
     const fragment = document.createDocumentFragment();
     copyChildren(parsed.body, fragment);
+    fencesAtTextSize(fragment);
+    itemsInBoxes(fragment);
     return fragment;
   }
 
@@ -125,11 +165,29 @@
     stepsBody.replaceChildren(p);
   }
 
+  // A paragraph or an item with a formula wider than the panel scrolls
+  // sideways. The browser lays a formula out before its math font has
+  // settled and then gives some of those paragraphs no scroll bar, their
+  // end out of reach; laid out once more, each gets its own.
+  function scrollBarsAfterLayout(body) {
+    const again = () => {
+      for (const e of body.querySelectorAll(SCROLLERS)) {
+        if (e.scrollWidth <= e.clientWidth) continue;
+        e.classList.add("relaid");
+        void e.offsetHeight;
+        e.classList.remove("relaid");
+      }
+    };
+    const settled = document.fonts && document.fonts.ready ? document.fonts.ready : Promise.resolve();
+    settled.then(() => requestAnimationFrame(() => requestAnimationFrame(again)));
+  }
+
   // What a run of the program with --steps printed: its fragments, allowed
   // through the list, into the panel.
   function showSteps(lines) {
     stepsBody.replaceChildren(sanitized(lines.join("\n")));
     if (!stepsBody.hasChildNodes()) showNotice("Il programma non ha scritto alcuno svolgimento.", "notice");
+    scrollBarsAfterLayout(stepsBody);
   }
 
   // The program with --steps and the functions, to its end: { out, err,

@@ -27,6 +27,8 @@ page-check.png and page-guide.png are written there.
 """
 import html.parser
 import os
+import re
+import subprocess
 import sys
 import unittest
 import urllib.parse
@@ -38,11 +40,14 @@ require("selenium")
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page import WEB_DIR, Page  # noqa: E402
+from harness import BINARY  # noqa: E402
 from test_print_and_phone import pdf_pages  # noqa: E402
 
 F1 = "1/((S+1)(S+2))"
 F2 = "(S + 3)/((S + 1)(S^2 + 2S + 5))"
 BROKEN = "(S+1)/(S+2"
+# Two functions whose worked solutions hold formulas wider than a phone.
+LONG = ["(S + 3)/((S + 1)^2 (S^2 + 2S + 5))", "1/((S+1)(S+2)(S+3)(S+4)(S+5)(S+6))"]
 INTRODUCTION_MARK = "PROGRAMMA PER IL TRACCIAMENTO"
 HOW_MANY = "Quante funzioni vuoi graficizzare ? (1 o 2) :"
 SHOTS = os.environ.get("ANTI_SCREENSHOTS", "")
@@ -63,9 +68,9 @@ FIXTURE = [
     '<iframe src="planted.html"></iframe><style>body { display: none; }</style>',
     '</section>',
 ]
-FIXTURE_ELEMENTS = ["section", "h2", "p", "math", "mrow", "mi", "mo", "mi", "mo", "mo", "mfrac", "mn", "mrow",
-                    "mo", "mi", "mo", "mn", "mo", "mo", "mi", "mo", "mn", "mo", "h3", "ol", "li", "math", "mn",
-                    "li", "math", "mn", "p", "p", "math", "msup", "mi", "mrow", "mo", "mi"]
+FIXTURE_ELEMENTS = ["section", "h3", "p", "math", "mrow", "mi", "mo", "mi", "mo", "mo", "mfrac", "mn", "mrow",
+                    "mo", "mi", "mo", "mn", "mo", "mo", "mi", "mo", "mn", "mo", "h4", "ol", "li", "span", "math",
+                    "mn", "li", "span", "math", "mn", "p", "p", "math", "msup", "mi", "mrow", "mo", "mi"]
 
 
 def link(functions, check=False):
@@ -84,9 +89,24 @@ def steps_done(page):
                   "document.getElementById('steps-body').hasChildNodes()", "the worked solution")
 
 
-def panel_headings(page, panel):
-    return page.js("return Array.from(document.querySelectorAll('#%s-body h2, #%s-body h3'), h => h.textContent);"
-                   % (panel, panel))
+def panel_headings(page, panel, levels="h3, h4"):
+    """The headings of a panel's text, below the panel's own h2: the
+    fragment's h2 and h3 are the page's h3 and h4."""
+    query = ", ".join("#%s-body %s" % (panel, level.strip()) for level in levels.split(","))
+    return page.js("return Array.from(document.querySelectorAll(arguments[0]), h => h.textContent);", query)
+
+
+def steps_headings(functions):
+    """The headings of the worked solution as the terminal program writes
+    it for --steps: each function's title and its numbered steps."""
+    done = subprocess.run([BINARY, "--steps", "--"] + list(functions), capture_output=True, timeout=60)
+    assert done.returncode == 0, done.stderr.decode()
+    return [line for line in done.stdout.decode("utf-8").splitlines()
+            if line.startswith("Svolgimento di ") or re.match(r"\d+\. ", line)]
+
+
+def titles(headings):
+    return [h for h in headings if h.startswith("Svolgimento di ")]
 
 
 def active(page):
@@ -122,6 +142,15 @@ def guide_headings():
     return parser.headings
 
 
+def guide_source_headings(mark):
+    """The headings of the guide's source, docs/guida.md, of one level
+    ("#" or "##"), without their anchors."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "guida.md")
+    with open(source, encoding="utf-8") as f:
+        return [re.sub(r"\s*\{#[\w-]+\}$", "", line[len(mark) + 1:].rstrip("\n"))
+                for line in f if line.startswith(mark + " ")]
+
+
 class Steps(unittest.TestCase):
     def test_the_fields_worked_solution_beside_a_session_it_leaves_alone(self):
         with Page() as page:
@@ -130,7 +159,12 @@ class Steps(unittest.TestCase):
             keys = page.js("return [antitrasformate.keysIn, antitrasformate.keysTaken, antitrasformate.runs];")
             page.driver.find_element("id", "steps-button").click()
             steps_done(page)
-            self.assertEqual(panel_headings(page, "steps"), ["Svolgimento di F1(S)", "Svolgimento di F2(S)"])
+            headings = panel_headings(page, "steps")
+            self.assertEqual(headings, steps_headings([F1, F2]))
+            self.assertEqual(titles(headings), ["Svolgimento di F1(S)", "Svolgimento di F2(S)"])
+            self.assertEqual(headings[1:3], ["1. La funzione", "2. Il denominatore scomposto"])
+            self.assertEqual(panel_headings(page, "steps", "h3"), titles(headings))
+            self.assertEqual(page.js("return document.querySelectorAll('#steps-body h2').length;"), 0)
             self.assertEqual(page.js("return document.querySelectorAll('#steps-body > section.steps').length;"), 2)
             self.assertEqual(page.js("return document.getElementById('steps-button').getAttribute('aria-expanded');"),
                              "true")
@@ -152,7 +186,8 @@ class Steps(unittest.TestCase):
             page.driver.find_element("id", "draw").click()
             page.wait_for("antitrasformate.runs === %d && antitrasformate.idle()" % (keys[2] + 1), "the new start")
             steps_done(page)
-            self.assertEqual(panel_headings(page, "steps"), ["Svolgimento di F1(S)"])
+            self.assertEqual(panel_headings(page, "steps"), steps_headings([F1]))
+            self.assertEqual(titles(panel_headings(page, "steps")), ["Svolgimento di F1(S)"])
             # Closed again: the panel's room goes back to the screen.
             page.driver.find_element("id", "steps-button").click()
             self.assertTrue(page.js("return document.getElementById('side').hidden;"))
@@ -191,16 +226,26 @@ class StepsByKeyboard(unittest.TestCase):
             page._actions().send_keys(Keys.ENTER).perform()
             steps_done(page)
             self.assertEqual(active(page), "steps-title")
-            shoot(page, "page-steps-laptop.png")
             # Back to the button and forward again, by Tab, to the heading.
             page._actions().key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
             self.assertEqual(active(page), "guide-button")
             page._actions().send_keys(Keys.TAB).perform()
             self.assertEqual(active(page), "steps-title")
-            # Tab goes on, out of the panel, and is no key of the program's.
+            # Tab goes on, through the formulas too wide for the panel (each
+            # scrolls sideways in its paragraph, by the arrows), out of the
+            # panel, and is no key of the program's.
             keys_in = page.js("return antitrasformate.keysIn;")
-            page._actions().send_keys(Keys.TAB).perform()
+            wide = page.js("return Array.from(document.querySelectorAll('#steps-body p, #steps-body li > .item'))"
+                           ".filter(e => e.scrollWidth > e.clientWidth).length;")
+            stops = []
+            for _ in range(wide + 1):
+                page._actions().send_keys(Keys.TAB).perform()
+                if active(page) == "keys":
+                    break
+                stops.append(page.js("const e = document.activeElement;"
+                                     "return [e.closest('#steps-body') !== null, e.scrollWidth > e.clientWidth];"))
             self.assertEqual(active(page), "keys")
+            self.assertEqual(stops, [[True, True]] * len(stops))
             self.assertEqual(page.js("return antitrasformate.keysIn;"), keys_in)
             # What is typed at the heading is the program's.
             page.js("document.getElementById('steps-title').focus();")
@@ -222,8 +267,53 @@ class StepsByKeyboard(unittest.TestCase):
             self.assertEqual(panel[2], 390)
             self.assertLessEqual(panel[3], 844)
             self.assertGreater(display[3] - display[1], 200)
-            self.assertEqual(panel_headings(page, "steps"), ["Svolgimento di F1(S)", "Svolgimento di F2(S)"])
-            shoot(page, "page-steps-phone.png")
+            self.assertEqual(panel_headings(page, "steps"), steps_headings([F1, F2]))
+
+
+WIDTHS = """
+const side = document.getElementById('side');
+const wide = Array.from(document.querySelectorAll('#steps-body p, #steps-body li > .item'))
+  .filter(e => e.scrollWidth > e.clientWidth);
+return {page: document.documentElement.scrollWidth - innerWidth, panel: side.scrollWidth - side.clientWidth,
+        wide: wide.length, barless: wide.filter(e => e.offsetHeight === e.clientHeight).length,
+        cut: wide.filter(e => e.scrollHeight > e.clientHeight + 1).length,  // a pixel: rounding
+        scrolls: wide.filter(e => { e.scrollLeft = e.scrollWidth; const moved = e.scrollLeft > 0;
+                                    e.scrollLeft = 0; return moved; }).length};
+"""
+
+
+class LongFormulas(unittest.TestCase):
+    # (width, height, scale, mobile, screenshot): a laptop and a phone.
+    CASES = [(1366, 768, 1, False, "page-steps-laptop.png"), (390, 844, 3, True, "page-steps-phone.png")]
+
+    def test_a_formula_wider_than_the_panel_scrolls_in_its_paragraph(self):
+        for width, height, scale, mobile, name in self.CASES:
+            with self.subTest(width=width), Page() as page:
+                if mobile:
+                    page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                                {"enabled": True, "maxTouchPoints": 5})
+                page.open(width, height, scale, mobile=mobile, address=link(LONG))
+                page.driver.find_element("id", "steps-button").click()
+                steps_done(page)
+                page.js("return document.fonts.ready.then(() => new Promise(r =>"
+                        " requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(r)))));")
+                self.assertEqual(panel_headings(page, "steps"), steps_headings(LONG))
+                widths = page.js(WIDTHS)
+                # Neither the page nor the panel grows sideways; each wide
+                # formula scrolls in its own paragraph, to its end, and none
+                # is cut above or below.
+                self.assertEqual([widths["page"], widths["panel"]], [0, 0])
+                self.assertGreater(widths["wide"], 0)
+                self.assertEqual(widths["scrolls"], widths["wide"])
+                self.assertEqual(widths["cut"], 0)
+                if not mobile:  # a phone's scroll bars take no room
+                    self.assertEqual(widths["barless"], 0)
+                # Fractions as fractions: each numerator above its bar's denominator.
+                stacked = page.js("return Array.from(document.querySelectorAll('#steps-body mfrac'), f => {"
+                                  "const [n, d] = Array.from(f.children, c => c.getBoundingClientRect());"
+                                  "return n.bottom <= d.top + 0.5; });")
+                self.assertTrue(stacked and all(stacked))
+                shoot(page, name)
 
 
 def boxes(page, *ids):
@@ -282,9 +372,14 @@ class AllowList(unittest.TestCase):
             self.assertEqual(elements, FIXTURE_ELEMENTS)
             attributes = page.js("return Array.from(%s.querySelectorAll('*'), e => e.getAttributeNames()).flat();"
                                  % body)
-            self.assertEqual(sorted(set(attributes)), ["class"])
+            # None of the fragment's attributes but its classes; the page's own
+            # says which fences keep to the text's size.
+            self.assertEqual(sorted(set(attributes) - {"stretchy"}), ["class"])
+            self.assertEqual(page.js("return Array.from(%s.querySelectorAll('[stretchy]'),"
+                                     " e => e.localName + e.getAttribute('stretchy'));" % body),
+                             ["mofalse"] * 4)
             self.assertEqual(page.js("return Array.from(%s.querySelectorAll('[class]'), e => e.className);" % body),
-                             ["steps", "passo", "nota"])
+                             ["steps", "passo", "item", "item", "nota"])
             self.assertEqual(page.js("return Array.from(%s.querySelectorAll('p'), p => p.textContent);" % body)[1:],
                              ["Da cliccare", "Un collegamento e un grassetto."])
             self.assertEqual(page.js("return Array.from(%s.querySelectorAll('math'), m => m.namespaceURI);" % body),
@@ -317,6 +412,13 @@ class Check(unittest.TestCase):
             for line in ("", "1", "2", "-1"):  # the student's own terms, from the entry's first question
                 page.type_line(line)
             self.assertIn("Introduzione della funzione 1", page.screen_rows()[0])
+            # The rest of the terms, the second residue wrong: the check's screen.
+            for line in ("1", "1", "-2", "1", "1", "0"):
+                page.type_line(line)
+            shown = "\n".join(page.screen_rows())
+            self.assertIn("Verifica delle frazioni parziali", shown)
+            self.assertIn("sbagliato: il residuo", shown)
+            self.assertIn("I termini introdotti non danno F1(S).", shown)
             shoot(page, "page-check.png")
             # Traccia: the same functions, without the check.
             page.js("window.confirm = () => true;")
@@ -351,9 +453,26 @@ class Guide(unittest.TestCase):
             page.open(1366, 768)
             page.js("document.getElementById('guide-button').focus();")
             page._actions().send_keys(Keys.ENTER).perform()
-            page.wait_for("document.querySelector('#guide-body h2')", "the guide")
+            page.wait_for("document.querySelector('#guide-body h3')", "the guide")
             self.assertEqual(active(page), "guide-title")
             self.assertEqual(panel_headings(page, "guide"), guide_headings())
+            # The guide's own parts, at their levels under the panel's heading.
+            self.assertEqual(panel_headings(page, "guide", "h3"), guide_source_headings("#"))
+            self.assertEqual(panel_headings(page, "guide", "h4"), guide_source_headings("##"))
+            self.assertEqual(panel_headings(page, "guide", "h3")[0], "Guida per lo studente")
+            # Its texts drawn in columns keep their lines whole (each line of a
+            # <pre> one line on the screen), scrolling sideways if need be;
+            # neither the page nor the panel grows wider.
+            shown_lines = page.js(
+                "return Array.from(document.querySelectorAll('#guide-body pre'), pre => {"
+                "  const range = document.createRange(); range.selectNodeContents(pre);"
+                "  const tops = new Set(Array.from(range.getClientRects(), r => Math.round(r.top)));"
+                "  return [pre.textContent.split('\\n').length, tops.size]; });")
+            self.assertGreater(len(shown_lines), 0)
+            self.assertEqual([lines for lines, _ in shown_lines], [tops for _, tops in shown_lines])
+            self.assertEqual(page.js("const side = document.getElementById('side');"
+                                     "return [document.documentElement.scrollWidth - innerWidth,"
+                                     " side.scrollWidth - side.clientWidth];"), [0, 0])
             self.assertEqual(page.js("return document.querySelectorAll('#guide-body script, #guide-body [onclick]')"
                                      ".length;"), 0)
             self.assertEqual([p for p in page.requests() if p.endswith(".html")], ["/guide.html"])
@@ -368,14 +487,14 @@ class Guide(unittest.TestCase):
             page.driver.get("file://" + os.path.abspath(os.path.join(WEB_DIR, "antitrasformate.html")))
             page.wait_for("window.antitrasformate && antitrasformate.idle()", "the first screen")
             page.driver.find_element("id", "guide-button").click()
-            page.wait_for("document.querySelector('#guide-body h2')", "the guide")
+            page.wait_for("document.querySelector('#guide-body h3')", "the guide")
             self.assertEqual(panel_headings(page, "guide"), guide_headings())
             self.assertEqual(page.js("return performance.getEntriesByType('resource').length;"), 0)
             # And the worked solution, from the page's own program.
             page.js("document.getElementById('f1').value = arguments[0];", F1)
             page.driver.find_element("id", "steps-button").click()
             steps_done(page)
-            self.assertEqual(panel_headings(page, "steps"), ["Svolgimento di F1(S)"])
+            self.assertEqual(panel_headings(page, "steps"), steps_headings([F1]))
 
 
 class Printing(unittest.TestCase):
@@ -385,6 +504,14 @@ class Printing(unittest.TestCase):
             self.assertEqual(pdf_pages(page), 1)
             page.driver.find_element("id", "steps-button").click()
             steps_done(page)
+            # The worked solution takes a page or more of its own.
+            self.assertGreaterEqual(pdf_pages(page), 2)
+            # A panel of one line (a function refused): one page after the screen's.
+            page.driver.find_element("id", "steps-button").click()
+            page.js("document.getElementById('f1').value = arguments[0];", BROKEN)
+            page.driver.find_element("id", "steps-button").click()
+            steps_done(page)
+            self.assertEqual(page.js("return document.querySelectorAll('#steps-body .error').length;"), 1)
             self.assertEqual(pdf_pages(page), 2)
             # In print, the panel below the screen.
             page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
