@@ -25,17 +25,24 @@ std::string Grouped(const Math& m) { return Write(m); }
 std::string Write(const Math& m) {
   switch (m.kind()) {
     case Kind::Identifier:
+      // A function's name keeps a thin space from what it applies to
+      // ("sin ωt", not "sinωt").
+      if (m.text() == "sin" || m.text() == "cos" || m.text() == "lim" || m.text() == "Re") {
+        return "<mi>" + m.text() + "</mi><mtext>\u2009</mtext>";
+      }
       return "<mi>" + Escaped(m.text()) + "</mi>";
     case Kind::Number:
       // The sign in a row of its own: first in its row, the minus is a
       // prefix and hugs its digits ("S = -1", not "S = - 1").
       if (!m.text().empty() && m.text()[0] == '-') {
-        return "<mrow><mo>-</mo><mn>" + Escaped(m.text().substr(1)) + "</mn></mrow>";
+        return "<mrow><mo>\u2212</mo><mn>" + Escaped(m.text().substr(1)) + "</mn></mrow>";
       }
       return "<mn>" + Escaped(m.text()) + "</mn>";
     case Kind::Operator:
       // The blank of a product: the invisible times.
       if (Trimmed(m.text()).empty()) return "<mo>\u2062</mo>";
+      // The minus sign, not the hyphen that the plain text writes.
+      if (Trimmed(m.text()) == "-") return "<mo>\u2212</mo>";
       return "<mo>" + Escaped(Trimmed(m.text())) + "</mo>";
     case Kind::Text:
       return "<mtext>" + Escaped(m.text()) + "</mtext>";

@@ -247,7 +247,7 @@ TEST(StepsMathMl, LaysOutPowersRootsAndFractions) {
   EXPECT_EQ(MathMl(Fraction(Root(Number("3")), Number("2"))),
             "<math><mfrac><msqrt><mn>3</mn></msqrt><mn>2</mn></mfrac></math>");
   EXPECT_EQ(MathMl(Fraction(Number("3"), Number("-1"))),
-            "<math><mfrac><mn>3</mn><mrow><mo>-</mo><mn>1</mn></mrow></mfrac></math>");
+            "<math><mfrac><mn>3</mn><mrow><mo>\u2212</mo><mn>1</mn></mrow></mfrac></math>");
 }
 
 }  // namespace
