@@ -1,5 +1,6 @@
 #include "expansion/function_text.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace expansion {
@@ -25,10 +26,33 @@ std::string Parenthesised(const Polynomial& p) {
 
 }  // namespace
 
+std::string IntegerText(const Integer& n) {
+  if (n == 0) return "0";
+  // Nineteen digits at a time, the last first: every chunk but the leading
+  // one is written whole, with its zeros.
+  const Integer chunk(10000000000000000000ull);
+  Integer rest = n < 0 ? Integer(-n) : n;
+  std::string digits;
+  while (rest != 0) {
+    Integer quotient;
+    Integer remainder;
+    boost::multiprecision::divide_qr(rest, chunk, quotient, remainder);
+    rest = quotient;
+    unsigned long long part = remainder.convert_to<unsigned long long>();
+    for (int i = 0; i < 19 && (part != 0 || rest != 0); ++i) {
+      digits += static_cast<char>('0' + part % 10);
+      part /= 10;
+    }
+  }
+  if (n < 0) digits += '-';
+  std::reverse(digits.begin(), digits.end());
+  return digits;
+}
+
 std::string RationalText(const Rational& r) {
   const Integer n = boost::multiprecision::numerator(r);
   const Integer d = boost::multiprecision::denominator(r);
-  return d == 1 ? n.str() : n.str() + "/" + d.str();
+  return d == 1 ? IntegerText(n) : IntegerText(n) + "/" + IntegerText(d);
 }
 
 std::string PolynomialText(const Polynomial& p, const std::string& variable) {

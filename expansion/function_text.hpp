@@ -14,6 +14,11 @@ namespace expansion {
 // The fraction in lowest terms, "n" or "n/d", d > 0.
 std::string RationalText(const Rational& r);
 
+// An integer in decimal digits, "-" before a negative one. Our own
+// conversion: the library's brings the C++ streams into the browser's
+// program, some tens of kilobytes.
+std::string IntegerText(const Integer& n);
+
 // The polynomial in powers of S, highest first, signs folded into the
 // operators ("S^2 - 2S + 1"); a coefficient 1 or -1 is not written before
 // a power of S, a fraction is written in parentheses before it ("(1/3)S");

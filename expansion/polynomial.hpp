@@ -10,8 +10,11 @@
 
 namespace expansion {
 
-using Integer = boost::multiprecision::cpp_int;
-using Rational = boost::multiprecision::cpp_rational;
+// Without expression templates: exact values come out the same either way,
+// and the templates would instantiate code for every shape of expression
+// (some kilobytes of the browser's program).
+using Integer = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<>, boost::multiprecision::et_off>;
+using Rational = boost::multiprecision::number<boost::multiprecision::cpp_rational_backend, boost::multiprecision::et_off>;
 
 // coefficients[i] is the coefficient of S^i. Normalised: no zero leading
 // coefficient, so the zero polynomial has no coefficients at all.

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "expansion/polynomial.hpp"
+#include "numbers/exact.hpp"
 
 namespace expansion {
 
 // 100 digits: roots a millionth apart within one square-free factor cost
 // some tens of them in the residues, and 60 stay.
-using Float = boost::multiprecision::cpp_bin_float_100;
+using Float = Exact;
 
 struct Complex {
   Float re;

@@ -16,7 +16,7 @@ Float Value(const Scalar& s) {
   return s.c == 1 ? ToFloat(*s.q) : Float(ToFloat(*s.q) * boost::multiprecision::sqrt(Float(s.c)));
 }
 
-Math NaturalMath(const Integer& n) { return Number(n.str()); }
+Math NaturalMath(const Integer& n) { return Number(IntegerText(n)); }
 
 // The parts of a row, so that a sign and a fraction read as one value.
 void Append(std::vector<Math>& parts, const Math& m) {

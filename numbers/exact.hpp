@@ -21,6 +21,18 @@
 
 using Exact = boost::multiprecision::cpp_bin_float_100;
 
+#ifdef __EMSCRIPTEN__
+// The browser build's handlers of Boost.Math's rounding errors
+// (numbers/rounding_error.cpp), found for these values by their namespace
+// in place of the library's, which would write the value with the C++
+// streams.
+namespace boost::multiprecision {
+long long user_rounding_error(const char* function, const char* message, const Exact& value, const long long&);
+long user_rounding_error(const char* function, const char* message, const Exact& value, const long&);
+int user_rounding_error(const char* function, const char* message, const Exact& value, const int&);
+}  // namespace boost::multiprecision
+#endif
+
 // A value of an exact computation this close to 0, relative to the
 // magnitudes it was made from, is exactly 0: 2^-300, some 10 digits above
 // the rounding of the operands, far below any difference typed values can

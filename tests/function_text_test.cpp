@@ -18,6 +18,21 @@ struct Case {
   const char* shown;
 };
 
+// The decimal digits of integers across the nineteen-digit chunks: the
+// zeros inside a number, and the powers of ten at each edge.
+TEST(FunctionText, IntegersInDecimalDigits) {
+  const char* const cases[] = {"0", "1", "-1", "9", "10", "-10", "1000000000000000000", "9999999999999999999",
+                               "10000000000000000000", "-10000000000000000000", "10000000000000000001",
+                               "18446744073709551615", "18446744073709551616", "-1234567890123456789012345678901234567890",
+                               "100000000000000000000000000000000000000", "100000000000000000000000000000000000001",
+                               "20000000000000000000000000000000000000000000000000000000000"};
+  for (const char* text : cases) {
+    const expansion::Integer n(text);
+    EXPECT_EQ(expansion::IntegerText(n), n.str()) << text;
+    EXPECT_EQ(expansion::IntegerText(n), text);
+  }
+}
+
 TEST(FunctionText, ReadsAsTheFunctionInLowestTerms) {
   const Case cases[] = {
       {"0", "0"},
