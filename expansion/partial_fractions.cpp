@@ -777,11 +777,33 @@ std::vector<std::pair<Polynomial, int>> WithRationalRootsSplit(std::vector<std::
 // cut where a convergent comes that close), or none within a denominator
 // of 45 digits. Only a candidate: the caller proves it exactly.
 // Denominators beyond denominator_limit too are none.
+// Whether x is plainly far (more than 1e-9 of max(1, |x|)) from every
+// fraction of denominator at most limit, judged in double: then no
+// convergent within that limit is near it, as the continued fraction
+// would find in 100 digits, and the search would give up. For the small
+// limits of integer polynomials of small leading coefficient only.
+bool FarFromSmallFractions(const Float& x, const Integer& limit) {
+  constexpr long most = 64;
+  if (limit > most || limit < 1) return false;
+  const double v = x.convert_to<double>();
+  if (!std::isfinite(v) || std::abs(v) > 1e12) return false;
+  const double tolerance = 1e-9 * std::max(1.0, std::abs(v));
+  const long denominators = limit.convert_to<long>();
+  for (long q = 1; q <= denominators; ++q) {
+    const double scaled = v * static_cast<double>(q);
+    if (std::abs(scaled - std::nearbyint(scaled)) <= tolerance * static_cast<double>(q)) return false;
+  }
+  return true;
+}
+
 std::optional<Rational> SimpleRationalNear(const Float& x, const Integer& denominator_limit) {
   using boost::multiprecision::abs;
   using boost::multiprecision::floor;
-  const Float tolerance = boost::multiprecision::pow(Float(10), -60) * std::max(Float(1), Float(abs(x)));
-  const Integer limit = std::min(Integer(boost::multiprecision::pow(Integer(10), 45)), denominator_limit);
+  if (FarFromSmallFractions(x, denominator_limit)) return std::nullopt;
+  static const Float sixty_digits = boost::multiprecision::pow(Float(10), -60);
+  static const Integer forty_five_digits = boost::multiprecision::pow(Integer(10), 45);
+  const Float tolerance = sixty_digits * std::max(Float(1), Float(abs(x)));
+  const Integer limit = std::min(forty_five_digits, denominator_limit);
   Integer h0 = 0, h1 = 1, k0 = 1, k1 = 0;
   Float y = x;
   for (int i = 0; i < 400; ++i) {
