@@ -21,6 +21,8 @@ Complex Conjugate(const Complex& a) { return {a.re, -a.im}; }
 Float Magnitude(const Complex& a) { return boost::multiprecision::sqrt(a.re * a.re + a.im * a.im); }
 
 Float ToFloat(const Rational& r) {
+  // A whole number is its own quotient by 1: no division.
+  if (boost::multiprecision::denominator(r) == 1) return Float(boost::multiprecision::numerator(r));
   return Float(boost::multiprecision::numerator(r)) / Float(boost::multiprecision::denominator(r));
 }
 
