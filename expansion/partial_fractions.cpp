@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -637,6 +638,30 @@ Rational Exactly(const Float& x) {
   return r;
 }
 
+// x (|x| within the normal doubles) rounded to the nearest double, ties to
+// even, as NearestReal(Exactly(x)) rounds it, read from the mantissa's
+// words: without the exact rational and its division. Nothing where the
+// words do not hold x.
+std::optional<Real> NearestNormalReal(const Float& x) {
+  fast::Range range;
+  const fast::Wide w = fast::FromFloat(x, range);
+  if (!range.ok || w.zero || w.exponent < -1000 || w.exponent > 1000) return std::nullopt;
+  // The mantissa's top bit is bit Bits - 1 (333): the double keeps bits
+  // 333 … 281, bit 280 decides, those below break a tie.
+  constexpr int keep = 53;
+  constexpr int cut = fast::Bits - keep;  // 281
+  const auto bit = [&](int i) { return ((w.m[i / 64] >> (i % 64)) & 1U) != 0; };
+  std::uint64_t q = 0;
+  for (int i = fast::Bits - 1; i >= cut; --i) q = (q << 1) | (bit(i) ? 1U : 0U);
+  bool below = false;
+  for (int i = 0; i < (cut - 1) / 64; ++i) below = below || w.m[i] != 0;
+  const int part = (cut - 1) % 64;
+  below = below || (w.m[(cut - 1) / 64] & ((std::uint64_t(1) << part) - 1)) != 0;
+  if (bit(cut - 1) && (below || (q & 1U) != 0)) ++q;  // 2^53 at most: exact in a double
+  const double v = std::ldexp(static_cast<double>(q), w.exponent - (keep - 1));
+  return w.negative ? -v : v;
+}
+
 // The value rounded once to Real; beyond the range of Real a failure, and
 // below it too, unless it is 0 (the entry would take it as 0, and the term
 // would be lost without a word).
@@ -647,7 +672,8 @@ Real Rounded(const Value& v, const Name& what) {
   const Float magnitude = abs(v.approx);
   const bool beyond = magnitude > Float(RealMax) * 2;
   const bool below = !beyond && magnitude < Float(RealMin) / 2;
-  const Real r = beyond || below ? 0 : NearestReal(v.exact ? *v.exact : Exactly(v.approx));
+  const std::optional<Real> quick = beyond || below || v.exact ? std::nullopt : NearestNormalReal(v.approx);
+  const Real r = beyond || below ? 0 : quick ? *quick : NearestReal(v.exact ? *v.exact : Exactly(v.approx));
   if (beyond || std::fabs(r) > RealMax) {
     Fail(what() + " vale circa " + Approximate(v.approx) +
          ", oltre il campo dei numeri del programma (in modulo al pi\u00f9 1.7E+38)");
@@ -751,11 +777,33 @@ std::vector<std::pair<Polynomial, int>> WithRationalRootsSplit(std::vector<std::
 // cut where a convergent comes that close), or none within a denominator
 // of 45 digits. Only a candidate: the caller proves it exactly.
 // Denominators beyond denominator_limit too are none.
+// Whether x is plainly far (more than 1e-9 of max(1, |x|)) from every
+// fraction of denominator at most limit, judged in double: then no
+// convergent within that limit is near it, as the continued fraction
+// would find in 100 digits, and the search would give up. For the small
+// limits of integer polynomials of small leading coefficient only.
+bool FarFromSmallFractions(const Float& x, const Integer& limit) {
+  constexpr long most = 64;
+  if (limit > most || limit < 1) return false;
+  const double v = x.convert_to<double>();
+  if (!std::isfinite(v) || std::abs(v) > 1e12) return false;
+  const double tolerance = 1e-9 * std::max(1.0, std::abs(v));
+  const long denominators = limit.convert_to<long>();
+  for (long q = 1; q <= denominators; ++q) {
+    const double scaled = v * static_cast<double>(q);
+    if (std::abs(scaled - std::nearbyint(scaled)) <= tolerance * static_cast<double>(q)) return false;
+  }
+  return true;
+}
+
 std::optional<Rational> SimpleRationalNear(const Float& x, const Integer& denominator_limit) {
   using boost::multiprecision::abs;
   using boost::multiprecision::floor;
-  const Float tolerance = boost::multiprecision::pow(Float(10), -60) * std::max(Float(1), Float(abs(x)));
-  const Integer limit = std::min(Integer(boost::multiprecision::pow(Integer(10), 45)), denominator_limit);
+  if (FarFromSmallFractions(x, denominator_limit)) return std::nullopt;
+  static const Float sixty_digits = boost::multiprecision::pow(Float(10), -60);
+  static const Integer forty_five_digits = boost::multiprecision::pow(Integer(10), 45);
+  const Float tolerance = sixty_digits * std::max(Float(1), Float(abs(x)));
+  const Integer limit = std::min(forty_five_digits, denominator_limit);
   Integer h0 = 0, h1 = 1, k0 = 1, k1 = 0;
   Float y = x;
   for (int i = 0; i < 400; ++i) {

@@ -21,6 +21,8 @@ Complex Conjugate(const Complex& a) { return {a.re, -a.im}; }
 Float Magnitude(const Complex& a) { return boost::multiprecision::sqrt(a.re * a.re + a.im * a.im); }
 
 Float ToFloat(const Rational& r) {
+  // A whole number is its own quotient by 1: no division.
+  if (boost::multiprecision::denominator(r) == 1) return Float(boost::multiprecision::numerator(r));
   return Float(boost::multiprecision::numerator(r)) / Float(boost::multiprecision::denominator(r));
 }
 
@@ -245,6 +247,37 @@ std::vector<Integer> NegatedRemainder(const std::vector<Integer>& a, const std::
   return r;
 }
 
+// Whether the `count` roots nearest the real axis (as Roots measures it:
+// |im| / max(|z|, tiny)) are plain from the same measure in double, and if
+// so z with them first. True at once for a count of 0 or all.
+bool RealOnesClear(std::vector<Complex>& z, std::size_t count, const Float& tiny) {
+  const std::size_t n = z.size();
+  if (count == 0 || count == n) return true;
+  const double tiny_double = tiny.convert_to<double>();
+  if (!(tiny_double > 1e-250) || !std::isfinite(tiny_double)) return false;
+  std::vector<std::pair<double, std::size_t>> closeness;
+  closeness.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double re = z[i].re.convert_to<double>();
+    const double im = z[i].im.convert_to<double>();
+    const double size = std::hypot(re, im);
+    if (!std::isfinite(size) || size > 1e250) return false;
+    closeness.emplace_back(std::abs(im) / std::max(size, tiny_double), i);
+  }
+  std::sort(closeness.begin(), closeness.end());
+  // The double measures are within a few parts in 1e16 of the 100-digit
+  // ones (or below 1e-300 beside a tiny of more than 1e-250): a factor of
+  // two between the last real and the first other one is no doubt.
+  const double last_real = closeness[count - 1].first;
+  const double first_other = closeness[count].first;
+  if (!(first_other > 1e-200 && last_real < 0.5 * first_other)) return false;
+  std::vector<Complex> sorted;
+  sorted.reserve(n);
+  for (const auto& entry : closeness) sorted.push_back(z[entry.second]);
+  z = std::move(sorted);
+  return true;
+}
+
 }  // namespace
 
 int CountRealRoots(const Polynomial& f) {
@@ -346,8 +379,12 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
   // Which are real is counted exactly; they are the ones nearest the real
   // axis (relative to their size, a root at 0 on it whatever the last
   // digits of its imaginary part), and the others come in conjugate pairs.
-  // Each closeness computed once, not in the comparisons.
-  {
+  // Each closeness computed once, not in the comparisons. Only which roots
+  // come first matters (those are sorted again below): where the count
+  // decides it alone, or the closeness in double leaves no doubt, the
+  // 100-digit square roots are not needed.
+  const int counted = CountRealRoots(f);
+  if (!RealOnesClear(z, static_cast<std::size_t>(counted), tiny)) {
     std::vector<std::pair<Float, std::size_t>> closeness;
     closeness.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -360,7 +397,6 @@ std::vector<Complex> Roots(const Polynomial& monic_or_not, int* real_count_out) 
     for (const auto& entry : closeness) sorted.push_back(z[entry.second]);
     z = std::move(sorted);
   }
-  const int counted = CountRealRoots(f);
   if (real_count_out != nullptr) *real_count_out = counted;
   const auto real_count = static_cast<std::size_t>(counted);
   std::vector<Complex> real(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(real_count));
