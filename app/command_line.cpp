@@ -255,6 +255,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) 
   }
   // Each function's refusal, in order: the first line names the first.
   std::vector<expansion::Expansion> expanded;
+  std::vector<expansion::RationalFunction> read;
   std::string errors;
   for (std::size_t i = 0; i < functions.size(); ++i) {
     const expansion::ExpansionResult result = expansion::ExpandExpression(functions[i]);
@@ -264,6 +265,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) 
       if (result.error->caret) errors += "\n" + Pointed(functions[i], result.error->column);
     }
     expanded.push_back(result.terms);
+    read.push_back(result.read);
   }
   if (!errors.empty()) return Ended(std::move(line), Refusal(errors));
   if (line.steps) {
@@ -284,7 +286,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, Edition edition) 
     std::string out;
     for (std::size_t i = 0; i < functions.size(); ++i) {
       out += FunctionName(i) + " = " + std::string(expansion::WithoutLineEnd(functions[i])) + "\n";
-      out += expansion::AsReadLine(FunctionName(i), expansion::ParseExpression(functions[i]).value) + "\n";
+      out += expansion::AsReadLine(FunctionName(i), read[i]) + "\n";
       for (const std::string& text : TermLines(expanded[i])) out += text + "\n";
     }
     return Ended(std::move(line), Printing(out));

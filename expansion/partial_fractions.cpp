@@ -1078,6 +1078,7 @@ ExpansionResult ExpandExpression(std::string_view text) {
     return result;
   }
   ExpansionResult result = ExpandFunction(parsed.value);
+  result.read = std::move(parsed.value);
   // The hint is given for an improper reading only, which is refused first.
   if (result.error && !parsed.hint.empty()) result.error->message += "; " + parsed.hint;
   return result;
@@ -1126,7 +1127,7 @@ void Record(WorkedExpansion& worked, const std::vector<RealGroup>& reals, const 
 
 ExpansionResult ExpandFunction(const RationalFunction& f) {
   WorkedExpansion worked = ExpandWorked(f);
-  return {std::move(worked.terms), std::move(worked.error)};
+  return {std::move(worked.terms), std::move(worked.error), RationalFunction{}};
 }
 
 }  // namespace expansion

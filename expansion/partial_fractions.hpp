@@ -81,6 +81,9 @@ struct Expansion {
 struct ExpansionResult {
   Expansion terms;
   std::optional<ExpressionError> error;
+  // ExpandExpression's: the function as read, N/D in lowest terms (0/1 when
+  // the text was not read).
+  RationalFunction read;
 };
 
 ExpansionResult ExpandFunction(const RationalFunction& f);
