@@ -92,6 +92,23 @@ INTRODUCTION = [
 ]
 CLOSING_QUESTION = "Vuoi continuare (S/N) ? : "
 
+# The entry's prompts for the first term of each kind, and the closing line
+# of every page of the listing.
+DEG = "\u00b0"      # code page 437 byte 248
+A_GRAVE = "\u00e0"  # code page 437 byte 133
+HOW_MANY = "Quante funzioni vuoi graficizzare ? (1 o 2) : "
+REAL_COUNT = "Quanti poli reali sono presenti ? ( < 6 ) : "
+PAIR_COUNT = "Quanti trinomi originanti poli complessi sono presenti ? ( < 6 ) : "
+POLE = "Valore 1" + DEG + " polo reale : "
+POLE_MULT = "Molteplicit" + A_GRAVE + " : "
+RESIDUE = "Residuo : "
+TRIN_M = "Valore M 1" + DEG + " trin. : "
+TRIN_N = "Valore N 1" + DEG + " trin. : "
+TRIN_MULT = "Molt. : "
+TRIN_B = "Valore residuo B  : "
+TRIN_C = "Valore residuo C  : "
+PAGE_PROMPT = "Premi il tasto INVIO per continuare ..."
+
 # One cycle with the least of functions: one real pole -1 of multiplicity 1
 # with residue 1, no trinomial, final instant 1; the graph closed, the
 # interval kept. The closing question is left to the caller.

@@ -22,26 +22,13 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (  # noqa: E402
+    HOW_MANY, PAGE_PROMPT, PAIR_COUNT, POLE, POLE_MULT, REAL_COUNT, RESIDUE, TRIN_B, TRIN_C, TRIN_M, TRIN_MULT, TRIN_N,
     BINARY, CLOSING_QUESTION, GRAPH, INTRO_PROMPT, ScriptError, Tmux, model_screens, prompt_waiting,
     tmux_differences)
 
 FUNCTION = "(S+3)/((S+1)(S^2+2S+5))"
 ARGS = ["--check", FUNCTION]
-DEG = "\u00b0"
-A_GRAVE = "\u00e0"
 
-HOW_MANY = "Quante funzioni vuoi graficizzare ? (1 o 2) : "
-REAL_COUNT = "Quanti poli reali sono presenti ? ( < 6 ) : "
-PAIR_COUNT = "Quanti trinomi originanti poli complessi sono presenti ? ( < 6 ) : "
-POLE = "Valore 1" + DEG + " polo reale : "
-POLE_MULT = "Molteplicit" + A_GRAVE + " : "
-RESIDUE = "Residuo : "
-TRIN_M = "Valore M 1" + DEG + " trin. : "
-TRIN_N = "Valore N 1" + DEG + " trin. : "
-TRIN_MULT = "Molt. : "
-TRIN_B = "Valore residuo B  : "
-TRIN_C = "Valore residuo C  : "
-PAGE_PROMPT = "Premi il tasto INVIO per continuare ..."
 SOLUTION_QUESTION = "Vuoi vedere la soluzione (S/N) ? : "
 FINAL_INSTANT = "Istante finale ( > 0 [s] e <  1.000E+01 [s] ) : "
 KEEP_INTERVAL = "Vuoi modificare l'intervallo di tempo (S/N) ? : "

@@ -19,25 +19,12 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (  # noqa: E402
+    HOW_MANY, PAGE_PROMPT, PAIR_COUNT, POLE, POLE_MULT, REAL_COUNT, RESIDUE, TRIN_B, TRIN_C, TRIN_M, TRIN_MULT, TRIN_N,
     CLOSING_QUESTION, GRAPH, INTRO_PROMPT, ScriptError, Tmux, model_differences, model_screens, prompt_waiting, run_piped,
     run_script, tmux_differences, transcript_pages)
 
 COLUMNS, ROWS = 80, 25
-DEG = "\u00b0"      # code page 437 byte 248
-A_GRAVE = "\u00e0"  # code page 437 byte 133
 
-HOW_MANY = "Quante funzioni vuoi graficizzare ? (1 o 2) : "
-REAL_COUNT = "Quanti poli reali sono presenti ? ( < 6 ) : "
-PAIR_COUNT = "Quanti trinomi originanti poli complessi sono presenti ? ( < 6 ) : "
-POLE = "Valore 1" + DEG + " polo reale : "
-POLE_MULT = "Molteplicit" + A_GRAVE + " : "
-RESIDUE = "Residuo : "
-TRIN_M = "Valore M 1" + DEG + " trin. : "
-TRIN_N = "Valore N 1" + DEG + " trin. : "
-TRIN_MULT = "Molt. : "
-TRIN_B = "Valore residuo B  : "
-TRIN_C = "Valore residuo C  : "
-PAGE_PROMPT = "Premi il tasto INVIO per continuare ..."
 # The smallest magnitude among -2, Alpha -1 and -0.5 is 0.5: the bound is
 # 10 / 0.5 = 20.
 FINAL_PROMPT = "Istante finale ( > 0 [s] e <  2.000E+01 [s] ) : "
