@@ -140,7 +140,14 @@ class SavingAfter(unittest.TestCase):
     def saved(self, name):
         path = os.path.join(self.downloads, name)
         deadline = time.monotonic() + TIMEOUT
-        while not os.path.exists(path):
+
+        # Chromium may make the file before it has written it, and writes
+        # into a .crdownload beside it: saved is non-empty, with no download
+        # under way.
+        def written():
+            return (os.path.exists(path) and os.path.getsize(path) > 0 and
+                    not any(n.endswith(".crdownload") for n in os.listdir(self.downloads)))
+        while not written():
             if time.monotonic() > deadline:
                 raise AssertionError("%s was not saved; the folder holds %s" % (name, os.listdir(self.downloads)))
             time.sleep(0.02)
